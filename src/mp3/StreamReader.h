@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <vector>
+
+// A buffered reader over a binary input stream that makes the next n bytes
+// available without consuming them, so the parser can look ahead past a
+// frame and still resynchronise byte by byte without touching the stream.
+// The stream is read in blocks of at least 1 MiB; only the unconsumed tail is
+// moved to the front of the buffer before a refill.
+class StreamReader {
+public:
+    enum EResult {
+        EOk = 0,          // the bytes are available
+        EReadError = 1,   // the stream failed
+        EEndOfFile = 2,   // the stream ended before n bytes were available
+    };
+
+    static constexpr std::size_t kRefillSize = 0x100000;
+
+    // Clears the stream's error state and seeks it to offset 0. The stream is
+    // not owned and must outlive the reader.
+    explicit StreamReader(std::istream& input);
+
+    StreamReader(const StreamReader&) = delete;
+    StreamReader& operator=(const StreamReader&) = delete;
+
+    // Makes the n bytes at the read position available and points `bytes` at
+    // them; the position does not move. On failure `bytes` is null. Any
+    // pointer handed out earlier is invalid after a Peek that refills.
+    int Peek(std::size_t n, const std::uint8_t*& bytes);
+
+    // Moves the read position n bytes on if n is not 0 and a Peek of n bytes
+    // succeeds; otherwise nothing happens.
+    void Skip(std::size_t n);
+
+    // The byte at the read position (null when the buffer is empty). Stays
+    // valid, for the same byte, across a failed Peek.
+    const std::uint8_t* Current() const;
+
+private:
+    std::istream& input;
+    // Bytes read from the stream; [position, end) are not consumed yet.
+    // The vector only grows (to the largest request), so refills do not
+    // allocate once it has its size.
+    std::vector<std::uint8_t> buffer;
+    std::size_t position = 0;
+    std::size_t end = 0;
+};
