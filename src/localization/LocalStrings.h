@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "localization/StringTables.h"
+
+namespace loc {
+
+// The program's string catalog: every text the user sees, by identifier.
+// It holds the texts of the selected language and, as a fallback, the English
+// texts followed by the version block (0, 1, 3, 4), which is therefore the
+// same in every language. Created once at start-up, before any window, and
+// shared by the windows; filled on construction and by SetLanguage, read
+// only otherwise. GUI thread only, no lock.
+//
+// Texts that take values carry {fmt} placeholders:
+// fmt::format(fmt::runtime(strings.Get(50)), path).
+class CLocalStrings {
+public:
+    // localeName: the system locale's canonical name as the toolkit gives it
+    // ("de_DE", "pt_BR") or a bare ISO 639 code. Its first two characters
+    // are the language code, which is logged and selects the table; the
+    // catalog itself never asks the system, so it works without a display.
+    explicit CLocalStrings(const std::string& localeName);
+
+    // The text of the current language, else the English one, else
+    // "STRING NOT AVAILABLE" (not logged).
+    std::wstring Get(int32_t id) const;
+
+    // Replaces the current language by the table of an ISO 639 code, matched
+    // exactly ("pt", not "pt_BR"); an unknown code leaves only the English
+    // fallback. Windows that already show texts keep them until they fetch
+    // them again.
+    void SetLanguage(const std::string& languageCode);
+
+private:
+    TStringMap current;   // the selected language; empty without a table
+    TStringMap fallback;  // English, then the version block
+};
+
+// The language code of a locale name: its first two characters ("" stays "").
+std::string LanguageCodeFromLocaleName(std::string_view localeName);
+
+}  // namespace loc

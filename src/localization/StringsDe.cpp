@@ -1,0 +1,223 @@
+#include "localization/StringTables.h"
+
+// The German table. It has no text 36: the rights notice stays in English.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kGerman[] = {
+    {5, L"Hinzufügen"},
+    {6, L"Dateien hinzufügen"},
+    {7, L"Dateien zur Liste der Hörbuchdateien hinzufügen."},
+    {8, L"Entfernen"},
+    {9, L"Datei entfernen"},
+    {10, L"Entfernt die ausgewählte Datei aus der Liste der Hörbuchdateien."},
+    {11, L"Aufteilen"},
+    {12, L"Hörbuch aufteilen"},
+    {13, L"Teilt die Hörbuchdateien auf."},
+    {14, L"Verbinden"},
+    {15, L"Hörbuchdateien verbinden"},
+    {16, L"Führt alle MP3-Dateien zu einer einzigen zusammen."},
+    {17, L"Nach oben"},
+    {18, L"Nach unten"},
+    {19, L"Alle entfernen"},
+    {20, L"Tracklänge"},
+    {21, L"Track-Präfix"},
+    {22, L"Track"},
+    {23, L"Hilfe"},
+    {24, L"Zeigt die Hilfe zu Korvane an."},
+    {25, L"Über Korvane"},
+    {26, L"Zeigt Informationen über Korvane an."},
+    {27, L"Beenden"},
+    {28, L"Beendet das Programm."},
+    {29, L"Hörbuch-MP3-Dateien"},
+    {30, L"ID3-Tag"},
+    {31, L"Aufteilen"},
+    {32, L"Optionen"},
+    {33, L"Fortschritt"},
+    {34, L"Willkommen bei Korvane!"},
+    {37, L"Dies ist freie Software und wird ohne jegliche Gewährleistung bereitgestellt"},
+    {38, L"Korvane ist freie Software unter der GNU General Public License, Version 3 oder neuer."},
+    {39, L"Besonderer Dank an:"},
+    {40, L"Weitere Informationen finden Sie auf unserer Website:"},
+    {41, L"Zielordner auswählen"},
+    {42, L"„{}“ geschrieben"},
+    {43, L"Das Hörbuch wurde erfolgreich aufgeteilt."},
+    {44, L"Vom Benutzer abgebrochen!"},
+    {45, L"Ein Fehler ist aufgetreten: {}."},
+    {46, L"Hörbuchdateien hinzufügen"},
+    {47, L"Der Ordner {} ist nicht leer. Vorhandene Dateien bei Bedarf überschreiben?"},
+    {48, L"MP3-Dateien"},
+    {49, L"Alle Dateien"},
+    {50, L"{} hinzugefügt."},
+    {51, L"{} entfernt."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"Minimale Tracklänge auf {} Minuten geändert."},
+    {56, L"Minimale Tracklänge auf {} Sekunden geändert."},
+    {57, L"{} wird aufgeteilt ..."},
+    {58, L"Wird aufgeteilt ..."},
+    {59, L"Bitte brechen Sie zuerst das Aufteilen ab."},
+    {60, L"Möchten Sie das Programm wirklich beenden?"},
+    {61, L"Grundname der Tracks in „{}“ geändert."},
+    {67, L"Datei {} nicht gefunden."},
+    {68, L"Datei {} konnte nicht geöffnet werden."},
+    {69, L"Ordner {} nicht gefunden."},
+    {70, L"Ordner {} konnte nicht geöffnet werden."},
+    {71, L"Fehler beim Initialisieren des Audio-Decoders."},
+    {72, L"Fehler beim Lesen der Datei."},
+    {73, L"Fehler beim Schreiben der Datei."},
+    {74, L"Fehler beim Öffnen der Datei."},
+    {75, L"Die Audio-Eingabedatei ist beschädigt."},
+    {76, L"Interner Fehler beim Aufteilen."},
+    {77, L"Ein unerwarteter Fehler ist aufgetreten."},
+    {78, L"Die automatische Stilleerkennung ist fehlgeschlagen. Bitte verringern Sie die Mindestdauer der Stille auf der Seite „Aufteilen“ oder prüfen Sie Ihre MP3-Quelldatei."},
+    {79, L"Möchten Sie die Protokolldatei speichern?"},
+    {80, L"Protokolldatei speichern"},
+    {82, L"https://korvane.example.org"},
+    {83, L"https://korvane.example.org"},
+    {87, L"Deutsche Übersetzung: die Korvane-Entwickler"},
+    {90, L"Korvane-Hilfe"},
+    {91,
+     L"<br><br>"
+     L"<h5>Einführung</h5>"
+     L"<p>Korvane teilt große MP3-Dateien in kleinere Tracks auf, ohne sie neu zu kodieren: Die Audio-Frames "
+     L"werden Byte für Byte kopiert, sodass jeder Track genau wie das Original klingt und nichts verloren "
+     L"geht. Jeder Schnitt liegt in einer Sprechpause, die die Stilleerkennung findet; das passt zu "
+     L"Hörbüchern, Vorlesungen, Hörspielen, Podcasts und allen anderen Sprachaufnahmen.</p>"
+     L"<p>Kurze Tracks machen lange Aufnahmen auf tragbaren Playern und Smartphones viel handlicher: Sie "
+     L"können vor- und zurückspringen und finden Ihre Stelle schnell wieder. Korvane lässt sich vollständig "
+     L"mit der Tastatur bedienen und funktioniert mit Bildschirmlesern wie Orca und mit Bildschirmlupen.</p>"
+     L"<p><i>Aus der Beschreibung des Korvane-Projekts.</i></p>"
+     L"<h5>Bedienung des Programms</h5>"
+     L"<p>Korvane macht aus einer langen Aufnahme oder einem Buch, das aus mehreren MP3-Dateien besteht, "
+     L"nummerierte Tracks von ungefähr der gewünschten Länge. Dafür genügen zwei Schritte:</p>"
+     L"<p><b>Erstens</b> fügen Sie eine oder mehrere Dateien hinzu, die zusammen das MP3-Hörbuch bilden. Die "
+     L"Dateien müssen in der richtigen Reihenfolge hinzugefügt werden.</p>"
+     L"<p><b>Zweitens</b> starten Sie das automatische Aufteilen, wählen einen Zielordner und verfolgen den "
+     L"Fortschritt.</p>"
+     L"<p>Dateien lassen sich auch aus dem Dateimanager auf die Dateiliste ziehen oder beim Start von "
+     L"Korvane auf der Befehlszeile angeben. Mehrere auf einmal hinzugefügte Dateien werden nach Namen "
+     L"sortiert, Zahlen in natürlicher Reihenfolge (Teil 2 vor Teil 10).</p>"
+     L"<p>Sobald ein Track die Tracklänge erreicht hat, wartet Korvane auf die nächste Pause, die mindestens "
+     L"die Mindestdauer lang ist, und schneidet in ihrer Mitte; die Tracks sind daher meist etwas länger "
+     L"als die Tracklänge. Ohne Stilleerkennung wird genau bei der Tracklänge geschnitten.</p>"
+     L"<p>Das Aufteilen geht auch ohne Fenster: Der Befehl <tt>korvane-split</tt> nimmt die MP3-Dateien und "
+     L"Optionen wie <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> und "
+     L"<tt>-o</tt> für den Zielordner entgegen. <tt>korvane-split --help</tt> listet alle Optionen auf.</p>"
+     L"<h5>Die Bedienelemente</h5>"
+     L"<dl>"
+     L"<dt><b>Dateien hinzufügen</b></dt><dd>Öffnet einen Dateidialog, in dem Sie die MP3-Dateien des "
+     L"Hörbuchs auswählen.</dd>"
+     L"<dt><b>Hörbuch aufteilen</b></dt><dd>Fragt nach dem Zielordner und teilt die aufgelisteten Dateien "
+     L"in Tracks auf.</dd>"
+     L"<dt><b>Tracklänge</b></dt><dd>Mit diesem Schieberegler stellen Sie die gewünschte Tracklänge "
+     L"zwischen 5 Sekunden und 90 Minuten ein.</dd>"
+     L"<dt><b>Hilfe</b></dt><dd>Zeigt diese Seite an.</dd>"
+     L"<dt><b>Über Korvane</b></dt><dd>Zeigt die Version von Korvane, den Copyright-Hinweis und die "
+     L"Webadresse an.</dd>"
+     L"<dt><b>Beenden</b></dt><dd>Schließt Korvane.</dd>"
+     L"<dt><b>Voreinstellungen</b></dt><dd>„Hörbuch“ (Pausen ab 1,4 Sekunden, mittlerer Geräuschpegel), "
+     L"„Podcast“ (Pausen ab 0,8 Sekunden, hoher Geräuschpegel, zusätzliche Stille an jedem Schnitt), "
+     L"„Zeitbasiert“ (Schnitt genau bei der Tracklänge) und „Pausenbasiert“ (ein Schnitt an jeder Pause ab "
+     L"2,5 Sekunden) setzen alle Optionen zum Aufteilen auf einmal; ändern Sie selbst eine Option, wird "
+     L"„Eigene Einstellungen“ gewählt.</dd>"
+     L"<dt><b>In der Mitte einer stillen Passage aufteilen</b></dt><dd>Ist dies eingeschaltet, liegen die "
+     L"Schnitte in Pausen; ist es ausgeschaltet, schneidet Korvane genau bei der Tracklänge.</dd>"
+     L"<dt><b>Geräuschpegel</b></dt><dd>Legt fest, wie leise eine Pause sein muss: „niedrig“ lässt nur "
+     L"nahezu völlige Stille gelten, „mittel“ passt zu den meisten Aufnahmen und „hoch“ akzeptiert auch "
+     L"Rauschen und Hintergrundgeräusche. „Automatisch“ misst laufend über die letzte Minute das "
+     L"Hintergrundgeräusch und die Sprachlautstärke der Aufnahme selbst und legt die Stilleschwelle "
+     L"zwischen beide. Dadurch funktioniert es bei leisen und bei verrauschten Aufnahmen gleichermaßen.</dd>"
+     L"<dt><b>Mindestdauer</b></dt><dd>So lange muss eine Pause mindestens dauern, damit dort geschnitten "
+     L"wird; kürzere Pausen, etwa das Atemholen zwischen zwei Sätzen, werden übergangen.</dd>"
+     L"<dt><b>Vor und nach jedem Schnitt zusätzliche Stille einfügen</b></dt><dd>Fügt an jedem Schnitt eine "
+     L"kurze Stille ein, damit kein Track abrupt beginnt oder endet.</dd>"
+     L"<dt><b>ID3-Tag</b></dt><dd>Auf dieser Seite legen Sie Titel, Album, Autor, Genre und Kommentar fest, "
+     L"die in jeden Track geschrieben werden, und wo die Tracknummer im Titel steht.</dd>"
+     L"<dt><b>Optionen</b></dt><dd>Auf dieser Seite wählen Sie die Sprache, ob Einstellungen gespeichert "
+     L"werden, ob eine Wiedergabeliste geschrieben wird, ob mehrere Dateien vor dem Aufteilen "
+     L"zusammengeführt werden und wo die Tracks abgelegt werden.</dd>"
+     L"</dl>"
+     L"<h5>Tastenkürzel</h5>"
+     L"<dl>"
+     L"<dt><b>Im Hauptfenster</b></dt>"
+     L"<dd>Dateien hinzufügen: Strg + O</dd>"
+     L"<dd>Ausgewählte Datei entfernen: Entf</dd>"
+     L"<dd>Aufteilen: Strg + S</dd>"
+     L"<dd>Aufteilen abbrechen: Esc</dd>"
+     L"<dd>Hilfe: F1</dd>"
+     L"<dd>Beenden: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Ihre Hilfe wird gebraucht:\nDie deutsche Übersetzung des Programms ist noch unvollständig.\nBitte kontaktieren Sie die Autoren und unterstützen Sie das Projekt."},
+    {93, L"Voreinstellungen"},
+    {94, L"Hörbuch"},
+    {95, L"Podcast (kurze Pausen mit Hintergrundgeräuschen)"},
+    {96, L"Zeitbasiert (exaktes Aufteilen ohne Stilleerkennung)"},
+    {97, L"Pausenbasiert (Aufteilen an jeder Pause)"},
+    {98, L"Eigene Einstellungen"},
+    {99, L"so kurz wie möglich"},
+    {100, L"Aufteilungsoptionen"},
+    {101, L"Stilleerkennung"},
+    {102, L"In der Mitte einer stillen Passage aufteilen"},
+    {103, L"Definition von Stille"},
+    {104, L"Geräuschpegel"},
+    {105, L"niedrig"},
+    {106, L"mittel"},
+    {107, L"hoch"},
+    {108, L"automatisch"},
+    {109, L"Mindestdauer"},
+    {110, L"Vor und nach jedem Schnitt zusätzliche Stille einfügen"},
+    {111, L"Automatischer Modus"},
+    {112, L"Standardeinstellungen"},
+    {113, L"Erstellungsoptionen"},
+    {114, L"ID3-Tags erstellen"},
+    {115, L"Version"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 und ID3v2.3"},
+    {119, L"Inhalt"},
+    {120, L"Titel aus dem Namen der Audiodatei erzeugen"},
+    {121, L"Albumnamen aus dem Titel erzeugen"},
+    {122, L"Titel"},
+    {123, L"Album"},
+    {124, L"Genre"},
+    {125, L"Gesprochenes Wort"},
+    {126, L"Hörbuch"},
+    {127, L"Autor"},
+    {128, L"Kommentar"},
+    {129, L"Beispiel:"},
+    {130, L"Position der Tracknummer"},
+    {131, L"Tracknummer an den Anfang des Titels setzen"},
+    {132, L"Tracknummer an das Ende des Titels setzen"},
+    {133, L"Format der Tracknummer"},
+    {134, L"ohne führende Nullen"},
+    {135, L"2 Stellen"},
+    {136, L"3 Stellen"},
+    {137, L"4 Stellen"},
+    {138, L"Allgemein"},
+    {139, L"Sprache"},
+    {140, L"Umgang mit Dateien"},
+    {141, L"Umgang mit Ordnern"},
+    {142, L"Einstellungen speichern und Ordner merken"},
+    {143, L"Dateien vor dem Aufteilen zusammenführen"},
+    {144, L"Dateien einzeln aufteilen"},
+    {145, L"Wiedergabeliste erstellen"},
+    {146, L"Im Zielordner automatisch einen Unterordner für die aufgeteilten Dateien anlegen"},
+    {147, L"Quellordner als Standardziel verwenden"},
+    {148, L"Englisch"},
+    {149, L"Deutsch"},
+    {150, L"Spanisch"},
+    {151, L"Französisch"},
+    {152, L"Polnisch"},
+    {153, L"Schwedisch"},
+    {154, L"Portugiesisch"},
+};
+
+}  // namespace
+
+TStringTable GermanStrings() { return kGerman; }
+
+}  // namespace loc

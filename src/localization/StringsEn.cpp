@@ -1,0 +1,229 @@
+#include "localization/StringTables.h"
+
+// The English table: the program's own wording and the fallback of every
+// other language. Texts are kept as the program has always shown them.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kEnglish[] = {
+    {5, L"Add"},
+    {6, L"Add Files"},
+    {7, L"Add files to the audiobook file list."},
+    {8, L"Remove"},
+    {9, L"Remove File"},
+    {10, L"Removes the selected file from the audiobook file list."},
+    {11, L"Split"},
+    {12, L"Split audiobook"},
+    {13, L"Splits the audiobook files."},
+    {14, L"Join"},
+    {15, L"Join audiobook files"},
+    {16, L"Merges all MP3 files into a single one."},
+    {17, L"Move up"},
+    {18, L"Move down"},
+    {19, L"Clear all"},
+    {20, L"Track Length"},
+    {21, L"Track Prefix"},
+    {22, L"Track"},
+    {23, L"Help"},
+    {24, L"Shows help on Korvane."},
+    {25, L"About Korvane"},
+    {26, L"Shows information about Korvane."},
+    {27, L"Quit"},
+    {28, L"Quits the program."},
+    {29, L"Audiobook MP3 Files"},
+    {30, L"ID3 Tag"},
+    {31, L"Split"},
+    {32, L"Options"},
+    {33, L"Progress Information"},
+    {34, L"Welcome to Korvane!"},
+    // The rights notice: the splash shows the two lines, the about box joins
+    // them with ". " and ends them with ".".
+    {36, L"Copyright \u00A9 2026 The Korvane developers"},
+    {37, L"This is free software and comes with absolutely no warranty"},
+    {38, L"Korvane is free software, licensed under the GNU General Public License, version 3 or later."},
+    {39, L"Special thanks to:"},
+    {40, L"For more information, visit our website:"},
+    {41, L"Select the destination directory"},
+    {42, L"Wrote \"{}\""},
+    {43, L"The audiobook was successfully split."},
+    {44, L"Cancelled by user!"},
+    {45, L"An error occurred: {}."},
+    {46, L"Add audiobook files"},
+    {47, L"Directory {} is not empty. Overwrite existing files if necessary?"},
+    {48, L"MP3 Files"},
+    {49, L"All Files"},
+    {50, L"Added {}."},
+    {51, L"Removed {}."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"Changed minimum track length to {} minutes."},
+    {56, L"Changed minimum track length to {} seconds."},
+    {57, L"Splitting {} ..."},
+    {58, L"Splitting ..."},
+    {59, L"Please abort the split operation first."},
+    {60, L"Do you really want to quit?"},
+    {61, L"Changed basis track name to \"{}\"."},
+    {67, L"File {} not found."},
+    {68, L"Could not open file {}."},
+    {69, L"Directory {} not found."},
+    {70, L"Could not open directoy {}."},
+    {71, L"Error initializing audio decoder."},
+    {72, L"Error reading file."},
+    {73, L"Error writing file."},
+    {74, L"Error opening file."},
+    {75, L"Input audio file is corrupt."},
+    {76, L"Error in split engine."},
+    {77, L"Unexpected error occurred."},
+    {78, L"The automatic detection of silence failed. Please reduce the minimum silence duration in Split panel or check your MP3 source file."},
+    {79, L"Would you like to save the log file?"},
+    {80, L"Save log file"},
+    // The project has no web site of its own yet: a reserved example domain
+    // (RFC 2606) stands in, so no link leads to someone else's site.
+    {82, L"https://korvane.example.org"},
+    {83, L"https://korvane.example.org"},
+    {87, L"English texts by the Korvane developers"},
+    {90, L"Korvane Help"},
+    // The help body: the help dialog puts the name, version, notice and web
+    // address before it.
+    {91,
+     L"<br><br>"
+     L"<h5>Introduction</h5>"
+     L"<p>Korvane splits large MP3 files into smaller tracks without re-encoding them: the audio frames are "
+     L"copied byte for byte, so every track sounds exactly like the original and nothing is lost. Each cut "
+     L"is placed in a pause of the speech, found by silence detection, which suits audiobooks, lectures, "
+     L"radio plays, podcasts and every other kind of spoken recording.</p>"
+     L"<p>Short tracks make long recordings much easier to use on portable players and phones: you can skip "
+     L"ahead, go back and find your place again. Korvane can be used with the keyboard alone and works with "
+     L"screen readers such as Orca and with screen magnifiers.</p>"
+     L"<p><i>From the description of the Korvane project.</i></p>"
+     L"<h5>How to use the program</h5>"
+     L"<p>Korvane turns one long recording, or a book that comes as several MP3 files, into numbered tracks "
+     L"of about the length you choose. Two steps are enough:</p>"
+     L"<p><b>First</b>, you have to add one or more files which form the MP3 audiobook. The files have to be "
+     L"added in the correct order.</p>"
+     L"<p><b>Second</b>, you start the automatic split process, select a target directory and watch the "
+     L"progress.</p>"
+     L"<p>Files can also be dragged from the file manager onto the file list, or named on the command line "
+     L"when Korvane is started. Several files added at once are sorted by name, with numbers in natural "
+     L"order (Part 2 before Part 10).</p>"
+     L"<p>Once a track has reached the track length, Korvane waits for the next pause that lasts at least "
+     L"the minimum duration and cuts in its middle, so tracks are usually a little longer than the track "
+     L"length. Without silence detection it cuts exactly at the track length.</p>"
+     L"<p>The same splitting works without a window: the command <tt>korvane-split</tt> takes the MP3 files "
+     L"and options such as <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> "
+     L"and <tt>-o</tt> for the destination directory. <tt>korvane-split --help</tt> lists every option.</p>"
+     L"<h5>The controls</h5>"
+     L"<dl>"
+     L"<dt><b>Add Files</b></dt><dd>Opens a file dialog in which you choose the MP3 files of the "
+     L"audiobook.</dd>"
+     L"<dt><b>Split Audiobook</b></dt><dd>Asks for the destination directory and splits the listed files "
+     L"into tracks.</dd>"
+     L"<dt><b>Track Length</b></dt><dd>This slider sets the preferred track length between 5 seconds and "
+     L"90 minutes.</dd>"
+     L"<dt><b>Help</b></dt><dd>Shows this page.</dd>"
+     L"<dt><b>About Korvane</b></dt><dd>Shows the version of Korvane, its copyright notice and its web "
+     L"address.</dd>"
+     L"<dt><b>Quit</b></dt><dd>Closes Korvane.</dd>"
+     L"<dt><b>Presets</b></dt><dd>Audiobook (pauses of at least 1.4 seconds, medium noise level), Podcast "
+     L"(pauses of at least 0.8 seconds, high noise level, extra silence at each cut), Time Based (cuts "
+     L"exactly at the track length) and Pause Based (a cut at every pause of at least 2.5 seconds) set all "
+     L"split options at once; changing an option yourself selects Custom Settings.</dd>"
+     L"<dt><b>Split in the middle of a silence section</b></dt><dd>When this is on, cuts are placed in "
+     L"pauses; when it is off, Korvane cuts exactly at the track length.</dd>"
+     L"<dt><b>Noise Level</b></dt><dd>Tells Korvane how quiet a pause must be: low accepts only near "
+     L"silence, medium suits most recordings and high also accepts hiss and background noise. Automatic "
+     L"measures the recording's own background noise and speech level over the last minute and places the "
+     L"silence threshold between them. It therefore works on quiet and noisy recordings alike.</dd>"
+     L"<dt><b>Minimum Duration</b></dt><dd>A pause must last at least this long to receive a cut; shorter "
+     L"pauses, such as the breath between two sentences, are passed over.</dd>"
+     L"<dt><b>Insert additional silence before and after split</b></dt><dd>Adds a short silence at each "
+     L"cut, so that no track starts or ends abruptly.</dd>"
+     L"<dt><b>ID3 Tag</b></dt><dd>This page sets the title, album, author, genre and comment written into "
+     L"every track, and where its number goes in the title.</dd>"
+     L"<dt><b>Options</b></dt><dd>This page sets the language, whether settings are saved, whether a "
+     L"playlist is written, whether several files are merged before splitting and where the tracks are "
+     L"stored.</dd>"
+     L"</dl>"
+     L"<h5>Keyboard Shortcuts</h5>"
+     L"<dl>"
+     L"<dt><b>In the main window</b></dt>"
+     L"<dd>Add files: Ctrl + O</dd>"
+     L"<dd>Remove selected file: Del</dd>"
+     L"<dd>Split: Ctrl + S</dd>"
+     L"<dd>Abort splitting: ESC</dd>"
+     L"<dd>Help dialog: F1</dd>"
+     L"<dd>Exit: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Your help is needed:\nThe application's English translation is still incomplete.\nPlease contact the authors and support the project."},
+    {93, L"Presets"},
+    {94, L"Audiobook"},
+    {95, L"Podcast (short silent periods with background noise)"},
+    {96, L"Time Based (exact split without silence detection)"},
+    {97, L"Pause Based (split at each pause)"},
+    {98, L"Custom Settings"},
+    {99, L"as short as possible"},
+    {100, L"Split Options"},
+    {101, L"Silence Detection"},
+    {102, L"Split in the middle of a silence section"},
+    {103, L"Definition of Silence"},
+    {104, L"Noise Level"},
+    {105, L"low"},
+    {106, L"medium"},
+    {107, L"high"},
+    {108, L"automatic"},
+    {109, L"Minimum Duration"},
+    {110, L"Insert additional silence before and after split"},
+    {111, L"Automatic Mode"},
+    {112, L"Default Settings"},
+    {113, L"Creation Options"},
+    {114, L"Create ID3 Tags"},
+    {115, L"Version"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 and ID3v2.3"},
+    {119, L"Content"},
+    {120, L"Generate title from name of audio file"},
+    {121, L"Generate album name from title"},
+    {122, L"Title"},
+    {123, L"Album"},
+    {124, L"Genre"},
+    {125, L"Speech"},
+    {126, L"Audiobook"},
+    {127, L"Author"},
+    {128, L"Comment"},
+    {129, L"Example:"},
+    {130, L"Track Number Position"},
+    {131, L"Add track numbers at the beginning of a title name"},
+    {132, L"Add track numbers at the end of a title name"},
+    {133, L"Track Number Format"},
+    {134, L"no leading zeros"},
+    {135, L"2 digits"},
+    {136, L"3 digits"},
+    {137, L"4 digits"},
+    {138, L"General"},
+    {139, L"Language"},
+    {140, L"File Handling"},
+    {141, L"Directory Handling"},
+    {142, L"Save settings and remember directories"},
+    {143, L"Merge files before split"},
+    {144, L"Split files separately"},
+    {145, L"Create playlist file"},
+    {146, L"Automatically create sub directory for split files in destination folder"},
+    {147, L"Use source directory as default destination"},
+    {148, L"English"},
+    {149, L"German"},
+    {150, L"Spanish"},
+    {151, L"French"},
+    {152, L"Polish"},
+    {153, L"Swedish"},
+    {154, L"Portuguese"},
+};
+
+}  // namespace
+
+TStringTable EnglishStrings() { return kEnglish; }
+
+}  // namespace loc

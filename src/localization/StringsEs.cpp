@@ -1,0 +1,209 @@
+#include "localization/StringTables.h"
+
+// The Spanish table. It lacks 14-19, 36, 78, 82-83, 102, 110, 139 and
+// 148-154, which show in English; the help names those controls as shown.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kSpanish[] = {
+    {5, L"Añadir"},
+    {6, L"Añadir archivos"},
+    {7, L"Añade archivos a la lista de archivos del audiolibro."},
+    {8, L"Quitar"},
+    {9, L"Quitar archivo"},
+    {10, L"Quita el archivo seleccionado de la lista de archivos del audiolibro."},
+    {11, L"Dividir"},
+    {12, L"Dividir audiolibro"},
+    {13, L"Divide los archivos del audiolibro."},
+    {20, L"Duración de pista"},
+    {21, L"Prefijo de pista"},
+    {22, L"Pista"},
+    {23, L"Ayuda"},
+    {24, L"Muestra la ayuda de Korvane."},
+    {25, L"Acerca de Korvane"},
+    {26, L"Muestra información sobre Korvane."},
+    {27, L"Salir"},
+    {28, L"Cierra el programa."},
+    {29, L"Archivos MP3 del audiolibro"},
+    {30, L"Etiqueta ID3"},
+    {31, L"Dividir"},
+    {32, L"Opciones"},
+    {33, L"Información de progreso"},
+    {34, L"¡Bienvenido a Korvane!"},
+    {37, L"Esto es software libre y se ofrece sin ninguna garantía"},
+    {38, L"Korvane es software libre, distribuido bajo la Licencia Pública General de GNU, versión 3 o posterior."},
+    {39, L"Agradecimientos especiales a:"},
+    {40, L"Para más información, visite nuestro sitio web:"},
+    {41, L"Seleccione la carpeta de destino"},
+    {42, L"Se ha escrito «{}»"},
+    {43, L"El audiolibro se ha dividido correctamente."},
+    {44, L"¡Cancelado por el usuario!"},
+    {45, L"Se ha producido un error: {}."},
+    {46, L"Añadir archivos del audiolibro"},
+    {47, L"La carpeta {} no está vacía. ¿Sobrescribir los archivos existentes si es necesario?"},
+    {48, L"Archivos MP3"},
+    {49, L"Todos los archivos"},
+    {50, L"Se ha añadido {}."},
+    {51, L"Se ha quitado {}."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"La duración mínima de pista ha cambiado a {} minutos."},
+    {56, L"La duración mínima de pista ha cambiado a {} segundos."},
+    {57, L"Dividiendo {} ..."},
+    {58, L"Dividiendo ..."},
+    {59, L"Cancele primero la división en curso."},
+    {60, L"¿Seguro que desea salir?"},
+    {61, L"El nombre base de las pistas ha cambiado a «{}»."},
+    {67, L"No se ha encontrado el archivo {}."},
+    {68, L"No se ha podido abrir el archivo {}."},
+    {69, L"No se ha encontrado la carpeta {}."},
+    {70, L"No se ha podido abrir la carpeta {}."},
+    {71, L"Error al inicializar el decodificador de audio."},
+    {72, L"Error al leer el archivo."},
+    {73, L"Error al escribir el archivo."},
+    {74, L"Error al abrir el archivo."},
+    {75, L"El archivo de audio de entrada está dañado."},
+    {76, L"Error en el motor de división."},
+    {77, L"Se ha producido un error inesperado."},
+    {79, L"¿Desea guardar el archivo de registro?"},
+    {80, L"Guardar archivo de registro"},
+    {87, L"Traducción al español: los desarrolladores de Korvane"},
+    {90, L"Ayuda de Korvane"},
+    {91,
+     L"<br><br>"
+     L"<h5>Introducción</h5>"
+     L"<p>Korvane divide archivos MP3 grandes en pistas más pequeñas sin volver a codificarlos: copia las "
+     L"tramas de audio byte a byte, de modo que cada pista suena exactamente como el original y no se pierde "
+     L"nada. Cada corte se coloca en una pausa del habla, localizada mediante la detección de silencios, lo "
+     L"que resulta ideal para audiolibros, conferencias, radioteatro, pódcasts y cualquier otra grabación "
+     L"hablada.</p>"
+     L"<p>Las pistas cortas hacen que las grabaciones largas sean mucho más cómodas en reproductores "
+     L"portátiles y teléfonos: puede avanzar, retroceder y volver a encontrar el punto donde se quedó. "
+     L"Korvane puede manejarse solo con el teclado y funciona con lectores de pantalla como Orca y con "
+     L"ampliadores de pantalla.</p>"
+     L"<p><i>De la descripción del proyecto Korvane.</i></p>"
+     L"<h5>Cómo usar el programa</h5>"
+     L"<p>Korvane convierte una grabación larga, o un libro compuesto por varios archivos MP3, en pistas "
+     L"numeradas de aproximadamente la duración que elija. Bastan dos pasos:</p>"
+     L"<p><b>Primero</b>, añada uno o varios archivos que formen el audiolibro MP3. Los archivos deben "
+     L"añadirse en el orden correcto.</p>"
+     L"<p><b>Segundo</b>, inicie la división automática, seleccione una carpeta de destino y siga el "
+     L"progreso.</p>"
+     L"<p>También puede arrastrar archivos desde el gestor de archivos hasta la lista, o indicarlos en la "
+     L"línea de órdenes al iniciar Korvane. Cuando se añaden varios archivos a la vez, se ordenan por "
+     L"nombre, con los números en orden natural (Parte 2 antes que Parte 10).</p>"
+     L"<p>Cuando una pista alcanza la duración de pista, Korvane espera a la siguiente pausa que dure al "
+     L"menos la duración mínima y corta en su centro, por lo que las pistas suelen ser algo más largas que "
+     L"la duración elegida. Sin detección de silencios, corta exactamente al llegar a la duración de "
+     L"pista.</p>"
+     L"<p>La división también funciona sin ventana: la orden <tt>korvane-split</tt> recibe los archivos MP3 "
+     L"y opciones como <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> y "
+     L"<tt>-o</tt> para la carpeta de destino. <tt>korvane-split --help</tt> muestra todas las "
+     L"opciones.</p>"
+     L"<h5>Los controles</h5>"
+     L"<dl>"
+     L"<dt><b>Añadir archivos</b></dt><dd>Abre un diálogo en el que se eligen los archivos MP3 del "
+     L"audiolibro.</dd>"
+     L"<dt><b>Dividir audiolibro</b></dt><dd>Pide la carpeta de destino y divide en pistas los archivos de "
+     L"la lista.</dd>"
+     L"<dt><b>Duración de pista</b></dt><dd>Este control deslizante fija la duración de pista preferida "
+     L"entre 5 segundos y 90 minutos.</dd>"
+     L"<dt><b>Ayuda</b></dt><dd>Muestra esta página.</dd>"
+     L"<dt><b>Acerca de Korvane</b></dt><dd>Muestra la versión de Korvane, su aviso de copyright y su "
+     L"dirección web.</dd>"
+     L"<dt><b>Salir</b></dt><dd>Cierra Korvane.</dd>"
+     L"<dt><b>Ajustes predefinidos</b></dt><dd>Audiolibro (pausas de al menos 1,4 segundos, nivel de ruido "
+     L"medio), Pódcast (pausas de al menos 0,8 segundos, nivel de ruido alto, silencio adicional en cada "
+     L"corte), Por tiempo (corte exacto al llegar a la duración de pista) y Por pausas (un corte en cada "
+     L"pausa de al menos 2,5 segundos) fijan todas las opciones de división a la vez; si cambia una opción "
+     L"por su cuenta, se selecciona Configuración personalizada.</dd>"
+     L"<dt><b>Split in the middle of a silence section</b></dt><dd>Con esta casilla activada, los cortes se "
+     L"colocan en pausas; desactivada, Korvane corta exactamente al llegar a la duración de pista.</dd>"
+     L"<dt><b>Nivel de ruido</b></dt><dd>Indica lo silenciosa que debe ser una pausa: «bajo» solo acepta "
+     L"un silencio casi total, «medio» sirve para la mayoría de las grabaciones y «alto» acepta también "
+     L"siseo y ruido de fondo. «Automático» mide el ruido de fondo y el nivel de la voz de la propia "
+     L"grabación durante el último minuto y sitúa el umbral de silencio entre ambos. Así funciona igual de "
+     L"bien con grabaciones de poco volumen que con grabaciones ruidosas.</dd>"
+     L"<dt><b>Duración mínima</b></dt><dd>Una pausa debe durar al menos este tiempo para recibir un corte; "
+     L"las pausas más cortas, como la respiración entre dos frases, se pasan por alto.</dd>"
+     L"<dt><b>Insert additional silence before and after split</b></dt><dd>Con esta casilla se añade un "
+     L"breve silencio en cada corte, para que ninguna pista empiece o termine de golpe.</dd>"
+     L"<dt><b>Etiqueta ID3</b></dt><dd>En esta página se fijan el título, el álbum, el autor, el género y el "
+     L"comentario que se escriben en cada pista, y dónde va el número de pista en el título.</dd>"
+     L"<dt><b>Opciones</b></dt><dd>En esta página se elige el idioma, si se guarda la configuración, si se "
+     L"crea una lista de reproducción, si varios archivos se unen antes de dividir y dónde se guardan las "
+     L"pistas.</dd>"
+     L"</dl>"
+     L"<h5>Atajos de teclado</h5>"
+     L"<dl>"
+     L"<dt><b>En la ventana principal</b></dt>"
+     L"<dd>Añadir archivos: Ctrl + O</dd>"
+     L"<dd>Quitar el archivo seleccionado: Supr</dd>"
+     L"<dd>Dividir: Ctrl + S</dd>"
+     L"<dd>Cancelar la división: Esc</dd>"
+     L"<dd>Ayuda: F1</dd>"
+     L"<dd>Salir: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Se necesita su ayuda:\nLa traducción al español de la aplicación aún está incompleta.\nPóngase en contacto con los autores y apoye el proyecto."},
+    {93, L"Ajustes predefinidos"},
+    {94, L"Audiolibro"},
+    {95, L"Pódcast (pausas cortas con ruido de fondo)"},
+    {96, L"Por tiempo (división exacta sin detección de silencios)"},
+    {97, L"Por pausas (división en cada pausa)"},
+    {98, L"Configuración personalizada"},
+    {99, L"lo más corta posible"},
+    {100, L"Opciones de división"},
+    {101, L"Detección de silencios"},
+    {103, L"Definición de silencio"},
+    {104, L"Nivel de ruido"},
+    {105, L"bajo"},
+    {106, L"medio"},
+    {107, L"alto"},
+    {108, L"automático"},
+    {109, L"Duración mínima"},
+    {111, L"Modo automático"},
+    {112, L"Configuración predeterminada"},
+    {113, L"Opciones de creación"},
+    {114, L"Crear etiquetas ID3"},
+    {115, L"Versión"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 e ID3v2.3"},
+    {119, L"Contenido"},
+    {120, L"Generar el título a partir del nombre del archivo de audio"},
+    {121, L"Generar el nombre del álbum a partir del título"},
+    {122, L"Título"},
+    {123, L"Álbum"},
+    {124, L"Género"},
+    {125, L"Palabra hablada"},
+    {126, L"Audiolibro"},
+    {127, L"Autor"},
+    {128, L"Comentario"},
+    {129, L"Ejemplo:"},
+    {130, L"Posición del número de pista"},
+    {131, L"Añadir el número de pista al principio del título"},
+    {132, L"Añadir el número de pista al final del título"},
+    {133, L"Formato del número de pista"},
+    {134, L"sin ceros a la izquierda"},
+    {135, L"2 dígitos"},
+    {136, L"3 dígitos"},
+    {137, L"4 dígitos"},
+    {138, L"General"},
+    {140, L"Gestión de archivos"},
+    {141, L"Gestión de carpetas"},
+    {142, L"Guardar la configuración y recordar las carpetas"},
+    {143, L"Unir los archivos antes de dividir"},
+    {144, L"Dividir los archivos por separado"},
+    {145, L"Crear lista de reproducción"},
+    {146, L"Crear automáticamente una subcarpeta para los archivos divididos en la carpeta de destino"},
+    {147, L"Usar la carpeta de origen como destino predeterminado"},
+};
+
+}  // namespace
+
+TStringTable SpanishStrings() { return kSpanish; }
+
+}  // namespace loc

@@ -1,0 +1,201 @@
+#include "localization/StringTables.h"
+
+// The Polish table. It lacks 14-19, 36, 78, 82-83, 102, 110, 124-126, 139 and
+// 148-154, which show in English; the help names those controls as shown.
+// Minutes and seconds are given as "min" and "s", which need no plural form.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kPolish[] = {
+    {5, L"Dodaj"},
+    {6, L"Dodaj pliki"},
+    {7, L"Dodaje pliki do listy plików audiobooka."},
+    {8, L"Usuń"},
+    {9, L"Usuń plik"},
+    {10, L"Usuwa zaznaczony plik z listy plików audiobooka."},
+    {11, L"Podziel"},
+    {12, L"Podziel audiobook"},
+    {13, L"Dzieli pliki audiobooka."},
+    {20, L"Długość ścieżki"},
+    {21, L"Prefiks ścieżki"},
+    {22, L"Ścieżka"},
+    {23, L"Pomoc"},
+    {24, L"Wyświetla pomoc programu Korvane."},
+    {25, L"O programie Korvane"},
+    {26, L"Wyświetla informacje o programie Korvane."},
+    {27, L"Zakończ"},
+    {28, L"Kończy działanie programu."},
+    {29, L"Pliki MP3 audiobooka"},
+    {30, L"Tag ID3"},
+    {31, L"Podział"},
+    {32, L"Opcje"},
+    {33, L"Postęp"},
+    {34, L"Witamy w programie Korvane!"},
+    {37, L"To jest wolne oprogramowanie, dostarczane bez żadnej gwarancji"},
+    {38, L"Korvane jest wolnym oprogramowaniem na licencji GNU General Public License w wersji 3 lub nowszej."},
+    {39, L"Szczególne podziękowania dla:"},
+    {40, L"Więcej informacji na naszej stronie internetowej:"},
+    {41, L"Wybierz katalog docelowy"},
+    {42, L"Zapisano „{}”"},
+    {43, L"Audiobook został pomyślnie podzielony."},
+    {44, L"Anulowane przez użytkownika!"},
+    {45, L"Wystąpił błąd: {}."},
+    {46, L"Dodaj pliki audiobooka"},
+    {47, L"Katalog {} nie jest pusty. Czy w razie potrzeby zastąpić istniejące pliki?"},
+    {48, L"Pliki MP3"},
+    {49, L"Wszystkie pliki"},
+    {50, L"Dodano {}."},
+    {51, L"Usunięto {}."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"Zmieniono minimalną długość ścieżki na {} min."},
+    {56, L"Zmieniono minimalną długość ścieżki na {} s."},
+    {57, L"Dzielenie {} ..."},
+    {58, L"Dzielenie ..."},
+    {59, L"Najpierw przerwij dzielenie."},
+    {60, L"Czy na pewno chcesz zakończyć?"},
+    {61, L"Zmieniono podstawową nazwę ścieżek na „{}”."},
+    {67, L"Nie znaleziono pliku {}."},
+    {68, L"Nie można otworzyć pliku {}."},
+    {69, L"Nie znaleziono katalogu {}."},
+    {70, L"Nie można otworzyć katalogu {}."},
+    {71, L"Błąd inicjalizacji dekodera audio."},
+    {72, L"Błąd odczytu pliku."},
+    {73, L"Błąd zapisu pliku."},
+    {74, L"Błąd otwierania pliku."},
+    {75, L"Wejściowy plik audio jest uszkodzony."},
+    {76, L"Błąd mechanizmu dzielenia."},
+    {77, L"Wystąpił nieoczekiwany błąd."},
+    {79, L"Czy chcesz zapisać plik dziennika?"},
+    {80, L"Zapisz plik dziennika"},
+    {87, L"Tłumaczenie na język polski: twórcy programu Korvane"},
+    {90, L"Pomoc programu Korvane"},
+    {91,
+     L"<br><br>"
+     L"<h5>Wprowadzenie</h5>"
+     L"<p>Korvane dzieli duże pliki MP3 na mniejsze ścieżki bez ponownego kodowania: ramki audio są "
+     L"kopiowane bajt po bajcie, więc każda ścieżka brzmi dokładnie jak oryginał i nic nie ginie. Każde "
+     L"cięcie trafia w przerwę w mowie, znalezioną przez wykrywanie ciszy, dzięki czemu program sprawdza "
+     L"się przy audiobookach, wykładach, słuchowiskach, podcastach i wszelkich innych nagraniach mowy.</p>"
+     L"<p>Krótkie ścieżki sprawiają, że długich nagrań słucha się znacznie wygodniej na przenośnych "
+     L"odtwarzaczach i telefonach: łatwo przeskoczyć dalej, cofnąć się i odnaleźć miejsce, w którym "
+     L"skończyło się słuchanie. Korvane można obsługiwać wyłącznie z klawiatury; program współpracuje z "
+     L"czytnikami ekranu, takimi jak Orca, oraz z lupami ekranowymi.</p>"
+     L"<p><i>Z opisu projektu Korvane.</i></p>"
+     L"<h5>Jak korzystać z programu</h5>"
+     L"<p>Korvane zamienia jedno długie nagranie albo książkę złożoną z kilku plików MP3 w ponumerowane "
+     L"ścieżki o mniej więcej wybranej długości. Wystarczą dwa kroki:</p>"
+     L"<p><b>Najpierw</b> dodaj jeden lub kilka plików, które tworzą audiobook MP3. Pliki trzeba dodać we "
+     L"właściwej kolejności.</p>"
+     L"<p><b>Następnie</b> uruchom automatyczny podział, wybierz katalog docelowy i obserwuj postęp.</p>"
+     L"<p>Pliki można też przeciągnąć z menedżera plików na listę albo podać w wierszu poleceń przy "
+     L"uruchamianiu Korvane. Kilka plików dodanych naraz jest sortowanych według nazwy, z liczbami w "
+     L"naturalnej kolejności (Część 2 przed Częścią 10).</p>"
+     L"<p>Gdy ścieżka osiągnie ustawioną długość, Korvane czeka na najbliższą pauzę trwającą co najmniej "
+     L"minimalny czas trwania i tnie w jej środku, dlatego ścieżki są zwykle nieco dłuższe od ustawionej "
+     L"długości. Bez wykrywania ciszy program tnie dokładnie po upływie długości ścieżki.</p>"
+     L"<p>Dzielenie działa także bez okna: polecenie <tt>korvane-split</tt> przyjmuje pliki MP3 i opcje "
+     L"takie jak <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> oraz "
+     L"<tt>-o</tt> z katalogiem docelowym. <tt>korvane-split --help</tt> wyświetla wszystkie opcje.</p>"
+     L"<h5>Elementy sterujące</h5>"
+     L"<dl>"
+     L"<dt><b>Dodaj pliki</b></dt><dd>Otwiera okno, w którym wybiera się pliki MP3 audiobooka.</dd>"
+     L"<dt><b>Podziel audiobook</b></dt><dd>Pyta o katalog docelowy i dzieli pliki z listy na "
+     L"ścieżki.</dd>"
+     L"<dt><b>Długość ścieżki</b></dt><dd>Ten suwak ustawia preferowaną długość ścieżki w zakresie od "
+     L"5 sekund do 90 minut.</dd>"
+     L"<dt><b>Pomoc</b></dt><dd>Wyświetla tę stronę.</dd>"
+     L"<dt><b>O programie Korvane</b></dt><dd>Wyświetla wersję programu, informację o prawach autorskich i "
+     L"adres strony internetowej.</dd>"
+     L"<dt><b>Zakończ</b></dt><dd>Zamyka program Korvane.</dd>"
+     L"<dt><b>Ustawienia wstępne</b></dt><dd>Audiobook (pauzy od 1,4 sekundy, średni poziom szumu), "
+     L"Podcast (pauzy od 0,8 sekundy, wysoki poziom szumu, dodatkowa cisza przy każdym cięciu), Według "
+     L"czasu (cięcie dokładnie po upływie długości ścieżki) i Według pauz (cięcie przy każdej pauzie od "
+     L"2,5 sekundy) ustawiają wszystkie opcje podziału naraz; samodzielna zmiana którejś opcji wybiera "
+     L"Ustawienia własne.</dd>"
+     L"<dt><b>Split in the middle of a silence section</b></dt><dd>Gdy to pole jest zaznaczone, cięcia "
+     L"trafiają w pauzy; gdy nie jest, Korvane tnie dokładnie po upływie długości ścieżki.</dd>"
+     L"<dt><b>Poziom szumu</b></dt><dd>Określa, jak cicha musi być pauza: „niski” uznaje tylko niemal "
+     L"zupełną ciszę, „średni” pasuje do większości nagrań, a „wysoki” przyjmuje także syczenie i szum tła. "
+     L"„Automatyczny” mierzy szum tła i poziom mowy samego nagrania z ostatniej minuty i ustawia próg ciszy "
+     L"pomiędzy nimi. Dzięki temu sprawdza się zarówno przy cichych, jak i przy zaszumionych "
+     L"nagraniach.</dd>"
+     L"<dt><b>Minimalny czas trwania</b></dt><dd>Tyle co najmniej musi trwać pauza, aby nastąpiło w niej "
+     L"cięcie; krótsze pauzy, na przykład oddech między dwoma zdaniami, są pomijane.</dd>"
+     L"<dt><b>Insert additional silence before and after split</b></dt><dd>To pole dodaje krótką ciszę przy "
+     L"każdym cięciu, aby żadna ścieżka nie zaczynała się ani nie kończyła gwałtownie.</dd>"
+     L"<dt><b>Tag ID3</b></dt><dd>Na tej stronie ustawia się tytuł, album, autora, gatunek i komentarz "
+     L"zapisywane w każdej ścieżce oraz miejsce numeru ścieżki w tytule.</dd>"
+     L"<dt><b>Opcje</b></dt><dd>Na tej stronie wybiera się język, zapisywanie ustawień, tworzenie listy "
+     L"odtwarzania, scalanie kilku plików przed podziałem i miejsce zapisu ścieżek.</dd>"
+     L"</dl>"
+     L"<h5>Skróty klawiszowe</h5>"
+     L"<dl>"
+     L"<dt><b>W oknie głównym</b></dt>"
+     L"<dd>Dodaj pliki: Ctrl + O</dd>"
+     L"<dd>Usuń zaznaczony plik: Delete</dd>"
+     L"<dd>Podziel: Ctrl + S</dd>"
+     L"<dd>Przerwij dzielenie: Esc</dd>"
+     L"<dd>Pomoc: F1</dd>"
+     L"<dd>Zakończ: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Potrzebujemy Twojej pomocy:\nPolskie tłumaczenie programu jest jeszcze niekompletne.\nSkontaktuj się z autorami i wesprzyj projekt."},
+    {93, L"Ustawienia wstępne"},
+    {94, L"Audiobook"},
+    {95, L"Podcast (krótkie pauzy z szumem w tle)"},
+    {96, L"Według czasu (dokładny podział bez wykrywania ciszy)"},
+    {97, L"Według pauz (podział przy każdej pauzie)"},
+    {98, L"Ustawienia własne"},
+    {99, L"jak najkrótsza"},
+    {100, L"Opcje podziału"},
+    {101, L"Wykrywanie ciszy"},
+    {103, L"Definicja ciszy"},
+    {104, L"Poziom szumu"},
+    {105, L"niski"},
+    {106, L"średni"},
+    {107, L"wysoki"},
+    {108, L"automatyczny"},
+    {109, L"Minimalny czas trwania"},
+    {111, L"Tryb automatyczny"},
+    {112, L"Ustawienia domyślne"},
+    {113, L"Opcje tworzenia"},
+    {114, L"Twórz tagi ID3"},
+    {115, L"Wersja"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 i ID3v2.3"},
+    {119, L"Zawartość"},
+    {120, L"Utwórz tytuł z nazwy pliku audio"},
+    {121, L"Utwórz nazwę albumu z tytułu"},
+    {122, L"Tytuł"},
+    {123, L"Album"},
+    {127, L"Autor"},
+    {128, L"Komentarz"},
+    {129, L"Przykład:"},
+    {130, L"Pozycja numeru ścieżki"},
+    {131, L"Dodaj numer ścieżki na początku tytułu"},
+    {132, L"Dodaj numer ścieżki na końcu tytułu"},
+    {133, L"Format numeru ścieżki"},
+    {134, L"bez zer wiodących"},
+    {135, L"2 cyfry"},
+    {136, L"3 cyfry"},
+    {137, L"4 cyfry"},
+    {138, L"Ogólne"},
+    {140, L"Obsługa plików"},
+    {141, L"Obsługa katalogów"},
+    {142, L"Zapisuj ustawienia i zapamiętuj katalogi"},
+    {143, L"Scal pliki przed podziałem"},
+    {144, L"Dziel pliki osobno"},
+    {145, L"Utwórz listę odtwarzania"},
+    {146, L"Automatycznie twórz podkatalog na podzielone pliki w katalogu docelowym"},
+    {147, L"Używaj katalogu źródłowego jako domyślnego katalogu docelowego"},
+};
+
+}  // namespace
+
+TStringTable PolishStrings() { return kPolish; }
+
+}  // namespace loc

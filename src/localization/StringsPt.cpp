@@ -1,0 +1,204 @@
+#include "localization/StringTables.h"
+
+// The Portuguese table, in Brazilian usage ("arquivo", "salvar"), chosen for
+// the larger number of readers. It lacks 14-19, 78, 82-83, 102, 110,
+// 124-126, 137, 139 and 148-154, which show in English; the help names those
+// controls as shown.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kPortuguese[] = {
+    {5, L"Adicionar"},
+    {6, L"Adicionar arquivos"},
+    {7, L"Adiciona arquivos à lista de arquivos do audiolivro."},
+    {8, L"Remover"},
+    {9, L"Remover arquivo"},
+    {10, L"Remove o arquivo selecionado da lista de arquivos do audiolivro."},
+    {11, L"Dividir"},
+    {12, L"Dividir audiolivro"},
+    {13, L"Divide os arquivos do audiolivro."},
+    {20, L"Duração da faixa"},
+    {21, L"Prefixo da faixa"},
+    {22, L"Faixa"},
+    {23, L"Ajuda"},
+    {24, L"Mostra a ajuda do Korvane."},
+    {25, L"Sobre o Korvane"},
+    {26, L"Mostra informações sobre o Korvane."},
+    {27, L"Sair"},
+    {28, L"Encerra o programa."},
+    {29, L"Arquivos MP3 do audiolivro"},
+    {30, L"Tag ID3"},
+    {31, L"Divisão"},
+    {32, L"Opções"},
+    {33, L"Progresso"},
+    {34, L"Bem-vindo ao Korvane!"},
+    {36, L"Copyright \u00A9 2026 Os desenvolvedores do Korvane"},
+    {37, L"Este é um software livre, fornecido sem nenhuma garantia"},
+    {38, L"O Korvane é software livre, distribuído sob a Licença Pública Geral GNU, versão 3 ou posterior."},
+    {39, L"Agradecimentos especiais a:"},
+    {40, L"Para mais informações, visite nosso site:"},
+    {41, L"Selecione a pasta de destino"},
+    {42, L"Gravado: “{}”"},
+    {43, L"O audiolivro foi dividido com sucesso."},
+    {44, L"Cancelado pelo usuário!"},
+    {45, L"Ocorreu um erro: {}."},
+    {46, L"Adicionar arquivos do audiolivro"},
+    {47, L"A pasta {} não está vazia. Sobrescrever os arquivos existentes, se necessário?"},
+    {48, L"Arquivos MP3"},
+    {49, L"Todos os arquivos"},
+    {50, L"{} adicionado."},
+    {51, L"{} removido."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"Duração mínima da faixa alterada para {} minutos."},
+    {56, L"Duração mínima da faixa alterada para {} segundos."},
+    {57, L"Dividindo {} ..."},
+    {58, L"Dividindo ..."},
+    {59, L"Interrompa a divisão primeiro."},
+    {60, L"Deseja realmente sair?"},
+    {61, L"Nome base das faixas alterado para “{}”."},
+    {67, L"Arquivo {} não encontrado."},
+    {68, L"Não foi possível abrir o arquivo {}."},
+    {69, L"Pasta {} não encontrada."},
+    {70, L"Não foi possível abrir a pasta {}."},
+    {71, L"Erro ao inicializar o decodificador de áudio."},
+    {72, L"Erro ao ler o arquivo."},
+    {73, L"Erro ao gravar o arquivo."},
+    {74, L"Erro ao abrir o arquivo."},
+    {75, L"O arquivo de áudio de entrada está corrompido."},
+    {76, L"Erro no mecanismo de divisão."},
+    {77, L"Ocorreu um erro inesperado."},
+    {79, L"Deseja salvar o arquivo de log?"},
+    {80, L"Salvar arquivo de log"},
+    {87, L"Tradução para o português: os desenvolvedores do Korvane"},
+    {90, L"Ajuda do Korvane"},
+    {91,
+     L"<br><br>"
+     L"<h5>Introdução</h5>"
+     L"<p>O Korvane divide arquivos MP3 grandes em faixas menores sem recodificá-los: os quadros de áudio "
+     L"são copiados byte a byte, então cada faixa soa exatamente como o original e nada se perde. Cada "
+     L"corte é feito em uma pausa da fala, encontrada pela detecção de silêncio, o que serve para "
+     L"audiolivros, palestras, radionovelas, podcasts e qualquer outra gravação falada.</p>"
+     L"<p>Faixas curtas deixam gravações longas muito mais práticas em players portáteis e celulares: você "
+     L"pode avançar, voltar e reencontrar o ponto onde parou. O Korvane pode ser usado só com o teclado e "
+     L"funciona com leitores de tela como o Orca e com ampliadores de tela.</p>"
+     L"<p><i>Da descrição do projeto Korvane.</i></p>"
+     L"<h5>Como usar o programa</h5>"
+     L"<p>O Korvane transforma uma gravação longa, ou um livro formado por vários arquivos MP3, em faixas "
+     L"numeradas com mais ou menos a duração que você escolher. Bastam dois passos:</p>"
+     L"<p><b>Primeiro</b>, adicione um ou mais arquivos que formam o audiolivro MP3. Os arquivos devem ser "
+     L"adicionados na ordem correta.</p>"
+     L"<p><b>Depois</b>, inicie a divisão automática, selecione uma pasta de destino e acompanhe o "
+     L"progresso.</p>"
+     L"<p>Também é possível arrastar arquivos do gerenciador de arquivos para a lista ou informá-los na "
+     L"linha de comando ao iniciar o Korvane. Vários arquivos adicionados de uma vez são ordenados pelo "
+     L"nome, com os números em ordem natural (Parte 2 antes de Parte 10).</p>"
+     L"<p>Quando uma faixa atinge a duração da faixa, o Korvane espera a próxima pausa que dure pelo menos "
+     L"a duração mínima e corta no meio dela; por isso as faixas costumam ficar um pouco mais longas que a "
+     L"duração escolhida. Sem a detecção de silêncio, o corte é feito exatamente na duração da faixa.</p>"
+     L"<p>A divisão também funciona sem janela: o comando <tt>korvane-split</tt> recebe os arquivos MP3 e "
+     L"opções como <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> e "
+     L"<tt>-o</tt> para a pasta de destino. <tt>korvane-split --help</tt> lista todas as opções.</p>"
+     L"<h5>Os controles</h5>"
+     L"<dl>"
+     L"<dt><b>Adicionar arquivos</b></dt><dd>Abre uma janela em que você escolhe os arquivos MP3 do "
+     L"audiolivro.</dd>"
+     L"<dt><b>Dividir audiolivro</b></dt><dd>Pede a pasta de destino e divide em faixas os arquivos da "
+     L"lista.</dd>"
+     L"<dt><b>Duração da faixa</b></dt><dd>Este controle deslizante define a duração preferida das faixas "
+     L"entre 5 segundos e 90 minutos.</dd>"
+     L"<dt><b>Ajuda</b></dt><dd>Mostra esta página.</dd>"
+     L"<dt><b>Sobre o Korvane</b></dt><dd>Mostra a versão do Korvane, o aviso de direitos autorais e o "
+     L"endereço do site.</dd>"
+     L"<dt><b>Sair</b></dt><dd>Fecha o Korvane.</dd>"
+     L"<dt><b>Predefinições</b></dt><dd>Audiolivro (pausas de pelo menos 1,4 segundo, nível de ruído "
+     L"médio), Podcast (pausas de pelo menos 0,8 segundo, nível de ruído alto, silêncio extra em cada "
+     L"corte), Por tempo (corte exatamente na duração da faixa) e Por pausas (um corte em cada pausa de "
+     L"pelo menos 2,5 segundos) definem todas as opções de divisão de uma vez; se você mudar uma opção por "
+     L"conta própria, Configurações personalizadas é selecionado.</dd>"
+     L"<dt><b>Split in the middle of a silence section</b></dt><dd>Com esta caixa marcada, os cortes ficam "
+     L"nas pausas; desmarcada, o Korvane corta exatamente na duração da faixa.</dd>"
+     L"<dt><b>Nível de ruído</b></dt><dd>Diz quão silenciosa uma pausa precisa ser: “baixo” aceita apenas "
+     L"silêncio quase total, “médio” serve para a maioria das gravações e “alto” aceita também chiado e "
+     L"ruído de fundo. “Automático” mede o ruído de fundo e o nível da fala da própria gravação no último "
+     L"minuto e coloca o limiar de silêncio entre os dois. Assim ele funciona tanto em gravações baixas "
+     L"quanto em gravações ruidosas.</dd>"
+     L"<dt><b>Duração mínima</b></dt><dd>Uma pausa precisa durar pelo menos esse tempo para receber um "
+     L"corte; pausas mais curtas, como a respiração entre duas frases, são ignoradas.</dd>"
+     L"<dt><b>Insert additional silence before and after split</b></dt><dd>Esta caixa acrescenta um breve "
+     L"silêncio em cada corte, para que nenhuma faixa comece ou termine de forma abrupta.</dd>"
+     L"<dt><b>Tag ID3</b></dt><dd>Nesta página você define o título, o álbum, o autor, o gênero e o "
+     L"comentário gravados em cada faixa, e onde o número da faixa fica no título.</dd>"
+     L"<dt><b>Opções</b></dt><dd>Nesta página você escolhe o idioma, se as configurações são salvas, se uma "
+     L"lista de reprodução é criada, se vários arquivos são mesclados antes da divisão e onde as faixas são "
+     L"gravadas.</dd>"
+     L"</dl>"
+     L"<h5>Atalhos de teclado</h5>"
+     L"<dl>"
+     L"<dt><b>Na janela principal</b></dt>"
+     L"<dd>Adicionar arquivos: Ctrl + O</dd>"
+     L"<dd>Remover o arquivo selecionado: Delete</dd>"
+     L"<dd>Dividir: Ctrl + S</dd>"
+     L"<dd>Cancelar a divisão: Esc</dd>"
+     L"<dd>Ajuda: F1</dd>"
+     L"<dd>Sair: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Precisamos da sua ajuda:\nA tradução do programa para o português ainda está incompleta.\nEntre em contato com os autores e apoie o projeto."},
+    {93, L"Predefinições"},
+    {94, L"Audiolivro"},
+    {95, L"Podcast (pausas curtas com ruído de fundo)"},
+    {96, L"Por tempo (divisão exata sem detecção de silêncio)"},
+    {97, L"Por pausas (divisão em cada pausa)"},
+    {98, L"Configurações personalizadas"},
+    {99, L"o mais curta possível"},
+    {100, L"Opções de divisão"},
+    {101, L"Detecção de silêncio"},
+    {103, L"Definição de silêncio"},
+    {104, L"Nível de ruído"},
+    {105, L"baixo"},
+    {106, L"médio"},
+    {107, L"alto"},
+    {108, L"automático"},
+    {109, L"Duração mínima"},
+    {111, L"Modo automático"},
+    {112, L"Configurações padrão"},
+    {113, L"Opções de criação"},
+    {114, L"Criar tags ID3"},
+    {115, L"Versão"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 e ID3v2.3"},
+    {119, L"Conteúdo"},
+    {120, L"Gerar o título a partir do nome do arquivo de áudio"},
+    {121, L"Gerar o nome do álbum a partir do título"},
+    {122, L"Título"},
+    {123, L"Álbum"},
+    {127, L"Autor"},
+    {128, L"Comentário"},
+    {129, L"Exemplo:"},
+    {130, L"Posição do número da faixa"},
+    {131, L"Adicionar o número da faixa no início do título"},
+    {132, L"Adicionar o número da faixa no fim do título"},
+    {133, L"Formato do número da faixa"},
+    {134, L"sem zeros à esquerda"},
+    {135, L"2 dígitos"},
+    {136, L"3 dígitos"},
+    {138, L"Geral"},
+    {140, L"Tratamento de arquivos"},
+    {141, L"Tratamento de pastas"},
+    {142, L"Salvar as configurações e lembrar as pastas"},
+    {143, L"Mesclar os arquivos antes de dividir"},
+    {144, L"Dividir os arquivos separadamente"},
+    {145, L"Criar lista de reprodução"},
+    {146, L"Criar automaticamente uma subpasta para os arquivos divididos na pasta de destino"},
+    {147, L"Usar a pasta de origem como destino padrão"},
+};
+
+}  // namespace
+
+TStringTable PortugueseStrings() { return kPortuguese; }
+
+}  // namespace loc

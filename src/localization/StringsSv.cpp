@@ -1,0 +1,199 @@
+#include "localization/StringTables.h"
+
+// The Swedish table. It lacks 14-19, 36, 78, 102, 110, 124-126, 139 and
+// 148-154, which show in English; the help names those controls as shown.
+
+namespace loc {
+
+namespace {
+
+constexpr TStringEntry kSwedish[] = {
+    {5, L"Lägg till"},
+    {6, L"Lägg till filer"},
+    {7, L"Lägg till filer i ljudbokens fillista."},
+    {8, L"Ta bort"},
+    {9, L"Ta bort fil"},
+    {10, L"Tar bort den markerade filen från ljudbokens fillista."},
+    {11, L"Dela"},
+    {12, L"Dela ljudbok"},
+    {13, L"Delar upp ljudbokens filer."},
+    {20, L"Spårlängd"},
+    {21, L"Spårprefix"},
+    {22, L"Spår"},
+    {23, L"Hjälp"},
+    {24, L"Visar hjälp för Korvane."},
+    {25, L"Om Korvane"},
+    {26, L"Visar information om Korvane."},
+    {27, L"Avsluta"},
+    {28, L"Avslutar programmet."},
+    {29, L"Ljudbokens MP3-filer"},
+    {30, L"ID3-tagg"},
+    {31, L"Delning"},
+    {32, L"Alternativ"},
+    {33, L"Förlopp"},
+    {34, L"Välkommen till Korvane!"},
+    {37, L"Detta är fri programvara och levereras helt utan garanti"},
+    {38, L"Korvane är fri programvara under GNU General Public License, version 3 eller senare."},
+    {39, L"Ett särskilt tack till:"},
+    {40, L"Mer information finns på vår webbplats:"},
+    {41, L"Välj målmapp"},
+    {42, L"Skrev ”{}”"},
+    {43, L"Ljudboken har delats upp."},
+    {44, L"Avbrutet av användaren!"},
+    {45, L"Ett fel uppstod: {}."},
+    {46, L"Lägg till ljudboksfiler"},
+    {47, L"Mappen {} är inte tom. Vill du skriva över befintliga filer vid behov?"},
+    {48, L"MP3-filer"},
+    {49, L"Alla filer"},
+    {50, L"Lade till {}."},
+    {51, L"Tog bort {}."},
+    {52, L"min"},
+    {53, L"s"},
+    {54, L"ms"},
+    {55, L"Minsta spårlängd ändrad till {} minuter."},
+    {56, L"Minsta spårlängd ändrad till {} sekunder."},
+    {57, L"Delar {} ..."},
+    {58, L"Delar ..."},
+    {59, L"Avbryt delningen först."},
+    {60, L"Vill du verkligen avsluta?"},
+    {61, L"Spårens basnamn ändrat till ”{}”."},
+    {67, L"Filen {} hittades inte."},
+    {68, L"Kunde inte öppna filen {}."},
+    {69, L"Mappen {} hittades inte."},
+    {70, L"Kunde inte öppna mappen {}."},
+    {71, L"Fel vid initiering av ljudavkodaren."},
+    {72, L"Fel vid läsning av fil."},
+    {73, L"Fel vid skrivning av fil."},
+    {74, L"Fel vid öppning av fil."},
+    {75, L"Ljudfilen är skadad."},
+    {76, L"Fel i delningsmotorn."},
+    {77, L"Ett oväntat fel uppstod."},
+    {79, L"Vill du spara loggfilen?"},
+    {80, L"Spara loggfil"},
+    {82, L"https://korvane.example.org"},
+    {83, L"https://korvane.example.org"},
+    {87, L"Svensk översättning: Korvane-utvecklarna"},
+    {90, L"Hjälp för Korvane"},
+    {91,
+     L"<br><br>"
+     L"<h5>Introduktion</h5>"
+     L"<p>Korvane delar upp stora MP3-filer i mindre spår utan att koda om dem: ljudramarna kopieras byte "
+     L"för byte, så varje spår låter precis som originalet och ingenting går förlorat. Varje klipp läggs i "
+     L"en paus i talet, som hittas med tystnadsdetektering, vilket passar ljudböcker, föreläsningar, "
+     L"radioteater, poddar och alla andra talinspelningar.</p>"
+     L"<p>Korta spår gör långa inspelningar mycket smidigare att använda i bärbara spelare och mobiler: du "
+     L"kan hoppa framåt, gå tillbaka och snabbt hitta rätt ställe igen. Korvane kan styras helt med "
+     L"tangentbordet och fungerar med skärmläsare som Orca och med skärmförstorare.</p>"
+     L"<p><i>Ur beskrivningen av Korvane-projektet.</i></p>"
+     L"<h5>Så använder du programmet</h5>"
+     L"<p>Korvane gör om en lång inspelning, eller en bok som består av flera MP3-filer, till numrerade "
+     L"spår av ungefär den längd du väljer. Två steg räcker:</p>"
+     L"<p><b>Först</b> lägger du till en eller flera filer som tillsammans utgör MP3-ljudboken. Filerna "
+     L"måste läggas till i rätt ordning.</p>"
+     L"<p><b>Sedan</b> startar du den automatiska delningen, väljer en målmapp och följer förloppet.</p>"
+     L"<p>Filer kan också dras från filhanteraren till fillistan eller anges på kommandoraden när Korvane "
+     L"startas. Flera filer som läggs till samtidigt sorteras efter namn, med tal i naturlig ordning "
+     L"(Del 2 före Del 10).</p>"
+     L"<p>När ett spår har nått spårlängden väntar Korvane på nästa paus som varar minst den minsta längden "
+     L"och klipper mitt i den, så spåren blir oftast lite längre än spårlängden. Utan tystnadsdetektering "
+     L"klipper programmet exakt vid spårlängden.</p>"
+     L"<p>Delningen fungerar även utan fönster: kommandot <tt>korvane-split</tt> tar MP3-filerna och "
+     L"flaggor som <tt>--preset audiobook</tt>, <tt>--track-length 600</tt>, <tt>--noise auto</tt> samt "
+     L"<tt>-o</tt> för målmappen. <tt>korvane-split --help</tt> visar alla flaggor.</p>"
+     L"<h5>Kontrollerna</h5>"
+     L"<dl>"
+     L"<dt><b>Lägg till filer</b></dt><dd>Öppnar en fildialog där du väljer ljudbokens MP3-filer.</dd>"
+     L"<dt><b>Dela ljudbok</b></dt><dd>Frågar efter målmappen och delar upp filerna i listan i spår.</dd>"
+     L"<dt><b>Spårlängd</b></dt><dd>Med det här reglaget ställer du in önskad spårlängd mellan 5 sekunder "
+     L"och 90 minuter.</dd>"
+     L"<dt><b>Hjälp</b></dt><dd>Visar den här sidan.</dd>"
+     L"<dt><b>Om Korvane</b></dt><dd>Visar Korvanes version, upphovsrättsmeddelande och webbadress.</dd>"
+     L"<dt><b>Avsluta</b></dt><dd>Stänger Korvane.</dd>"
+     L"<dt><b>Förinställningar</b></dt><dd>Ljudbok (pauser på minst 1,4 sekunder, medelhög brusnivå), "
+     L"Podcast (pauser på minst 0,8 sekunder, hög brusnivå, extra tystnad vid varje klipp), Tidsbaserad "
+     L"(klipp exakt vid spårlängden) och Pausbaserad (ett klipp vid varje paus på minst 2,5 sekunder) "
+     L"ställer in alla delningsalternativ på en gång; ändrar du själv ett alternativ väljs Anpassade "
+     L"inställningar.</dd>"
+     L"<dt><b>Split in the middle of a silence section</b></dt><dd>När rutan är markerad läggs klippen i "
+     L"pauser; annars klipper Korvane exakt vid spårlängden.</dd>"
+     L"<dt><b>Brusnivå</b></dt><dd>Anger hur tyst en paus måste vara: ”låg” godtar bara nästan total "
+     L"tystnad, ”medel” passar de flesta inspelningar och ”hög” godtar även sus och bakgrundsbrus. "
+     L"”Automatisk” mäter inspelningens eget bakgrundsbrus och talnivå under den senaste minuten och lägger "
+     L"tystnadströskeln mellan dem. Därför fungerar den lika bra på svaga som på brusiga "
+     L"inspelningar.</dd>"
+     L"<dt><b>Minsta längd</b></dt><dd>Så länge måste en paus minst vara för att få ett klipp; kortare "
+     L"pauser, som andningen mellan två meningar, hoppas över.</dd>"
+     L"<dt><b>Insert additional silence before and after split</b></dt><dd>Rutan lägger till en kort "
+     L"tystnad vid varje klipp, så att inget spår börjar eller slutar tvärt.</dd>"
+     L"<dt><b>ID3-tagg</b></dt><dd>På den här sidan anger du titel, album, författare, genre och kommentar "
+     L"som skrivs in i varje spår, och var spårnumret hamnar i titeln.</dd>"
+     L"<dt><b>Alternativ</b></dt><dd>På den här sidan väljer du språk, om inställningar sparas, om en "
+     L"spellista skapas, om flera filer slås ihop före delningen och var spåren sparas.</dd>"
+     L"</dl>"
+     L"<h5>Kortkommandon</h5>"
+     L"<dl>"
+     L"<dt><b>I huvudfönstret</b></dt>"
+     L"<dd>Lägg till filer: Ctrl + O</dd>"
+     L"<dd>Ta bort markerad fil: Delete</dd>"
+     L"<dd>Dela: Ctrl + S</dd>"
+     L"<dd>Avbryt delningen: Esc</dd>"
+     L"<dd>Hjälp: F1</dd>"
+     L"<dd>Avsluta: Alt + F4</dd>"
+     L"</dl>"},
+    {92, L"Vi behöver din hjälp:\nProgrammets svenska översättning är ännu inte komplett.\nKontakta utvecklarna och stöd projektet."},
+    {93, L"Förinställningar"},
+    {94, L"Ljudbok"},
+    {95, L"Podcast (korta pauser med bakgrundsbrus)"},
+    {96, L"Tidsbaserad (exakt delning utan tystnadsdetektering)"},
+    {97, L"Pausbaserad (delning vid varje paus)"},
+    {98, L"Anpassade inställningar"},
+    {99, L"så kort som möjligt"},
+    {100, L"Delningsalternativ"},
+    {101, L"Tystnadsdetektering"},
+    {103, L"Definition av tystnad"},
+    {104, L"Brusnivå"},
+    {105, L"låg"},
+    {106, L"medel"},
+    {107, L"hög"},
+    {108, L"automatisk"},
+    {109, L"Minsta längd"},
+    {111, L"Automatiskt läge"},
+    {112, L"Standardinställningar"},
+    {113, L"Alternativ för skapande"},
+    {114, L"Skapa ID3-taggar"},
+    {115, L"Version"},
+    {116, L"ID3v1.1"},
+    {117, L"ID3v2.3"},
+    {118, L"ID3v1.1 och ID3v2.3"},
+    {119, L"Innehåll"},
+    {120, L"Skapa titel från ljudfilens namn"},
+    {121, L"Skapa albumnamn från titeln"},
+    {122, L"Titel"},
+    {123, L"Album"},
+    {127, L"Författare"},
+    {128, L"Kommentar"},
+    {129, L"Exempel:"},
+    {130, L"Spårnumrets position"},
+    {131, L"Lägg till spårnummer i början av titeln"},
+    {132, L"Lägg till spårnummer i slutet av titeln"},
+    {133, L"Spårnummerformat"},
+    {134, L"inga inledande nollor"},
+    {135, L"2 siffror"},
+    {136, L"3 siffror"},
+    {137, L"4 siffror"},
+    {138, L"Allmänt"},
+    {140, L"Filhantering"},
+    {141, L"Mapphantering"},
+    {142, L"Spara inställningar och kom ihåg mappar"},
+    {143, L"Slå ihop filer före delning"},
+    {144, L"Dela filer separat"},
+    {145, L"Skapa spellista"},
+    {146, L"Skapa automatiskt en undermapp för de delade filerna i målmappen"},
+    {147, L"Använd källmappen som standardmål"},
+};
+
+}  // namespace
+
+TStringTable SwedishStrings() { return kSwedish; }
+
+}  // namespace loc
