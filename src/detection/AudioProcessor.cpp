@@ -1,0 +1,181 @@
+#include "detection/AudioProcessor.h"
+
+#include "app/Log.h"
+
+namespace {
+
+constexpr std::uint32_t kUnitsPerMs = 10'000;
+// A signal run must last longer than this to end a silence.
+constexpr std::uint32_t kSignalEndsSilenceMs = 60;
+// With a track length up to this, the first silence of each track is skipped.
+constexpr std::uint32_t kShortTrackLengthMs = 59'000;
+constexpr std::uint32_t kAnalysisLogInterval = 25;
+
+}  // namespace
+
+CAudioProcessor::CAudioProcessor()
+{
+    Reset();
+}
+
+int CAudioProcessor::ProcessFrameIgnoringSignal(std::uint32_t duration, std::uint32_t& frameIndex)
+{
+    if (state_ != ESearchAndIgnoreSignal) {
+        return 0;
+    }
+    frameIndex = static_cast<std::uint32_t>(frameDurations_.size());
+    frameDurations_.push_back(duration / kUnitsPerMs);
+    elapsed_ += duration;
+
+    if (ElapsedMs() > trackLength_) {
+        if (minimumSilenceDuration_ == 0) {
+            LogDebug(L"Split point found (time based cutting)");
+            state_ = ESplitPointFound;
+            return state_;
+        }
+        ClearCounters();
+        LogDebug(L"Switch from ESearchAndIgnoreSignal to ESearchAndAnalyseSignal");
+        state_ = ESearchAndAnalyseSignal;
+        if (trackLength_ > kShortTrackLengthMs) {
+            ignoreFirstSilence_ = false;
+        }
+    }
+    return state_;
+}
+
+int CAudioProcessor::ProcessFrameAnalysingSignal(std::uint32_t duration, std::uint32_t level,
+                                                 std::uint32_t& frameIndex)
+{
+    if (state_ != ESearchAndAnalyseSignal) {
+        return 0;
+    }
+    const bool wasPast = ElapsedMs() > trackLength_;
+
+    const std::uint32_t index = static_cast<std::uint32_t>(frameDurations_.size());
+    const std::uint32_t ms = duration / kUnitsPerMs;
+    frameIndex = index;
+    frameDurations_.push_back(ms);
+    elapsed_ += duration;
+    const bool isPast = ElapsedMs() > trackLength_;
+
+    if (isPast && index % kAnalysisLogInterval == 0) {
+        LogInfo(L"Analysis: chu {}  sig {}", index, level);
+    }
+
+    if (minimumSilenceDuration_ == 0) {
+        if (isPast) {
+            LogDebug(L"Split point found (time based cutting)");
+            state_ = ESplitPointFound;
+        }
+        return state_;
+    }
+
+    if (level < silenceThreshold_) {
+        // The signal run before this frame was too short to end the silence.
+        silenceMs_ += signalMs_ + ms;
+        silenceFrames_ += signalFrames_ + 1;
+        signalMs_ = 0;
+        signalFrames_ = 0;
+        return state_;
+    }
+
+    if (silenceMs_ == 0) {
+        return state_;
+    }
+    signalMs_ += ms;
+    signalFrames_ += 1;
+    if (signalMs_ > kSignalEndsSilenceMs) {
+        if (ignoreFirstSilence_) {
+            ignoreFirstSilence_ = false;
+            ClearCounters();
+        } else if (silenceMs_ > minimumSilenceDuration_ && isPast && wasPast) {
+            LogInfo(L"Split point found after {} ms", silenceMs_);
+            // The counters stay for GetSplitPoint.
+            state_ = ESplitPointFound;
+        } else {
+            ClearCounters();
+        }
+    }
+    return state_;
+}
+
+int CAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
+{
+    if (state_ != ESplitPointFound) {
+        return 0;
+    }
+    // Single precision, as the fraction is stored.
+    const auto cut = static_cast<std::uint32_t>(static_cast<float>(silenceMs_) * splitPosition_);
+    const std::size_t count = frameDurations_.size();
+    // The silence's first frame; for a time cut the counters are 0 and the cut
+    // falls right after the last frame processed.
+    std::size_t i = count - signalFrames_ - silenceFrames_;
+    if (cut > 0) {
+        std::uint64_t sum = 0;
+        while (i < count) {
+            sum += frameDurations_[i];
+            ++i;
+            if (sum >= cut) {
+                break;
+            }
+        }
+    }
+    frameIndex = static_cast<std::uint32_t>(i);
+    return ESplitPointFound;
+}
+
+int CAudioProcessor::Reset()
+{
+    ClearCounters();
+    elapsed_ = 0;
+    ignoreFirstSilence_ = true;
+    frameDurations_.clear();
+    state_ = ESearchAndIgnoreSignal;
+    return state_;
+}
+
+int CAudioProcessor::GetState() const
+{
+    return state_;
+}
+
+int CAudioProcessor::GetFrameCount(std::uint32_t& frameCount) const
+{
+    frameCount = static_cast<std::uint32_t>(frameDurations_.size());
+    return state_;
+}
+
+void CAudioProcessor::ObserveLevel(std::uint32_t, std::uint32_t)
+{
+}
+
+void CAudioProcessor::SetTrackLength(std::uint32_t milliseconds)
+{
+    trackLength_ = milliseconds;
+}
+
+void CAudioProcessor::SetMinimumSilenceDuration(std::uint32_t milliseconds)
+{
+    minimumSilenceDuration_ = milliseconds;
+}
+
+void CAudioProcessor::SetSplitPosition(float fraction)
+{
+    // Written so that NaN fails the test too.
+    if (fraction >= 0.0f && fraction <= 1.0f) {
+        splitPosition_ = fraction;
+    }
+}
+
+void CAudioProcessor::SetSilenceThreshold(std::uint32_t level)
+{
+    silenceThreshold_ = level;
+}
+
+void CAudioProcessor::ClearCounters()
+{
+    silenceMs_ = 0;
+    silenceFrames_ = 0;
+    signalMs_ = 0;
+    signalFrames_ = 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "detection/AudioProcessorConfig.h"
+#include "detection/SplitPointDetectorFsm.h"
+
+// The threshold detector. It lets the track grow to the track length while
+// ignoring the signal, then looks for a silence: a run of frames whose level is
+// strictly below the silence threshold, ended by more than 60 ms of signal and
+// longer than the minimum silence duration. Signal runs of 60 ms or less that
+// are followed by another silent frame join the silence. The next track starts
+// at the frame where the accumulated silence reaches the split position's
+// fraction of it. With a minimum silence duration of 0 it cuts by time, right
+// after the frame that takes the track past its length.
+//
+// Every process call is constant work apart from appending one 32-bit entry;
+// the per-frame milliseconds (4 bytes a frame) keep their storage across Reset.
+class CAudioProcessor : public ISplitPointDetectorFsm, public IAudioProcessorConfig {
+public:
+    CAudioProcessor();
+
+    int ProcessFrameIgnoringSignal(std::uint32_t duration, std::uint32_t& frameIndex) override;
+    int ProcessFrameAnalysingSignal(std::uint32_t duration, std::uint32_t level,
+                                    std::uint32_t& frameIndex) override;
+    int GetSplitPoint(std::uint32_t& frameIndex) const override;
+    int Reset() override;
+    int GetState() const override;
+    int GetFrameCount(std::uint32_t& frameCount) const override;
+    // The fixed threshold needs no history of levels.
+    void ObserveLevel(std::uint32_t duration, std::uint32_t level) override;
+
+    void SetTrackLength(std::uint32_t milliseconds) override;
+    void SetMinimumSilenceDuration(std::uint32_t milliseconds) override;
+    void SetSplitPosition(float fraction) override;
+
+    // A frame is silent when its level is strictly below this (default 1).
+    void SetSilenceThreshold(std::uint32_t level);
+    std::uint32_t GetSilenceThreshold() const { return silenceThreshold_; }
+    std::uint32_t GetMinimumSilenceDuration() const { return minimumSilenceDuration_; }
+
+private:
+    std::uint64_t ElapsedMs() const { return elapsed_ / 10'000; }
+    void ClearCounters();
+
+    int state_ = ESearchAndIgnoreSignal;
+    std::uint32_t trackLength_ = 60'000;          // ms
+    std::uint32_t minimumSilenceDuration_ = 0;    // ms; 0 = time-based cutting
+    float splitPosition_ = 0.8f;
+    std::uint32_t silenceThreshold_ = 1;
+    bool ignoreFirstSilence_ = true;
+    // Milliseconds (truncated) of each frame since the last Reset, by index.
+    std::vector<std::uint32_t> frameDurations_;
+    std::uint64_t elapsed_ = 0;                   // 100 ns units since the last Reset
+    std::uint32_t silenceMs_ = 0;
+    std::uint32_t silenceFrames_ = 0;
+    // The run of signal frames after the silence so far.
+    std::uint32_t signalMs_ = 0;
+    std::uint32_t signalFrames_ = 0;
+};

@@ -1,0 +1,216 @@
+#include "detection/AudioChunks.h"
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+using TEnds = std::vector<std::size_t>;
+
+// A buffer of chunks with the given sizes; byte k of the whole buffer is
+// first + k (mod 256), so order and origin of every byte are visible.
+AudioChunks MakeChunks(const std::vector<std::size_t>& sizes, std::uint8_t first = 0)
+{
+    AudioChunks chunks;
+    std::uint8_t next = first;
+    for (std::size_t size : sizes) {
+        TBytes bytes(size);
+        for (std::uint8_t& b : bytes) {
+            b = next++;
+        }
+        chunks.Append(bytes.data(), bytes.size());
+    }
+    return chunks;
+}
+
+TBytes Bytes(const AudioChunks& chunks)
+{
+    return TBytes(chunks.GetBytes().begin(), chunks.GetBytes().end());
+}
+
+TEnds Ends(const AudioChunks& chunks)
+{
+    return TEnds(chunks.GetChunkEnds().begin(), chunks.GetChunkEnds().end());
+}
+
+void ExpectInvariants(const AudioChunks& chunks)
+{
+    const TEnds ends = Ends(chunks);
+    EXPECT_EQ(chunks.GetChunkCount(), ends.size());
+    EXPECT_EQ(chunks.IsEmpty(), chunks.GetSize() == 0);
+    if (ends.empty()) {
+        EXPECT_EQ(chunks.GetSize(), 0u);
+        return;
+    }
+    std::size_t previous = 0;
+    for (std::size_t end : ends) {
+        EXPECT_GT(end, previous) << "chunks are never empty";
+        previous = end;
+    }
+    EXPECT_EQ(ends.back(), chunks.GetSize());
+}
+
+TEST(AudioChunksTest, AppendOfNoBytesAddsNoChunk)
+{
+    AudioChunks chunks = MakeChunks({3});
+    const std::uint8_t byte = 7;
+    chunks.Append(&byte, 0);
+    EXPECT_EQ(Ends(chunks), (TEnds{3}));
+    chunks.Append(&byte, 1);
+    EXPECT_EQ(Ends(chunks), (TEnds{3, 4}));
+    EXPECT_EQ(Bytes(chunks), (TBytes{0, 1, 2, 7}));
+}
+
+TEST(AudioChunksTest, MoveTailSplitsWithoutLosingOrReorderingBytes)
+{
+    struct TCase {
+        const char* name;
+        std::size_t index;
+        TEnds kept;
+        TEnds moved;
+    };
+    // Chunks of 4, 1, 3 and 2 bytes: ends 4, 5, 8, 10.
+    const std::vector<TCase> cases = {
+        {"index 0 moves everything", 0, {}, {4, 5, 8, 10}},
+        {"index 1", 1, {4}, {1, 4, 6}},
+        {"index 3", 3, {4, 5, 8}, {2}},
+        {"index equal to the count moves nothing", 4, {4, 5, 8, 10}, {}},
+        {"index beyond the count moves nothing", 9, {4, 5, 8, 10}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioChunks chunks = MakeChunks({4, 1, 3, 2});
+        const TBytes before = Bytes(chunks);
+        AudioChunks rest = MakeChunks({7, 7}, 200);  // replaced, not appended to
+        chunks.MoveTail(c.index, rest);
+
+        EXPECT_EQ(Ends(chunks), c.kept);
+        EXPECT_EQ(Ends(rest), c.moved);
+        TBytes joined = Bytes(chunks);
+        const TBytes tail = Bytes(rest);
+        joined.insert(joined.end(), tail.begin(), tail.end());
+        EXPECT_EQ(joined, before);
+        ExpectInvariants(chunks);
+        ExpectInvariants(rest);
+    }
+}
+
+TEST(AudioChunksTest, PrependAndAppendShiftTheChunkEnds)
+{
+    struct TCase {
+        const char* name;
+        std::vector<std::size_t> own;
+        std::vector<std::size_t> other;
+        bool prepend;
+        TEnds ends;
+    };
+    const std::vector<TCase> cases = {
+        {"prepend 2 x 100 before 3 x 50", {50, 50, 50}, {100, 100}, true, {100, 200, 250, 300, 350}},
+        {"append 2 x 100 after 3 x 50", {50, 50, 50}, {100, 100}, false, {50, 100, 150, 250, 350}},
+        {"prepend onto an empty buffer", {}, {100, 100}, true, {100, 200}},
+        {"append onto an empty buffer", {}, {100, 100}, false, {100, 200}},
+        {"prepend an empty buffer", {50, 50}, {}, true, {50, 100}},
+        {"append an empty buffer", {50, 50}, {}, false, {50, 100}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioChunks chunks = MakeChunks(c.own, 0);
+        const AudioChunks other = MakeChunks(c.other, 128);
+        TBytes expected = c.prepend ? Bytes(other) : Bytes(chunks);
+        const TBytes second = c.prepend ? Bytes(chunks) : Bytes(other);
+        expected.insert(expected.end(), second.begin(), second.end());
+
+        if (c.prepend) {
+            chunks.PrependChunks(other);
+        } else {
+            chunks.AppendChunks(other);
+        }
+        EXPECT_EQ(Ends(chunks), c.ends);
+        EXPECT_EQ(Bytes(chunks), expected);
+        ExpectInvariants(chunks);
+    }
+}
+
+TEST(AudioChunksTest, CombiningABufferWithItselfDoublesIt)
+{
+    AudioChunks appended = MakeChunks({2, 1});
+    appended.AppendChunks(appended);
+    EXPECT_EQ(Ends(appended), (TEnds{2, 3, 5, 6}));
+    EXPECT_EQ(Bytes(appended), (TBytes{0, 1, 2, 0, 1, 2}));
+
+    AudioChunks prepended = MakeChunks({2, 1});
+    prepended.PrependChunks(prepended);
+    EXPECT_EQ(Ends(prepended), (TEnds{2, 3, 5, 6}));
+    EXPECT_EQ(Bytes(prepended), (TBytes{0, 1, 2, 0, 1, 2}));
+
+    AudioChunks set = MakeChunks({2, 1});
+    set.Set(set);
+    EXPECT_EQ(Ends(set), (TEnds{2, 3}));
+}
+
+TEST(AudioChunksTest, SetReplacesTheContent)
+{
+    AudioChunks chunks = MakeChunks({5, 5, 5});
+    const AudioChunks other = MakeChunks({1, 2}, 50);
+    chunks.Set(other);
+    EXPECT_EQ(Ends(chunks), (TEnds{1, 3}));
+    EXPECT_EQ(Bytes(chunks), (TBytes{50, 51, 52}));
+    chunks.Set(AudioChunks());
+    EXPECT_TRUE(chunks.IsEmpty());
+    EXPECT_EQ(chunks.GetChunkCount(), 0u);
+}
+
+TEST(AudioChunksTest, FlushWritesEverythingOnceAndEmpties)
+{
+    struct TCase {
+        const char* name;
+        std::vector<std::size_t> sizes;
+        bool failingStream;
+    };
+    const std::vector<TCase> cases = {
+        {"empty buffer writes nothing", {}, false},
+        {"three chunks", {3, 1, 2}, false},
+        {"failed write still empties", {3, 1, 2}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioChunks chunks = MakeChunks(c.sizes, 65);
+        const TBytes bytes = Bytes(chunks);
+        std::ostringstream out;
+        if (c.failingStream) {
+            out.setstate(std::ios::badbit);
+        }
+        chunks.Flush(out);
+        EXPECT_TRUE(chunks.IsEmpty());
+        EXPECT_EQ(chunks.GetChunkCount(), 0u);
+        EXPECT_EQ(out.fail(), c.failingStream);
+        const std::string expected = c.failingStream ? "" : std::string(bytes.begin(), bytes.end());
+        EXPECT_EQ(out.str(), expected);
+    }
+}
+
+TEST(AudioChunksTest, KeepsItsStorageAcrossClearAndFlush)
+{
+    AudioChunks chunks = MakeChunks({1000, 1000, 1000});
+    const std::uint8_t* storage = chunks.GetBytes().data();
+    chunks.Clear();
+    EXPECT_TRUE(chunks.IsEmpty());
+    EXPECT_EQ(chunks.GetChunkCount(), 0u);
+
+    const TBytes frame(1500, 9);
+    chunks.Append(frame.data(), frame.size());
+    chunks.Append(frame.data(), frame.size());
+    EXPECT_EQ(chunks.GetBytes().data(), storage);
+
+    std::ostringstream out;
+    chunks.Flush(out);
+    chunks.Set(MakeChunks({2000}));
+    EXPECT_EQ(chunks.GetBytes().data(), storage);
+}
+
+}  // namespace
