@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+
+// The decoder turns the items of one MP3 source file into per-frame records:
+// the frame's bytes (copied unchanged into the track files by the split
+// engine), its duration and bitrate, and one loudness figure, the level, from
+// the frame decoded to the PCM analysis format below.
+
+// One Decode call's record. Decode zeroes it first; `flags`, `data`, `size`
+// and `bytesConsumed` are set on every return, `duration`, `bitrate` and
+// `level` only on EDecodeOk.
+struct TDecodedFrame {
+    std::uint32_t flags = 0;          // the call's flags AND 0xC, echoed back
+    std::uint32_t duration = 0;       // units of 100 ns, from the frame header
+    const std::uint8_t* data = nullptr;  // the item's bytes; valid until the next Decode call
+    std::uint32_t size = 0;           // bytes at `data` (a whole frame, header included)
+    std::uint32_t bitrate = 0;        // kbit/s, from the frame header
+    float level = 0.0f;               // mean of (s - 128)^2 over the frame's PCM, 0..16384
+    std::uint32_t bytesConsumed = 0;  // bytes skipped while searching for sync, plus `size`
+};
+
+// Decode results. EDecodeInvalidFrame is not fatal: the caller skips the item
+// and calls again. EDecodeEndOfFile is a message, not a failure.
+enum EDecodeResult {
+    EDecodeOk = 0,            // one audio frame was read (and decoded)
+    EDecodeReadError = 1,     // the stream cannot be read
+    EDecodeNoSync = 2,        // no frame sync found, or not an MP3 stream at all
+    EDecodeInvalidFrame = 3,  // an invalid frame, a tag, the VBR information frame, or a failed decode
+    EDecodeEndOfFile = 4,     // the end of the stream was reached
+    EDecodeCodecError = 5,    // the decoder could not be set up, or refused a frame's format
+};
+
+// Bits of Decode's `flags` argument. The split engine passes 0.
+enum EDecodeFlags : std::uint32_t {
+    EDecodeNoLevel = 4,   // decode the frame but do not compute the level
+    EDecodeCountOnly = 8, // read and count the frame, do not decode it (no decoder set-up)
+};
+
+// The number of ENoSync answers from the parser one Decode call accepts (each
+// moves one byte on) before it gives up with EDecodeNoSync: 10 MiB of junk.
+constexpr std::uint32_t kMaxSyncRetries = 10485760;
+
+// The PCM analysis format: 8-bit unsigned mono (silence = 128) at a quarter,
+// half or the whole source rate, so that the level costs one pass over at
+// most a few hundred bytes per frame. The silence thresholds of the split
+// detectors (1, 8, 50, 150) hold on this scale only.
+constexpr unsigned GetAnalysisSampleRate(unsigned sourceRate)
+{
+    switch (sourceRate) {
+    case 8000:
+    case 16000:
+    case 32000:
+        return 8000;
+    case 12000:
+    case 24000:
+    case 48000:
+        return 12000;
+    case 22050:
+    case 44100:
+        return 11025;
+    default:  // 11025, and any rate no MPEG header yields
+        return sourceRate;
+    }
+}
+
+// Reads the next item of the stream and, for an audio frame, decodes it.
+// Calls are strictly sequential on one thread: construct, then Decode until a
+// result other than EDecodeOk and EDecodeInvalidFrame, then destroy.
+class IMp3Decoder {
+public:
+    // Fills `frame` for the next item; `flags` are EDecodeFlags bits.
+    // Returns an EDecodeResult.
+    virtual int Decode(TDecodedFrame& frame, std::uint32_t flags) = 0;
+    virtual ~IMp3Decoder() = default;
+};
