@@ -46,3 +46,32 @@ void CLocalStrings::SetLanguage(const std::string& languageCode)
 }
 
 }  // namespace loc
+
+namespace loc {
+
+std::wstring FillDirectives(std::wstring_view text, const std::vector<std::wstring>& values)
+{
+    std::wstring out;
+    out.reserve(text.size() + 32);
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (c != L'%' || i + 1 == text.size()) {
+            out.push_back(c);
+            continue;
+        }
+        const wchar_t kind = text[i + 1];
+        if (kind == L'%') {
+            out.push_back(L'%');
+            ++i;
+        } else if ((kind == L's' || kind == L'd' || kind == L'c') && next < values.size()) {
+            out.append(values[next++]);
+            ++i;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace loc

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
 
 #include "localization/StringTables.h"
 
@@ -15,8 +19,8 @@ namespace loc {
 // shared by the windows; filled on construction and by SetLanguage, read
 // only otherwise. GUI thread only, no lock.
 //
-// Texts that take values carry {fmt} placeholders:
-// fmt::format(fmt::runtime(strings.Get(50)), path).
+// Texts that take values carry printf-style directives ("%s", "%d"), in
+// the same order in every language; fill them with loc::FormatText.
 class CLocalStrings {
 public:
     // localeName: the system locale's canonical name as the toolkit gives it
@@ -39,6 +43,18 @@ private:
     TStringMap current;   // the selected language; empty without a table
     TStringMap fallback;  // English, then the version block
 };
+
+// Fills the directives of a catalog text in order: each "%s", "%d" or "%c"
+// takes the next value, "%%" stands for "%". Directives without a value stay
+// as they are; values without a directive are dropped. Any text, also a
+// translation with a typo, gives a result; nothing throws.
+std::wstring FillDirectives(std::wstring_view text, const std::vector<std::wstring>& values);
+
+template <typename... Args>
+std::wstring FormatText(std::wstring_view text, const Args&... args)
+{
+    return FillDirectives(text, {fmt::format(L"{}", args)...});
+}
 
 // The language code of a locale name: its first two characters ("" stays "").
 std::string LanguageCodeFromLocaleName(std::string_view localeName);

@@ -54,7 +54,7 @@ TEST_F(LocalStringsTest, LooksUpTheLanguageThenEnglishThenGivesUp)
         {"no locale is English", "", 5, L"Add"},
         {"C locale is English", "C", 5, L"Add"},
         {"case matters", "DE_de", 5, L"Add"},
-        {"English table", "en_GB", 70, L"Could not open directoy {}."},
+        {"English table", "en_GB", 70, L"Could not open directoy %s."},
         {"past the last id", "de_DE", 200, kNotAvailable},
         {"negative id", "de_DE", -1, kNotAvailable},
         {"a gap in the ids", "en_US", 62, kNotAvailable},
@@ -132,6 +132,33 @@ TEST(LanguageCodeTest, KeepsTheFirstTwoCharacters)
     EXPECT_EQ(loc::LanguageCodeFromLocaleName("sv"), "sv");
     EXPECT_EQ(loc::LanguageCodeFromLocaleName("C"), "C");
     EXPECT_EQ(loc::LanguageCodeFromLocaleName(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatTextTest, FillsDirectivesInOrder)
+{
+    struct TCase {
+        const char* name;
+        std::wstring text;
+        std::wstring expected;
+    };
+    const std::vector<TCase> cases = {
+        {"string", L"Directory %s not found.", L"Directory /tmp/a b not found."},
+        {"number", L"Changed minimum track length to %d minutes.", L"Changed minimum track length to /tmp/a b minutes."},
+        {"percent sign", L"100%% of %s", L"100% of /tmp/a b"},
+        {"no directive", L"Split", L"Split"},
+        {"lone percent at end", L"50%", L"50%"},
+        {"unknown directive", L"%x %s", L"%x /tmp/a b"},
+        {"more directives than values", L"%s and %s", L"/tmp/a b and %s"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loc::FormatText(c.text, std::wstring(L"/tmp/a b")), c.expected);
+    }
+    EXPECT_EQ(loc::FormatText(L"%s %d%%", L"Progress Information", 42), L"Progress Information 42%");
 }
 
 }  // namespace

@@ -55,22 +55,21 @@ std::wstring TextOf(loc::TStringTable table, int32_t id)
     return L"";
 }
 
-// The placeholders of a text in order ("{}", "{:d}", ...), and whether every
-// brace belongs to one, so that {fmt} accepts the text.
+// The directives of a text in order ("%s", "%d"), and whether every "%" is
+// one of them (or "%%"), so that loc::FormatText fills the text completely.
 std::vector<std::wstring> Placeholders(const std::wstring& text, bool& wellFormed)
 {
     std::vector<std::wstring> found;
     wellFormed = true;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == L'}') wellFormed = false;
-        if (text[i] != L'{') continue;
-        const std::size_t close = text.find_first_of(L"{}", i + 1);
-        if (close == std::wstring::npos || text[close] != L'}') {
+        if (text[i] != L'%') continue;
+        const wchar_t kind = i + 1 < text.size() ? text[i + 1] : L'\0';
+        if (kind == L's' || kind == L'd' || kind == L'c') {
+            found.push_back(text.substr(i, 2));
+        } else if (kind != L'%') {
             wellFormed = false;
-            break;
         }
-        found.push_back(text.substr(i, close - i + 1));
-        i = close;
+        ++i;
     }
     return found;
 }
@@ -122,19 +121,16 @@ TEST(StringTablesTest, TranslationsKeepTheEnglishPlaceholders)
             const std::vector<std::wstring> placeholders = Placeholders(text, wellFormed);
             EXPECT_TRUE(wellFormed);
             EXPECT_EQ(placeholders, Placeholders(TextOf(english, entry.id), englishWellFormed));
-            // printf directives would show up literally in the interface.
-            EXPECT_EQ(text.find(L'%'), std::wstring::npos);
             EXPECT_FALSE(text.empty());
             if (placeholders.size() == 1) {
-                EXPECT_NE(fmt::format(fmt::runtime(std::wstring_view(text)), L"X").find(L'X'),
-                          std::wstring::npos);
+                EXPECT_NE(loc::FormatText(text, L"X").find(L'X'), std::wstring::npos);
             }
         }
     }
     // The texts that take a value, checked against the English wording.
-    EXPECT_EQ(fmt::format(fmt::runtime(std::wstring_view(TextOf(english, 42))), L"Track 001.mp3"),
+    EXPECT_EQ(loc::FormatText(TextOf(english, 42), L"Track 001.mp3"),
               L"Wrote \"Track 001.mp3\"");
-    EXPECT_EQ(fmt::format(fmt::runtime(std::wstring_view(TextOf(english, 55))), 12),
+    EXPECT_EQ(loc::FormatText(TextOf(english, 55), 12),
               L"Changed minimum track length to 12 minutes.");
 }
 
