@@ -6,6 +6,7 @@
 
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/settings.h>
 
 #include "app/Log.h"
 #include "app/Utf8.h"
@@ -17,22 +18,48 @@ namespace {
 
 constexpr std::string_view kInactiveSuffix = "_inactive";
 
+// The art's foreground ink and what it becomes on a dark desktop: the same
+// slate, light. Exactly these seven characters are swapped, so colours that
+// stand on the art's own fills use other values and keep them.
+constexpr std::string_view kInk = "#3d4a57";
+constexpr std::string_view kInkOnDark = "#dde2e7";
+
+// What disabled pictures fade towards (wxImage::ConvertToDisabled blends
+// 60 % towards this grey): about the window background of either appearance.
+constexpr unsigned char kFadeOnLight = 255;
+constexpr unsigned char kFadeOnDark = 48;
+
+EAppearance g_appearance = EAppearanceSystem;
+
+bool IsDark()
+{
+    switch (g_appearance) {
+    case EAppearanceSystem:
+        return wxSystemSettings::GetAppearance().IsDark();
+    case EAppearanceLight:
+        return false;
+    case EAppearanceDark:
+        return true;
+    }
+    return false;
+}
+
 // The sizes a window icon is offered in: what desktops, task switchers and
 // docks ask for, from the title bar (16) to the overview (256).
 constexpr std::array kIconSizes = {16, 24, 32, 48, 64, 128, 256};
 
-// The disabled look: grey (the toolkit's own disabled look only lightens,
-// which leaves the accent colour blue) and lighter, alpha kept.
-wxBitmap MakeDisabled(const wxBitmap& bitmap)
+// The disabled look: grey (the toolkit's own disabled look only fades,
+// which leaves the accent colour blue) and faded towards `fade`, alpha kept.
+wxBitmap MakeDisabled(const wxBitmap& bitmap, unsigned char fade)
 {
-    return wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale().ConvertToDisabled());
+    return wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale().ConvertToDisabled(fade));
 }
 
 // Renders the disabled look of another bundle at whatever size is asked for,
 // so disabled tools stay as sharp as enabled ones at any scale.
 class CDisabledBitmapBundleImpl : public wxBitmapBundleImpl {
 public:
-    explicit CDisabledBitmapBundleImpl(const wxBitmapBundle& base) : m_base(base) {}
+    CDisabledBitmapBundleImpl(const wxBitmapBundle& base, unsigned char fade) : m_base(base), m_fade(fade) {}
 
     wxSize GetDefaultSize() const override { return m_base.GetDefaultSize(); }
 
@@ -45,13 +72,14 @@ public:
     {
         // The toolkit asks for the same size again on every repaint.
         if (!m_cached.IsOk() || m_cached.GetSize() != size) {
-            m_cached = MakeDisabled(m_base.GetBitmap(size));
+            m_cached = MakeDisabled(m_base.GetBitmap(size), m_fade);
         }
         return m_cached;
     }
 
 private:
     wxBitmapBundle m_base;
+    unsigned char m_fade;
     wxBitmap m_cached;
 };
 
@@ -91,6 +119,14 @@ wxBitmap MakePlaceholder(const wxSize& size)
 wxBitmapBundle Decode(const TResource& resource, const wxSize& size)
 {
     if (resource.type == "svg") {
+        const std::string_view text(reinterpret_cast<const char*>(resource.data.data()), resource.data.size());
+        if (IsDark() && text.find(kInk) != std::string_view::npos) {
+            std::string light(text);
+            for (std::size_t at = light.find(kInk); at != std::string::npos; at = light.find(kInk, at)) {
+                light.replace(at, kInk.size(), kInkOnDark);
+            }
+            return wxBitmapBundle::FromSVG(reinterpret_cast<const wxByte*>(light.data()), light.size(), size);
+        }
         return wxBitmapBundle::FromSVG(resource.data.data(), resource.data.size(), size);
     }
     if (resource.type == "png") {
@@ -109,10 +145,15 @@ wxBitmapBundle Decode(const TResource& resource, const wxSize& size)
 
 wxBitmapBundle Disabled(const wxBitmapBundle& bundle)
 {
-    return wxBitmapBundle::FromImpl(new CDisabledBitmapBundleImpl(bundle));
+    return wxBitmapBundle::FromImpl(new CDisabledBitmapBundleImpl(bundle, IsDark() ? kFadeOnDark : kFadeOnLight));
 }
 
 } // namespace
+
+void SetAppearance(EAppearance appearance)
+{
+    g_appearance = appearance;
+}
 
 wxBitmapBundle LoadBitmapBundle(std::string_view name, const wxSize& size)
 {
@@ -174,18 +215,18 @@ wxBitmap LoadOpaqueBitmap(std::string_view name, const wxSize& size, const wxCol
 
 wxIconBundle LoadIconBundle(std::string_view name)
 {
-    const wxBitmapBundle bundle = LoadBitmapBundle(name, wxSize(kIconSizes.back(), kIconSizes.back()));
     wxIconBundle icons;
     for (const int side : kIconSizes) {
         // A picture drawn for one small size ("application_16") replaces the
         // scaled-down master there: small icons need fewer, pixel-aligned
         // shapes to stay readable.
         const std::string tuned = std::string(name) + "_" + std::to_string(side);
-        const wxSize size(side, side);
-        wxIcon icon;
-        icon.CopyFromBitmap(FindResourceEntry(tuned) != nullptr ? LoadBitmap(tuned, size)
-                                                                : bundle.GetBitmap(size));
-        icons.AddIcon(icon);
+        // Each size rendered as its own picture: a bitmap taken from one
+        // bundle at another size than the bundle's carries a scale factor,
+        // and the desktop would be handed a 16-pixel icon that claims to be
+        // 256 pixels large.
+        icons.AddIcon(LoadIcon(FindResourceEntry(tuned) != nullptr ? std::string_view(tuned) : name,
+                               wxSize(side, side)));
     }
     return icons;
 }

@@ -23,6 +23,13 @@
 // greyed), so the toolbar's normal and disabled pictures can never differ in
 // anything but their colour.
 //
+// Pictures follow the desktop's light or dark appearance: the foreground
+// ink of the art (the one colour "#3d4a57", used for outlines and symbols
+// that stand on the window background) turns light on a dark desktop, and
+// disabled looks fade towards the background instead of towards white.
+// Colours that stand on the art's own fills never change, nor does the
+// splash picture, which brings its own background.
+//
 // A name with no picture, or a picture that cannot be decoded, logs an ERROR
 // and yields a placeholder of the size asked for (magenta, crossed): a
 // missing picture is plain to see but never stops the program.
@@ -30,6 +37,16 @@
 // GUI thread only, after the toolkit is initialised.
 
 namespace res {
+
+enum EAppearance {
+    EAppearanceSystem = 0,   // follow the desktop (the default)
+    EAppearanceLight = 1,
+    EAppearanceDark = 2,
+};
+
+// Pins the appearance for pictures loaded from now on (tests; a program
+// that offers its own choice). Pictures already loaded keep their colours.
+void SetAppearance(EAppearance appearance);
 
 // The picture as a bundle whose default size is `size` (logical pixels).
 wxBitmapBundle LoadBitmapBundle(std::string_view name, const wxSize& size);

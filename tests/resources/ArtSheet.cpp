@@ -9,6 +9,14 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
 
 #include "ui/Resources.h"
 
@@ -50,7 +58,13 @@ void IconSheet(const std::vector<TRow>& rows, const wxColour& background, int zo
     for (const TRow& row : rows) {
         int x = 8;
         for (const std::string& name : row.names) {
-            wxBitmap bitmap = res::LoadBitmap(name, wxSize(row.side, row.side));
+            // The window icon as the desktop gets it (small sizes drawn apart).
+            wxBitmap bitmap;
+            if (name == "application") {
+                bitmap.CopyFromIcon(res::LoadIconBundle(name).GetIconOfExactSize(row.side));
+            } else {
+                bitmap = res::LoadBitmap(name, wxSize(row.side, row.side));
+            }
             if (zoom > 1) {
                 bitmap = Magnified(bitmap, zoom);
             }
@@ -86,23 +100,88 @@ void SplashSheet(const std::string& path)
     Save(splash, path);
 }
 
+// The pictures where the program shows them: a toolbar with Split disabled,
+// the notebook tabs and the file list buttons. Stays open until closed, so a
+// screenshot can be taken from outside (e.g. ffmpeg -f x11grab).
+class CMockFrame : public wxFrame {
+public:
+    CMockFrame() : wxFrame(nullptr, wxID_ANY, "Korvane")
+    {
+        SetIcons(res::LoadIconBundle("application"));
+        wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT);
+        toolbar->SetToolBitmapSize(wxSize(48, 48));
+        const wxSize tool(48, 48);
+        toolbar->AddTool(1, "Add", res::LoadBitmapBundle("tb_add", tool), res::LoadBitmapBundle("tb_add_inactive", tool));
+        toolbar->AddSeparator();
+        toolbar->AddTool(3, "Split", res::LoadBitmapBundle("tb_split", tool), res::LoadBitmapBundle("tb_split_inactive", tool));
+        toolbar->AddTool(4, "Split", res::LoadBitmapBundle("tb_split", tool), res::LoadBitmapBundle("tb_split_inactive", tool));
+        toolbar->EnableTool(3, false);
+        toolbar->AddSeparator();
+        toolbar->AddTool(5, "Help", res::LoadBitmapBundle("tb_help", tool), res::LoadBitmapBundle("tb_help_inactive", tool));
+        toolbar->AddTool(6, "About", res::LoadBitmapBundle("tb_info", tool), res::LoadBitmapBundle("tb_info_inactive", tool));
+        toolbar->AddTool(7, "Quit", res::LoadBitmapBundle("tb_quit", tool), res::LoadBitmapBundle("tb_quit_inactive", tool));
+        toolbar->Realize();
+
+        auto* notebook = new wxNotebook(this, wxID_ANY);
+        const wxSize tab(32, 32);
+        wxVector<wxBitmapBundle> images;
+        for (const char* name : {"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options"}) {
+            images.push_back(res::LoadBitmapBundle(name, tab));
+        }
+        notebook->SetImages(images);
+        auto* page = new wxPanel(notebook);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        const wxSize button(24, 24);
+        for (const char* name : {"button_up", "button_down", "button_delete", "button_clear"}) {
+            buttons->Add(new wxBitmapButton(page, wxID_ANY, res::LoadBitmapBundle(name, button)), 0, wxALL, 3);
+        }
+        auto* disabled = new wxBitmapButton(page, wxID_ANY, res::LoadBitmapBundle("button_clear", button));
+        disabled->Disable();
+        buttons->Add(disabled, 0, wxALL, 3);
+        column->Add(buttons);
+        auto* list = new wxListBox(page, wxID_ANY);
+        list->Append("/home/user/Audiobooks/Book/Part 1.mp3");
+        list->Append("/home/user/Audiobooks/Book/Part 2.mp3");
+        column->Add(list, 1, wxEXPAND | wxALL, 3);
+        page->SetSizer(column);
+        notebook->AddPage(page, "Audiobook MP3 Files", true, 0);
+        notebook->AddPage(new wxPanel(notebook), "Split", false, 1);
+        notebook->AddPage(new wxPanel(notebook), "ID3 Tag", false, 2);
+        notebook->AddPage(new wxPanel(notebook), "Options", false, 3);
+        SetSize(wxSize(668, 400));
+        Move(0, 0);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    if (argc < 2) {
         return 2;
     }
+    const bool frame = std::string(argv[1]) == "--frame";
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv)) {
         return 1;
     }
     wxInitAllImageHandlers();
+    if (frame) {
+        if (argc > 2 && std::string(argv[2]) == "--dark") {
+            res::SetAppearance(res::EAppearanceDark);
+        }
+        (new CMockFrame)->Show();
+        wxTheApp->OnRun();
+        wxEntryCleanup();
+        return 0;
+    }
     const std::string out = argv[1];
 
     const std::vector<TRow> rows = {
-        {{"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit"}, 48},
-        {{"tb_add_inactive", "tb_split_inactive", "tb_help_inactive", "tb_info_inactive", "tb_quit_inactive"}, 48},
+        {{"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit", "tb_join"}, 48},
+        {{"tb_add_inactive", "tb_split_inactive", "tb_help_inactive", "tb_info_inactive", "tb_quit_inactive",
+          "tb_join_inactive"}, 48},
         {{"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options"}, 32},
         {{"button_up", "button_down", "button_delete", "button_clear"}, 24},
         {{"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options", "button_up", "button_down",
@@ -116,7 +195,9 @@ int main(int argc, char** argv)
         {{"application"}, 256},
     };
     IconSheet(rows, kWindow, 1, out + "/art-sheet.png");
+    res::SetAppearance(res::EAppearanceDark);
     IconSheet(rows, kDark, 1, out + "/art-sheet-dark.png");
+    res::SetAppearance(res::EAppearanceLight);
     IconSheet({rows[0], rows[2], rows[3]}, kWindow, 4, out + "/art-zoom.png");
     IconSheet({rows[4], rows[5], rows[6], rows[7]}, kWindow, 6, out + "/art-zoom-small.png");
     SplashSheet(out + "/art-splash.png");

@@ -23,6 +23,7 @@ public:
         static int argc = 1;
         static char name[] = "test_resources";
         static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp);   // a GUI application, so GTK opens the display
         ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display?";
         SetLogEcho(false);
     }
@@ -52,6 +53,9 @@ const std::vector<TPictureCase> kProgramPictures = {
     {"tb_info_inactive", 48, 48},
     {"tb_quit", 48, 48},
     {"tb_quit_inactive", 48, 48},
+    // a Join tool, should the toolbar offer one
+    {"tb_join", 48, 48},
+    {"tb_join_inactive", 48, 48},
     // notebook tabs
     {"tab_audiofiles", 32, 32},
     {"tab_split_options", 32, 32},
@@ -119,6 +123,7 @@ TEST_P(ProgramPicture, LoadsAtItsSizeWithVisibleContent)
     const wxBitmap bitmap = res::LoadBitmap(c.name, size);
     ASSERT_TRUE(bitmap.IsOk());
     EXPECT_EQ(bitmap.GetSize(), size);
+    EXPECT_EQ(bitmap.GetLogicalSize(), wxSize(c.width, c.height));
     EXPECT_FALSE(LoggedError()) << "the picture is missing or broken";
 
     // Something is drawn, and not just a pale smudge: at least a tenth of
@@ -130,6 +135,7 @@ TEST_P(ProgramPicture, LoadsAtItsSizeWithVisibleContent)
     const wxBitmap doubled = res::LoadBitmapBundle(c.name, size).GetBitmap(size * 2);
     ASSERT_TRUE(doubled.IsOk());
     EXPECT_EQ(doubled.GetSize(), size * 2);
+    EXPECT_EQ(doubled.GetLogicalSize(), wxSize(c.width, c.height)) << "drawn at twice the size";
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, ProgramPicture, ::testing::ValuesIn(kProgramPictures),
@@ -137,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Resources, ProgramPicture, ::testing::ValuesIn(kProgram
 
 TEST(Resources, InactiveIsTheGreyedLookOfThePictureWithTheSameShape)
 {
-    for (const char* name : {"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit"}) {
+    for (const char* name : {"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit", "tb_join"}) {
         SCOPED_TRACE(name);
         const wxSize size(48, 48);
         const wxImage normal = res::LoadBitmap(name, size).ConvertToImage();
@@ -158,7 +164,7 @@ TEST(Resources, InactiveIsTheGreyedLookOfThePictureWithTheSameShape)
 
 TEST(Resources, MissingNamesLogAnErrorAndGiveAPlaceholderOfTheSizeAsked)
 {
-    for (const char* name : {"tb_join", "tb_join_inactive", "no_such_picture", "_inactive", ""}) {
+    for (const char* name : {"tb_merge", "tb_merge_inactive", "no_such_picture", "_inactive", ""}) {
         SCOPED_TRACE(name);
         ClearLog();
         const wxBitmap bitmap = res::LoadBitmap(name, wxSize(20, 12));
@@ -216,6 +222,53 @@ TEST(Resources, SplashIsOpaqueAndLeavesItsTextCornerLight)
     EXPECT_GE(darkest, 200);
 }
 
+// Mean luminance of the pixels that are mostly opaque.
+double MeanLuma(const wxImage& image)
+{
+    double sum = 0;
+    long count = 0;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            if (!image.HasAlpha() || image.GetAlpha(x, y) > 128) {
+                sum += image.GetRed(x, y) * 0.299 + image.GetGreen(x, y) * 0.587 + image.GetBlue(x, y) * 0.114;
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? sum / count : -1;
+}
+
+class Appearance : public ::testing::Test {
+protected:
+    void TearDown() override { res::SetAppearance(res::EAppearanceSystem); }
+};
+
+TEST_F(Appearance, InkTurnsLightOnADarkDesktopAndDisabledFadesTowardsTheBackground)
+{
+    const wxSize button(24, 24);
+    const wxSize tool(48, 48);
+
+    res::SetAppearance(res::EAppearanceLight);
+    const double upOnLight = MeanLuma(res::LoadBitmap("button_up", button).ConvertToImage());
+    const double splitOnLight = MeanLuma(res::LoadBitmap("tb_split", tool).ConvertToImage());
+    const double splitOffOnLight = MeanLuma(res::LoadBitmap("tb_split_inactive", tool).ConvertToImage());
+    const wxImage splashOnLight = res::LoadOpaqueBitmap("splash", wxSize(500, 130)).ConvertToImage();
+
+    res::SetAppearance(res::EAppearanceDark);
+    const double upOnDark = MeanLuma(res::LoadBitmap("button_up", button).ConvertToImage());
+    const double splitOnDark = MeanLuma(res::LoadBitmap("tb_split", tool).ConvertToImage());
+    const double splitOffOnDark = MeanLuma(res::LoadBitmap("tb_split_inactive", tool).ConvertToImage());
+    const wxImage splashOnDark = res::LoadOpaqueBitmap("splash", wxSize(500, 130)).ConvertToImage();
+
+    EXPECT_LT(upOnLight, 100);
+    EXPECT_GT(upOnDark, 180);
+    EXPECT_GT(splitOffOnLight, splitOnLight);   // faded towards a light background
+    EXPECT_LT(splitOffOnDark, splitOnDark);     // and towards a dark one
+    // The splash brings its own background and looks the same on both.
+    ASSERT_EQ(splashOnLight.GetSize(), splashOnDark.GetSize());
+    EXPECT_EQ(std::memcmp(splashOnLight.GetData(), splashOnDark.GetData(), 500 * 130 * 3), 0);
+}
+
 TEST(Resources, WindowIconComesInTheSizesDesktopsAskFor)
 {
     const wxIconBundle icons = res::LoadIconBundle("application");
@@ -224,6 +277,9 @@ TEST(Resources, WindowIconComesInTheSizesDesktopsAskFor)
         const wxIcon icon = icons.GetIconOfExactSize(wxSize(side, side));
         ASSERT_TRUE(icon.IsOk());
         EXPECT_EQ(icon.GetSize(), wxSize(side, side));
+        wxBitmap bitmap;
+        bitmap.CopyFromIcon(icon);
+        EXPECT_EQ(bitmap.GetLogicalSize(), wxSize(side, side)) << "an icon that claims another size";
     }
 }
 
