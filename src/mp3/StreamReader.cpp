@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 StreamReader::StreamReader(std::istream& input)
     : input(input)
@@ -14,7 +16,7 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
 {
     bytes = nullptr;
     if (end - position >= n) {
-        bytes = buffer.data() + position;
+        bytes = buffer.get() + position;
         return EOk;
     }
     if (input.eof()) {
@@ -27,7 +29,7 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
     // Keep the unconsumed tail at the front and read behind it.
     const std::size_t remaining = end - position;
     if (remaining > 0 && position > 0) {
-        std::memmove(buffer.data(), buffer.data() + position, remaining);
+        std::memmove(buffer.get(), buffer.get() + position, remaining);
     }
     position = 0;
     end = remaining;
@@ -38,10 +40,8 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
     const std::size_t target = std::max(n, remaining + kRefillSize);
     while (end < target) {
         const std::size_t chunk = std::min(target - end, kRefillSize);
-        if (buffer.size() < end + chunk) {
-            buffer.resize(std::max(end + chunk, std::min(target, 2 * buffer.size())));
-        }
-        input.read(reinterpret_cast<char*>(buffer.data() + end), static_cast<std::streamsize>(chunk));
+        Reserve(end + chunk, target);
+        input.read(reinterpret_cast<char*>(buffer.get() + end), static_cast<std::streamsize>(chunk));
         const auto delivered = static_cast<std::size_t>(input.gcount());
         end += delivered;
         if (delivered < chunk) {
@@ -52,10 +52,26 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
     // The tail stays in the buffer even when nothing more came: a shorter
     // Peek afterwards (the last frame without its look-ahead) still succeeds.
     if (end >= n) {
-        bytes = buffer.data();
+        bytes = buffer.get();
         return EOk;
     }
     return input.eof() ? EEndOfFile : EReadError;
+}
+
+void StreamReader::Reserve(std::size_t size, std::size_t limit)
+{
+    if (capacity >= size) {
+        return;
+    }
+    // Doubling keeps a long run of growing peeks (a large tag read block by
+    // block) linear, without passing what the caller asked for.
+    const std::size_t grown = std::max(size, std::min(limit, 2 * capacity));
+    auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
+    if (end > 0) {
+        std::memcpy(larger.get(), buffer.get(), end);
+    }
+    buffer = std::move(larger);
+    capacity = grown;
 }
 
 void StreamReader::Skip(std::size_t n)
@@ -68,5 +84,5 @@ void StreamReader::Skip(std::size_t n)
 
 const std::uint8_t* StreamReader::Current() const
 {
-    return position < end ? buffer.data() + position : nullptr;
+    return position < end ? buffer.get() + position : nullptr;
 }

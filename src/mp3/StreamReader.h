@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <vector>
+#include <memory>
 
 // A buffered reader over a binary input stream that makes the next n bytes
 // available without consuming them, so the parser can look ahead past a
@@ -42,10 +42,14 @@ public:
 
 private:
     std::istream& input;
-    // Bytes read from the stream; [position, end) are not consumed yet.
-    // The vector only grows (to the largest request), so refills do not
-    // allocate once it has its size.
-    std::vector<std::uint8_t> buffer;
+    // Grows the buffer to hold at least `size` bytes, keeping [0, end).
+    void Reserve(std::size_t size, std::size_t limit);
+
+    // Bytes read from the stream; [position, end) are not consumed yet. The
+    // buffer only grows (to the largest request), so refills do not allocate
+    // once it has its size; it is not zeroed, only what was read is used.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t capacity = 0;
     std::size_t position = 0;
     std::size_t end = 0;
 };
