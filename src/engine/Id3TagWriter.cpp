@@ -1,0 +1,195 @@
+#include "engine/Id3TagWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "app/Log.h"
+#include "engine/Utf16.h"
+
+namespace {
+
+// A body above this size is refused; such texts are never meant as tags.
+constexpr std::size_t kMaxFrameBodySize = 104'857'600;
+// The syncsafe size field holds 4 x 7 bits.
+constexpr std::size_t kMaxTagSize = 0x0FFFFFFF;
+constexpr std::size_t kPaddingSize = 200;
+constexpr std::size_t kHeaderSize = 10;
+constexpr std::size_t kFrameHeaderSize = 10;
+constexpr unsigned char kId3v1GenreSpeech = 101;
+
+enum EBodyKind {
+    ETextBody,    // 0x01, BOM, UTF-16LE text, 0x0000
+    ECommentBody, // 0x01, language, empty description, BOM, UTF-16LE text, 0x0000
+    EGenreBody,   // a text body, or "(101)" in ISO-8859-1 for an empty genre
+};
+
+struct TFrame {
+    const char* id;
+    EBodyKind kind;
+    std::wstring_view text;
+    bool always;
+    const wchar_t* error;
+};
+
+void PutBe32(std::string& out, std::size_t value)
+{
+    out.push_back(static_cast<char>((value >> 24) & 0xFF));
+    out.push_back(static_cast<char>((value >> 16) & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+    out.push_back(static_cast<char>(value & 0xFF));
+}
+
+// Byte order mark FF FE, then each code unit low byte first.
+void PutUtf16Le(std::string& out, const std::u16string& units)
+{
+    out.push_back(static_cast<char>(0xFF));
+    out.push_back(static_cast<char>(0xFE));
+    for (char16_t u : units) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    }
+    out.append(2, '\0');
+}
+
+// The body length of a text of `units` UTF-16 code units.
+std::size_t BodySize(EBodyKind kind, std::size_t units)
+{
+    const std::size_t textBytes = 2 + 2 * units + 2; // BOM, text, terminator
+    switch (kind) {
+    case ETextBody:
+        return 1 + textBytes;
+    case ECommentBody:
+        return 1 + 3 + 2 + textBytes;
+    case EGenreBody:
+        return units == 0 ? 1 + 5 + 1 : 1 + textBytes;
+    }
+    return 0;
+}
+
+void PutBody(std::string& out, EBodyKind kind, const std::u16string& units)
+{
+    switch (kind) {
+    case ETextBody:
+        out.push_back('\x01');
+        PutUtf16Le(out, units);
+        return;
+    case ECommentBody:
+        // Encoding UTF-16; language "   " (unknown); empty content
+        // description, terminated by one UTF-16 zero.
+        out.push_back('\x01');
+        out.append("   ");
+        out.append(2, '\0');
+        PutUtf16Le(out, units);
+        return;
+    case EGenreBody:
+        if (units.empty()) {
+            // ISO-8859-1 "(101)": genre 101 of the extended list, Speech.
+            out.push_back('\0');
+            out.append("(101)");
+            out.push_back('\0');
+        } else {
+            out.push_back('\x01');
+            PutUtf16Le(out, units);
+        }
+        return;
+    }
+}
+
+// The first `size` bytes of a text in the ID3v1 way: the low byte of each
+// UTF-16 code unit; the rest of the field stays zero.
+void PutNarrow(char* field, std::size_t size, std::wstring_view text)
+{
+    const std::u16string units = ToUtf16(text);
+    for (std::size_t i = 0; i < size && i < units.size(); ++i) {
+        field[i] = static_cast<char>(units[i] & 0xFF);
+    }
+}
+
+} // namespace
+
+void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_view artist,
+                    std::wstring_view album, std::wstring_view genre, std::wstring_view comment,
+                    std::wstring_view trackNumberText)
+{
+    // ID3v2.3.0 section 3.3: frame id, 32-bit body size (not syncsafe in
+    // this version), two zero flag bytes, body.
+    const TFrame frames[] = {
+        {"TIT2", ETextBody, title, false, L"WriteId3v23Tag: Error while creating title frame"},
+        {"TPE1", ETextBody, artist, false, L"WriteId3v23Tag: Error while creating artist frame"},
+        {"TALB", ETextBody, album, false, L"WriteId3v23Tag: Error while creating album frame"},
+        {"COMM", ECommentBody, comment, false,
+         L"WriteId3v23Tag: Error while creating comment frame"},
+        {"TCON", EGenreBody, genre, true, L"WriteId3v23Tag: Error while creating genre frame"},
+        {"TRCK", ETextBody, trackNumberText, true,
+         L"WriteId3v23Tag: Error while creating track number frame"},
+    };
+
+    // Sizes first: a refused tag writes nothing and builds nothing.
+    std::size_t tagSize = kPaddingSize;
+    for (const TFrame& frame : frames) {
+        if (!frame.always && frame.text.empty()) {
+            continue;
+        }
+        const std::size_t bodySize = BodySize(frame.kind, Utf16Length(frame.text));
+        if (bodySize > kMaxFrameBodySize) {
+            LogError(std::wstring_view(frame.error));
+            return;
+        }
+        tagSize += kFrameHeaderSize + bodySize;
+    }
+    // Six frames of up to 100 MiB each could overflow the size field, and a
+    // wrapped size would make the audio behind the tag part of it.
+    if (tagSize > kMaxTagSize) {
+        LogError(L"WriteId3v23Tag: Tag is too large ({} bytes)", tagSize);
+        return;
+    }
+
+    std::string area;
+    area.reserve(tagSize);
+    for (const TFrame& frame : frames) {
+        if (!frame.always && frame.text.empty()) {
+            continue;
+        }
+        const std::u16string units = ToUtf16(frame.text);
+        area.append(frame.id, 4);
+        PutBe32(area, BodySize(frame.kind, units.size()));
+        area.append(2, '\0');
+        PutBody(area, frame.kind, units);
+    }
+    area.append(kPaddingSize, '\0');
+
+    // ID3v2.3.0 section 3.1: "ID3", version 3.0, no flags, then the size of
+    // everything after the header, 7 bits per byte, most significant first.
+    const std::size_t size = area.size();
+    const char header[kHeaderSize] = {
+        'I', 'D', '3', 3, 0, 0,
+        static_cast<char>((size >> 21) & 0x7F),
+        static_cast<char>((size >> 14) & 0x7F),
+        static_cast<char>((size >> 7) & 0x7F),
+        static_cast<char>(size & 0x7F),
+    };
+    out.write(header, kHeaderSize);
+    out.write(area.data(), static_cast<std::streamsize>(area.size()));
+    LogDebug(L"Wrote ID3v2.x tag ({} bytes)", kHeaderSize + area.size());
+}
+
+void WriteId3v1Tag(std::ostream& out, std::wstring_view title, std::wstring_view artist,
+                   std::wstring_view album, std::wstring_view comment, unsigned trackNumber)
+{
+    // ID3v1.1: "TAG", title 30, artist 30, album 30, year 4 (left zero),
+    // comment 28, a zero byte marking v1.1, track, genre.
+    std::array<char, 128> tag{};
+    tag[0] = 'T';
+    tag[1] = 'A';
+    tag[2] = 'G';
+    PutNarrow(tag.data() + 3, 30, title);
+    PutNarrow(tag.data() + 33, 30, artist);
+    PutNarrow(tag.data() + 63, 30, album);
+    PutNarrow(tag.data() + 97, 28, comment);
+    tag[125] = 0;
+    tag[126] = static_cast<char>(trackNumber & 0xFF);
+    tag[127] = static_cast<char>(kId3v1GenreSpeech);
+    out.write(tag.data(), static_cast<std::streamsize>(tag.size()));
+    LogDebug(L"Wrote ID3v1.1 tag (128 bytes)");
+}

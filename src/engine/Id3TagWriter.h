@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+// The metadata of a track file, after the ID3v2.3.0 and ID3v1.1 informal
+// standards. Both functions write at the stream's current position and keep
+// no state. Stream failures are not checked here: the caller checks the
+// stream's state once the track is complete.
+
+// Writes an ID3v2.3 tag: header, the frames TIT2, TPE1, TALB, COMM (each only
+// for a non-empty text), TCON (the genre, or "(101)" = Speech when it is
+// empty) and TRCK (trackNumberText, the number without padding), then 200
+// bytes of padding. Texts are UTF-16 with byte order mark. If a frame body
+// would exceed 100 MiB, or the whole tag the 28 bits of its size field,
+// nothing is written and an ERROR is logged.
+void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_view artist,
+                    std::wstring_view album, std::wstring_view genre, std::wstring_view comment,
+                    std::wstring_view trackNumberText);
+
+// Writes the 128-byte ID3v1.1 tag: title, artist and album cut to 30 bytes,
+// the comment to 28, the low 8 bits of trackNumber in byte 126 and genre 101
+// (Speech). Each UTF-16 code unit of a text becomes its low byte, so
+// characters up to U+00FF keep their ISO-8859-1 value and others lose their
+// high byte (the format has no other encoding to offer).
+void WriteId3v1Tag(std::ostream& out, std::wstring_view title, std::wstring_view artist,
+                   std::wstring_view album, std::wstring_view comment, unsigned trackNumber);

@@ -1,0 +1,52 @@
+#include "engine/PlayListFile.h"
+
+#include <exception>
+#include <fstream>
+#include <utility>
+
+#include "app/Log.h"
+#include "app/Utf8.h"
+
+CPlayListFile::CPlayListFile(std::wstring directory, std::wstring baseName)
+    : directory(std::move(directory)), baseName(std::move(baseName))
+{
+}
+
+CPlayListFile::~CPlayListFile()
+{
+    // The owner drops the object at the end of a run, also while unwinding;
+    // nothing may escape a destructor.
+    try {
+        Write();
+    } catch (const std::exception& e) {
+        LogError(L"PlayListFile: Could not write playlist ({})", FromUtf8(e.what()));
+    }
+}
+
+void CPlayListFile::Add(const std::wstring& entry)
+{
+    entries.push_back(entry);
+}
+
+bool CPlayListFile::Write() const
+{
+    const std::wstring path = directory + baseName + L".m3u";
+    std::string content;
+    for (const std::wstring& entry : entries) {
+        content += ToUtf8(entry);
+        content += '\n';
+    }
+
+    std::ofstream file(PathFromWide(path), std::ios::binary | std::ios::trunc);
+    if (!file) {
+        LogError(L"PlayListFile: Could not create file {}", path);
+        return false;
+    }
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    file.close();
+    if (!file) {
+        LogError(L"PlayListFile: Could not write file {}", path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+// What a split task reports to the run's handler, on the worker thread.
+
+enum EInfoType : int {
+    EInfoStatus = 0,      // the file's final outcome
+    EInfoFileWritten = 1, // a track file was closed
+    EInfoProgress = 2,    // the percent of the file changed
+};
+
+// The outcome of a file as the main window and the command tell the user.
+enum ETaskStatus : int {
+    ETaskOk = 0,
+    ETaskCancelled = 1,
+    ETaskReadError = 2,
+    ETaskWriteError = 3,
+    ETaskOpenError = 4, // for the caller's own checks; no split code maps here
+    ETaskCorruptInput = 5,
+    ETaskEngineError = 6,
+    ETaskUnexpectedError = 7,
+    ETaskDecoderError = 8,
+    ETaskSilenceDetectionFailed = 9,
+};
+
+// Passed by value. Only the members of its type carry information; the
+// others are 0 (or null).
+struct TProgressInfo {
+    int type = EInfoStatus;
+    // Position of the file in the run's file list, from 0.
+    int fileIndex = 0;
+    // EInfoProgress and EInfoStatus: the percent of this file, 0 to 100.
+    int percent = 0;
+    // EInfoFileWritten: the full path of the track file. It points into the
+    // splitter and is valid only during the handler call: a receiver that
+    // keeps the name (for a playlist, a later message) copies it.
+    const wchar_t* fileName = nullptr;
+    // EInfoStatus: the number the next track would get.
+    int trackNumber = 0;
+    // EInfoStatus: an ETaskStatus.
+    int status = ETaskOk;
+};
+
+// Maps a splitter code (ESplitCode) to the task status; a code outside the
+// known ones becomes ETaskUnexpectedError.
+int TaskStatusFromSplitCode(int code);

@@ -1,0 +1,154 @@
+#include "engine/SilentFrame.h"
+
+#include <algorithm>
+
+#include "mp3/MpegAudioHeader.h"
+
+namespace {
+
+// Bit 16: protection_bit; 1 means no CRC follows the header.
+constexpr std::uint32_t kProtectionBit = 0x00010000;
+constexpr std::size_t kHeaderSize = 4;
+constexpr std::size_t kCrcSize = 2;
+constexpr unsigned kLowestBitrateIndex = 1;
+constexpr unsigned kHighestBitrateIndex = 14;
+
+bool IsLayer3(std::uint32_t word)
+{
+    return GetMpegHeaderFields(word).layer == ELayer3;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> MakeSilentFrame(std::uint32_t headerWord)
+{
+    TMpegHeaderFields f = GetMpegHeaderFields(headerWord);
+    f.protection = true;
+    f.padding = false;
+    f.privateBit = false;
+    f.modeExtension = 0;
+
+    TMpegAudioHeader header;
+    std::uint32_t word = 0;
+    const bool usableIndex = f.bitrateIndex >= kLowestBitrateIndex && f.bitrateIndex <= kHighestBitrateIndex;
+    if (usableIndex) {
+        word = MakeMpegHeaderWord(f);
+        if (!ParseMpegAudioHeader(word, header)) {
+            return {};
+        }
+    } else {
+        // Free format: the lowest bitrate this format and channel mode allow
+        // (Layer II forbids some pairs).
+        bool found = false;
+        for (unsigned index = kLowestBitrateIndex; index <= kHighestBitrateIndex && !found; ++index) {
+            f.bitrateIndex = index;
+            word = MakeMpegHeaderWord(f);
+            found = ParseMpegAudioHeader(word, header);
+        }
+        if (!found) {
+            return {};
+        }
+    }
+    if (header.frameSize < kHeaderSize + GetSideInfoSize(word)) {
+        return {};
+    }
+
+    std::vector<std::uint8_t> frame(header.frameSize, 0);
+    frame[0] = static_cast<std::uint8_t>(word >> 24);
+    frame[1] = static_cast<std::uint8_t>(word >> 16);
+    frame[2] = static_cast<std::uint8_t>(word >> 8);
+    frame[3] = static_cast<std::uint8_t>(word);
+    return frame;
+}
+
+std::uint32_t GetFrameMilliseconds(std::uint32_t headerWord)
+{
+    TMpegAudioHeader header;
+    if (!ParseMpegAudioHeader(headerWord, header) || header.sampleRate == 0) {
+        return 0;
+    }
+    return GetSamplesPerFrame(headerWord) * 1000 / header.sampleRate;
+}
+
+std::size_t GetMainDataOffset(std::uint32_t headerWord)
+{
+    if (!IsLayer3(headerWord)) {
+        return 0;
+    }
+    const bool crc = (headerWord & kProtectionBit) == 0;
+    return kHeaderSize + (crc ? kCrcSize : 0) + GetSideInfoSize(headerWord);
+}
+
+std::uint32_t GetMainDataBegin(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() < kHeaderSize) {
+        return 0;
+    }
+    const std::uint32_t word = ReadHeaderWord(frame.data());
+    if (!IsLayer3(word)) {
+        return 0;
+    }
+    const std::size_t at = kHeaderSize + ((word & kProtectionBit) == 0 ? kCrcSize : 0);
+    if (frame.size() < at + 2) {
+        return 0;
+    }
+    // Side information, first field: main_data_begin, 9 bits in MPEG-1,
+    // 8 bits in MPEG-2 and 2.5 (ISO/IEC 13818-3 2.4.1.7).
+    if (GetMpegHeaderFields(word).version == EMpeg1) {
+        return std::uint32_t{frame[at]} << 1 | std::uint32_t{frame[at + 1]} >> 7;
+    }
+    return frame[at];
+}
+
+std::vector<std::uint8_t> CollectReservoirTail(const AudioChunks& chunks, std::size_t endChunk,
+                                               std::size_t count)
+{
+    std::vector<std::uint8_t> tail;
+    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
+    const std::span<const std::size_t> ends = chunks.GetChunkEnds();
+    endChunk = std::min(endChunk, ends.size());
+    // Walk back frame by frame, collecting data areas from their ends.
+    std::vector<std::span<const std::uint8_t>> areas;
+    std::size_t collected = 0;
+    for (std::size_t i = endChunk; i > 0 && collected < count; --i) {
+        const std::size_t begin = i >= 2 ? ends[i - 2] : 0;
+        const std::size_t end = ends[i - 1];
+        if (end - begin < kHeaderSize) {
+            continue;
+        }
+        const std::uint32_t word = ReadHeaderWord(bytes.data() + begin);
+        const std::size_t offset = GetMainDataOffset(word);
+        if (offset == 0 || end - begin <= offset) {
+            continue;
+        }
+        const std::size_t areaSize = std::min(end - begin - offset, count - collected);
+        areas.push_back(bytes.subspan(end - areaSize, areaSize));
+        collected += areaSize;
+    }
+    tail.reserve(collected);
+    for (auto area = areas.rbegin(); area != areas.rend(); ++area) {
+        tail.insert(tail.end(), area->begin(), area->end());
+    }
+    return tail;
+}
+
+void PlaceReservoirTail(std::vector<std::uint8_t>& frames, std::size_t frameSize,
+                        std::span<const std::uint8_t> tail)
+{
+    if (frameSize < kHeaderSize || frames.size() < frameSize || tail.empty()) {
+        return;
+    }
+    const std::size_t offset = GetMainDataOffset(ReadHeaderWord(frames.data()));
+    if (offset == 0 || offset >= frameSize) {
+        return;
+    }
+    const std::size_t frameCount = frames.size() / frameSize;
+    std::size_t remaining = tail.size();
+    for (std::size_t i = frameCount; i > 0 && remaining > 0; --i) {
+        const std::size_t frameEnd = i * frameSize;
+        const std::size_t take = std::min(frameSize - offset, remaining);
+        std::copy(tail.begin() + static_cast<std::ptrdiff_t>(remaining - take),
+                  tail.begin() + static_cast<std::ptrdiff_t>(remaining), frames.begin() + static_cast<std::ptrdiff_t>(frameEnd - take));
+        remaining -= take;
+    }
+}
