@@ -5,34 +5,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/app.h>
 #include <wx/image.h>
-#include <wx/init.h>
 
+#include "GuiTest.h"
 #include "app/Log.h"
 #include "resources/EmbeddedResources.h"
 #include "ui/Resources.h"
 
 namespace {
-
-// Bitmaps need the toolkit running (GTK under Xvfb in the test command).
-class CWxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "test_resources";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);   // a GUI application, so GTK opens the display
-        ASSERT_TRUE(wxEntryStart(argc, argv)) << "no display?";
-        SetLogEcho(false);
-    }
-
-    void TearDown() override { wxEntryCleanup(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const kWx =
-    ::testing::AddGlobalTestEnvironment(new CWxEnvironment);
 
 struct TPictureCase {
     const char* name;
@@ -110,10 +90,17 @@ TPixelStats Measure(const wxImage& image)
     return stats;
 }
 
-class ProgramPicture : public ::testing::TestWithParam<TPictureCase> {
+// Bitmaps need the toolkit running: the fixtures skip without a display.
+class Resources : public CGuiTest {
 protected:
-    void SetUp() override { ClearLog(); }
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        ClearLog();
+    }
 };
+
+class ProgramPicture : public Resources, public ::testing::WithParamInterface<TPictureCase> {};
 
 TEST_P(ProgramPicture, LoadsAtItsSizeWithVisibleContent)
 {
@@ -141,7 +128,7 @@ TEST_P(ProgramPicture, LoadsAtItsSizeWithVisibleContent)
 INSTANTIATE_TEST_SUITE_P(Resources, ProgramPicture, ::testing::ValuesIn(kProgramPictures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Resources, InactiveIsTheGreyedLookOfThePictureWithTheSameShape)
+TEST_F(Resources, InactiveIsTheGreyedLookOfThePictureWithTheSameShape)
 {
     for (const char* name : {"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit", "tb_join"}) {
         SCOPED_TRACE(name);
@@ -162,7 +149,7 @@ TEST(Resources, InactiveIsTheGreyedLookOfThePictureWithTheSameShape)
     }
 }
 
-TEST(Resources, MissingNamesLogAnErrorAndGiveAPlaceholderOfTheSizeAsked)
+TEST_F(Resources, MissingNamesLogAnErrorAndGiveAPlaceholderOfTheSizeAsked)
 {
     for (const char* name : {"tb_merge", "tb_merge_inactive", "no_such_picture", "_inactive", ""}) {
         SCOPED_TRACE(name);
@@ -182,7 +169,7 @@ TEST(Resources, MissingNamesLogAnErrorAndGiveAPlaceholderOfTheSizeAsked)
     }
 }
 
-TEST(Resources, NamesMatchWithoutRegardToCase)
+TEST_F(Resources, NamesMatchWithoutRegardToCase)
 {
     ASSERT_FALSE(res::FindResource("tb_add").empty());
     EXPECT_EQ(res::FindResource("TB_ADD").data(), res::FindResource("tb_add").data());
@@ -195,7 +182,7 @@ TEST(Resources, NamesMatchWithoutRegardToCase)
     EXPECT_FALSE(LoggedError());
 }
 
-TEST(Resources, SplashIsOpaqueAndLeavesItsTextCornerLight)
+TEST_F(Resources, SplashIsOpaqueAndLeavesItsTextCornerLight)
 {
     ClearLog();
     const wxBitmap splash = res::LoadOpaqueBitmap("splash", wxSize(500, 130));
@@ -238,9 +225,13 @@ double MeanLuma(const wxImage& image)
     return count > 0 ? sum / count : -1;
 }
 
-class Appearance : public ::testing::Test {
+class Appearance : public Resources {
 protected:
-    void TearDown() override { res::SetAppearance(res::EAppearanceSystem); }
+    void TearDown() override
+    {
+        res::SetAppearance(res::EAppearanceSystem);
+        Resources::TearDown();
+    }
 };
 
 TEST_F(Appearance, InkTurnsLightOnADarkDesktopAndDisabledFadesTowardsTheBackground)
@@ -269,7 +260,7 @@ TEST_F(Appearance, InkTurnsLightOnADarkDesktopAndDisabledFadesTowardsTheBackgrou
     EXPECT_EQ(std::memcmp(splashOnLight.GetData(), splashOnDark.GetData(), 500 * 130 * 3), 0);
 }
 
-TEST(Resources, WindowIconComesInTheSizesDesktopsAskFor)
+TEST_F(Resources, WindowIconComesInTheSizesDesktopsAskFor)
 {
     const wxIconBundle icons = res::LoadIconBundle("application");
     for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
@@ -283,7 +274,7 @@ TEST(Resources, WindowIconComesInTheSizesDesktopsAskFor)
     }
 }
 
-TEST(Resources, InstalledThemeIconsAreRenderedAtTheirSizes)
+TEST_F(Resources, InstalledThemeIconsAreRenderedAtTheirSizes)
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
         wxImage::AddHandler(new wxPNGHandler);
