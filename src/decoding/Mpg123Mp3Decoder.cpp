@@ -173,7 +173,7 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
         }
     }
     if (m_handle == nullptr) {  // the set-up failed for good
-        LogError(L"MP3 decoder: Error feeding the frame (MPG123ERR={})", static_cast<int>(MPG123_BAD_HANDLE));
+        LogError(L"MP3 decoder: Error feeding the frame (no decoder)");
         return EDecodeCodecError;
     }
     if (header.sampleRate != m_sourceRate) {

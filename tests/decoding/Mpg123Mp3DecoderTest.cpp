@@ -380,9 +380,13 @@ TEST_F(Mpg123Mp3DecoderTest, FailedSetUpFailsEveryFrame)
     CMpg123Mp3Decoder decoder(in, "no-such-decoder");
     TDecodedFrame frame;
     EXPECT_EQ(decoder.Decode(frame, 0), EDecodeCodecError);
+    ClearLog();
     EXPECT_EQ(decoder.Decode(frame, 0), EDecodeCodecError);
     EXPECT_EQ(decoder.Decode(frame, 0), EDecodeCodecError);
     EXPECT_EQ(frame.size, 417u);
+    // The set-up is not tried again.
+    const std::vector<std::wstring> later(2, L"ERROR: MP3 decoder: Error feeding the frame (no decoder)\n");
+    EXPECT_EQ(DecoderLines(), later);
     EXPECT_EQ(decoder.Decode(frame, 0), EDecodeEndOfFile);
 
     // A decoder that exists works like the default one.
