@@ -87,8 +87,10 @@ void SplashSheet(const std::string& path)
     const int lineHeight = static_cast<int>(dc.GetTextExtent("A").GetHeight() * 1.3);
     const int w = splash.GetWidth();
     const int h = splash.GetHeight();
-    const wxString lines[3] = {"0.9.0", "Copyright (C) 2024 Brelmark. All rights reserved.",
-                               "Korvane comes with ABSOLUTELY NO WARRANTY; it is free software (GPL-3.0)."};
+    // The longest notice the catalog has (German).
+    const wxString lines[3] = {"0.9.0", wxString::FromUTF8("Copyright \u00A9 2026 The Korvane developers"),
+                               wxString::FromUTF8("Dies ist freie Software und wird ohne jegliche "
+                                                  "Gew\u00E4hrleistung bereitgestellt")};
     for (int i = 0; i < 3; ++i) {
         const int textWidth = dc.GetTextExtent(lines[i]).GetWidth();
         dc.DrawText(lines[i], w - 7 - textWidth, h - 5 - (3 - i) * lineHeight);

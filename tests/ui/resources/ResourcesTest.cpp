@@ -194,13 +194,14 @@ TEST_F(Resources, SplashIsOpaqueAndLeavesItsTextCornerLight)
 
     // The splash window writes the version and the two notice lines in small
     // black print (7 points), right-aligned 7 pixels from the right edge,
-    // the first line's top at 130 - 5 - 3 x 1.3 x the height of "A"; the
-    // lines may be up to half the width long. Black text must stay readable
-    // there, so that corner stays light.
+    // the first line's top at 130 - 5 - 3 x 1.3 x the height of "A". The
+    // German notice runs about 330 pixels, so everything right of the
+    // picture's icon may carry text. Black text must stay readable there,
+    // so that part stays light.
     const wxImage image = splash.ConvertToImage();
     int darkest = 255;
     for (int y = 84; y < 127; ++y) {
-        for (int x = 250; x < 497; ++x) {
+        for (int x = 125; x < 497; ++x) {
             const int luma = (image.GetRed(x, y) * 299 + image.GetGreen(x, y) * 587 +
                               image.GetBlue(x, y) * 114) / 1000;
             darkest = std::min(darkest, luma);
