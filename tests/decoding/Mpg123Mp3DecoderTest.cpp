@@ -1,6 +1,7 @@
 #include "decoding/Mpg123Mp3Decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -287,6 +288,43 @@ TEST_F(Mpg123Mp3DecoderTest, RandomBytesEndCleanly)
         ASSERT_FALSE(steps.empty());
         EXPECT_TRUE(steps.back().result == EDecodeEndOfFile || steps.back().result == EDecodeNoSync);
     }
+}
+
+// Valid headers of every format with random bytes behind them: the library
+// gets side information, scale factors and Huffman codes it cannot trust.
+// Every frame is still one audio frame with a level in range, and the stream
+// goes on to its end.
+TEST_F(Mpg123Mp3DecoderTest, FramesOfRandomContentDecode)
+{
+    std::mt19937 random(20240613);
+    const auto pick = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    TBytes stream;
+    int frames = 0;
+    while (frames < 400) {
+        TMpegHeaderFields f;
+        f.version = std::array<unsigned, 3>{EMpeg1, EMpeg2, EMpeg25}[pick(3)];
+        f.layer = 1 + pick(3);
+        f.bitrateIndex = 1 + pick(14);
+        f.sampleRateIndex = pick(3);
+        f.padding = pick(2) == 1;
+        f.protection = pick(2) == 1;
+        // libmpg123 prints a note on standard error for some Layer II joint
+        // stereo frames; keep the test's output clean.
+        f.channelMode = f.layer == ELayer2 ? std::array<unsigned, 3>{0, 2, 3}[pick(3)] : pick(4);
+        f.modeExtension = pick(4);
+        const std::uint32_t word = MakeMpegHeaderWord(f);
+        TMpegAudioHeader h;
+        if (!ParseMpegAudioHeader(word, h)) continue;  // too short or too long
+        TBytes frame = MakeFrame(word);
+        for (std::size_t i = 4; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(random());
+        stream.insert(stream.end(), frame.begin(), frame.end());
+        ++frames;
+    }
+    ClearLog();
+    const std::vector<TStep> steps = DecodeBytes(stream);
+    EXPECT_EQ(Summary(steps).substr(Summary(steps).rfind(' ') + 1), "eof:0");
+    EXPECT_EQ(std::count_if(steps.begin(), steps.end(), [](const TStep& s) { return s.result == EDecodeOk; }),
+              frames);
 }
 
 // Frames of zero bytes after the header decode to digital silence at every
