@@ -12,10 +12,25 @@ constexpr std::size_t kHeaderSize = 4;
 constexpr std::size_t kCrcSize = 2;
 constexpr unsigned kLowestBitrateIndex = 1;
 constexpr unsigned kHighestBitrateIndex = 14;
+constexpr unsigned kSingleChannelMode = 3;
 
 bool IsLayer3(std::uint32_t word)
 {
     return GetMpegHeaderFields(word).layer == ELayer3;
+}
+
+// MPEG-1 Layer II allows only some bitrates per channel mode (ISO/IEC
+// 11172-3 2.4.2.3): not 32, 48, 56 or 80 kbit/s with two channels, nothing
+// above 192 kbit/s with one.
+bool IsAllowedCombination(const TMpegHeaderFields& f)
+{
+    if (f.version != EMpeg1 || f.layer != ELayer2) {
+        return true;
+    }
+    if (f.channelMode == kSingleChannelMode) {
+        return f.bitrateIndex <= 10;
+    }
+    return f.bitrateIndex != 1 && f.bitrateIndex != 2 && f.bitrateIndex != 3 && f.bitrateIndex != 5;
 }
 
 } // namespace
@@ -43,7 +58,7 @@ std::vector<std::uint8_t> MakeSilentFrame(std::uint32_t headerWord)
         for (unsigned index = kLowestBitrateIndex; index <= kHighestBitrateIndex && !found; ++index) {
             f.bitrateIndex = index;
             word = MakeMpegHeaderWord(f);
-            found = ParseMpegAudioHeader(word, header);
+            found = IsAllowedCombination(f) && ParseMpegAudioHeader(word, header);
         }
         if (!found) {
             return {};

@@ -37,6 +37,9 @@ std::uint32_t GetFrameMilliseconds(std::uint32_t headerWord);
 // information. 0 for other layers.
 std::size_t GetMainDataOffset(std::uint32_t headerWord);
 
+// The largest main_data_begin: 9 bits (MPEG-1); MPEG-2 and 2.5 have 8.
+constexpr std::size_t kMaxMainDataBegin = 511;
+
 // main_data_begin of a Layer III frame (9 bits for MPEG-1, 8 for MPEG-2 and
 // 2.5); 0 for other layers and for a frame too short to hold it.
 std::uint32_t GetMainDataBegin(std::span<const std::uint8_t> frame);

@@ -1,0 +1,535 @@
+#include "engine/Mp3FileSplitter.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <utility>
+
+#include "app/Log.h"
+#include "app/Utf8.h"
+#include "decoding/Mp3Decoder.h"
+#include "decoding/Mpg123Mp3Decoder.h"
+#include "detection/SplitPointDetectorFsm.h"
+#include "engine/Id3TagWriter.h"
+#include "engine/SilentFrame.h"
+#include "engine/ThreadPool.h"
+#include "engine/XingHeaderWriter.h"
+#include "mp3/MpegAudioHeader.h"
+
+namespace {
+
+constexpr std::uint32_t kUnitsPerMs = 10'000;
+// Ten unusable items in a row (tags, the VBR information frame, broken
+// frames) end the file as garbage.
+constexpr int kMaxInvalidRun = 10;
+// Two hours in ms: the detector may analyse this much audio without a cut.
+constexpr std::uint32_t kMaxAnalysedMs = 7'200'000;
+// Characters of the title kept in front of the number in the 30-byte
+// ID3v1 title field.
+constexpr std::size_t kId3v1TitleChars = 26;
+
+} // namespace
+
+CMp3FileSplitter::CMp3FileSplitter(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioChunks& chunks,
+                                   bool finishAtEnd, std::wstring sourcePath, std::wstring destinationDir,
+                                   std::uint32_t splitDelay)
+    : detector(std::move(detector)),
+      chunks(chunks),
+      finishAtEnd(finishAtEnd),
+      sourcePath(std::move(sourcePath)),
+      destinationDir(std::move(destinationDir)),
+      splitDelay(splitDelay),
+      reservoir(std::make_shared<TReservoirCarry>())
+{
+}
+
+CMp3FileSplitter::~CMp3FileSplitter() = default;
+
+void CMp3FileSplitter::SetTrackPrefix(std::wstring prefix)
+{
+    trackPrefix = std::move(prefix);
+}
+
+void CMp3FileSplitter::SetId3TagOptions(const TId3TagOptions& options)
+{
+    tagOptions = options;
+}
+
+void CMp3FileSplitter::SetTrackNumber(unsigned number)
+{
+    trackNumber = number;
+}
+
+void CMp3FileSplitter::SetFileWrittenNotifier(TFileWrittenNotifier notifier)
+{
+    fileWrittenNotifier = std::move(notifier);
+}
+
+void CMp3FileSplitter::SetStatusNotifier(TStatusNotifier notifier)
+{
+    statusNotifier = std::move(notifier);
+}
+
+void CMp3FileSplitter::SetAdditionalSilenceDuration(unsigned milliseconds)
+{
+    LogInfo(L"Mp3FileSplitter:SetAdditionalSilenceDuration {} ms", milliseconds);
+    additionalSilence = milliseconds;
+}
+
+void CMp3FileSplitter::SetProtectedPaths(std::vector<std::wstring> paths)
+{
+    protectedPaths = std::move(paths);
+}
+
+void CMp3FileSplitter::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
+{
+    if (carry) {
+        reservoir = std::move(carry);
+    }
+}
+
+void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
+{
+    decoderFactory = std::move(factory);
+}
+
+bool CMp3FileSplitter::Start(CThreadPool& pool)
+{
+    if (started) {
+        return false;
+    }
+    started = pool.Schedule([this] { Split(); });
+    return started;
+}
+
+void CMp3FileSplitter::Cancel()
+{
+    cancelled = true;
+}
+
+void CMp3FileSplitter::Split()
+{
+    LogDebug(L"Mp3FileSplitter: Start splitting {}", sourcePath);
+    if (!statusNotifier) {
+        LogWarn(L"Mp3FileSplitter: Status notifier is not setup");
+    }
+    const unsigned firstTrack = trackNumber;
+    int percent = 0;
+    int code = ESplitOk;
+    try {
+        code = RunSplit(firstTrack, percent);
+    } catch (const std::bad_alloc&) {
+        LogError(L"Mp3FileSplitter: Out of memory");
+        code = kSplitUnexpectedError;
+    } catch (const std::exception& e) {
+        LogError(L"Mp3FileSplitter: Unexpected failure: {}", FromUtf8(e.what()));
+        code = kSplitUnexpectedError;
+    }
+    if (trackFile.is_open()) {  // only after an exception
+        CloseTrackFile(false);
+    }
+
+    // The notifier may destroy this object: everything it needs is copied
+    // to the stack first, and nothing of the object is touched afterwards.
+    const TStatus status{percent, static_cast<int>(trackNumber), true, code};
+    const TStatusNotifier notify = statusNotifier;
+    if (notify) {
+        notify(status);
+    }
+}
+
+int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
+{
+    std::ifstream source(PathFromWide(sourcePath), std::ios::binary);
+    if (!source) {
+        return ESplitReadError;
+    }
+    source.seekg(0, std::ios::end);
+    const std::streamoff length = source.tellg();
+    source.seekg(0, std::ios::beg);
+    if (length < 0 || !source) {
+        LogError(L"Mp3FileSplitter: Could not read file {}", sourcePath);
+        return ESplitReadError;
+    }
+    if (length == 0) {
+        source.close();
+        // The last file of a merged run ends the run even when it is empty:
+        // the frames carried over from the files before it are its last track.
+        if (finishAtEnd && !chunks.IsEmpty()) {
+            return FinishFile(firstTrack, percent);
+        }
+        percent = 100;
+        return ESplitOk;
+    }
+
+    std::unique_ptr<IMp3Decoder> decoder =
+        decoderFactory ? decoderFactory(source) : std::make_unique<CMpg123Mp3Decoder>(source);
+    std::uint64_t bytesDone = 0;
+    int invalidRun = 0;
+    lastPercent = -1;
+    int result = EDecodeOk;
+    for (;;) {
+        percent = static_cast<int>(static_cast<double>(bytesDone) * 100.0 / static_cast<double>(length));
+        if (cancelled) {
+            chunks.Clear();
+            detector->Reset();
+            return ESplitCancelled;
+        }
+        TDecodedFrame frame;
+        result = decoder->Decode(frame, 0);
+        bytesDone += frame.bytesConsumed;
+        if (result == EDecodeOk) {
+            invalidRun = 0;
+            const int s = ProcessFrame(frame);
+            if (s != ESplitOk) {
+                return s;
+            }
+            SendProgress(percent);
+            continue;
+        }
+        if (result == EDecodeInvalidFrame) {
+            if (++invalidRun < kMaxInvalidRun) {
+                continue;
+            }
+            break;
+        }
+        if (result == EDecodeEndOfFile) {
+            decoder.reset();
+            source.close();
+            return FinishFile(firstTrack, percent);
+        }
+        break;
+    }
+
+    // Error end: what was collected is saved as a track, then the decoder's
+    // failure decides the status. A failing write is logged by WriteTrack;
+    // the read failure stays the status the user is told.
+    decoder.reset();
+    source.close();
+    WriteTrack(true);
+    detector->Reset();
+    switch (result) {
+    case EDecodeReadError:
+        return ESplitReadError;
+    case EDecodeNoSync:
+        return ESplitCorruptInput;
+    case EDecodeCodecError:
+        return ESplitDecoderError;
+    default:
+        LogError(L"Mp3FileSplitter: Too many invalid frames in a row. Most probably the file contains garbage.");
+        return ESplitCorruptInput;
+    }
+}
+
+int CMp3FileSplitter::FinishFile(unsigned firstTrack, int& percent)
+{
+    percent = 100;
+    if (!finishAtEnd) {
+        // Merged files: the buffered frames and the detector's state carry
+        // over; only a delayed cut is made now, so that buffer and detector
+        // agree again for the next file.
+        return pendingSplitIndex != 0 ? SplitAt(pendingSplitIndex) : ESplitOk;
+    }
+    const int w = WriteTrack(true);
+    detector->Reset();
+    if (w != ESplitOk) {
+        LogError(L"Could not write data");
+        percent = 99;
+        return ESplitWriteError;
+    }
+    if (trackNumber > firstTrack) {
+        if (trackNumber == firstTrack + 1) {
+            LogWarn(L"Mp3FileSplitter: Track was not split");
+        }
+        return ESplitOk;
+    }
+    LogError(L"Mp3FileSplitter: No valid data was found in the source files: Invalid MP3 file");
+    return ESplitCorruptInput;
+}
+
+void CMp3FileSplitter::SendProgress(int percent)
+{
+    if (percent == lastPercent) {
+        return;
+    }
+    lastPercent = percent;
+    if (statusNotifier) {
+        statusNotifier(TStatus{percent, static_cast<int>(trackNumber), false, ESplitOk});
+    }
+}
+
+int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
+{
+    chunks.Append(frame.data, frame.size);
+
+    if (!vbr && lastBitrate != 0 && frame.bitrate != lastBitrate) {
+        LogInfo(L"Mp3FileSplitter: VBR stream detected");
+        vbr = true;
+    }
+
+    const auto level = static_cast<std::uint32_t>(frame.level);
+    const std::uint32_t frameMs = frame.duration / kUnitsPerMs;
+    detector->ObserveLevel(frame.duration, level);
+    std::uint32_t index = 0;
+    int r = 0;
+    if (detector->GetState() == ESearchAndIgnoreSignal) {
+        r = detector->ProcessFrameIgnoringSignal(frame.duration, index);
+        analysedFrames = 0;
+    } else {
+        r = detector->ProcessFrameAnalysingSignal(frame.duration, level, index);
+        ++analysedFrames;
+        if (frameMs != 0 && analysedFrames > kMaxAnalysedMs / frameMs) {
+            lastBitrate = frame.bitrate;
+            return ESplitNoSilenceFound;
+        }
+    }
+    lastBitrate = frame.bitrate;
+
+    if (r <= 0) {
+        return ESplitEngineError;
+    }
+    if (r == ESearchAndIgnoreSignal || r == ESearchAndAnalyseSignal) {
+        if (chunks.GetChunkCount() > pendingSplitDeadline) {
+            return SplitAt(pendingSplitIndex);
+        }
+        return ESplitOk;
+    }
+    if (r != ESplitPointFound) {
+        return ESplitEngineError;
+    }
+
+    if (pendingSplitIndex != 0) {
+        const int s = SplitAt(pendingSplitIndex);
+        if (s != ESplitOk) {
+            return s;
+        }
+    }
+    analysedFrames = 0;
+    std::uint32_t cut = 0;
+    if (detector->GetSplitPoint(cut) != ESplitPointFound) {
+        return ESplitEngineError;
+    }
+    std::uint32_t count = 0;
+    detector->GetFrameCount(count);
+    if (detector->Reset() != ESearchAndIgnoreSignal) {
+        return ESplitEngineError;
+    }
+    // The frames after the cut start the next track's length.
+    for (std::uint32_t i = cut; i < count; ++i) {
+        std::uint32_t ignored = 0;
+        detector->ProcessFrameIgnoringSignal(frame.duration, ignored);
+    }
+    if (splitDelay == 0) {
+        return SplitAt(cut);
+    }
+    pendingSplitIndex = cut;
+    pendingSplitDeadline = static_cast<std::uint32_t>(chunks.GetChunkCount()) +
+                           (frameMs != 0 ? splitDelay / frameMs : splitDelay);
+    return ESplitOk;
+}
+
+int CMp3FileSplitter::SplitAt(std::uint32_t index)
+{
+    if (chunks.GetChunkCount() < index) {
+        LogError(L"Mp3FileSplitter: Chunk index out of range ({}, {})", chunks.GetChunkCount(), index);
+        return ESplitEngineError;
+    }
+    // The next track's first frame may borrow data bytes from the frames
+    // before the cut; silent frames put in front of it must carry them.
+    // That frame may not have been read yet (a cut by time follows the frame
+    // that completes the track), so the most any frame can borrow is kept;
+    // InsertSilence takes what the frame asks for.
+    std::vector<std::uint8_t> nextReservoir;
+    if (additionalSilence != 0) {
+        nextReservoir = CollectReservoirTail(chunks, index, kMaxMainDataBegin);
+    }
+
+    // Not the last track, even when no frame after the cut has been read
+    // yet (a cut by time follows the frame that completes the track): a cut
+    // is made only while more audio may follow, and the silence after it is
+    // half of what the option promises.
+    chunks.MoveTail(index, rest);
+    const int s = WriteTrack(false);
+    if (s != ESplitOk) {
+        return s;
+    }
+    reservoir->bytes = std::move(nextReservoir);
+    chunks.Set(rest);
+    rest.Clear();
+    return ESplitOk;
+}
+
+int CMp3FileSplitter::WriteTrack(bool isLast)
+{
+    int s = ESplitOk;
+    if (!chunks.IsEmpty()) {
+        const std::wstring numberText = FormatTrackNumber(trackNumber, tagOptions.trackNumberDigits);
+        s = CreateTrackFile(numberText);
+        if (s == ESplitOk) {
+            s = WriteTrackBody(isLast, numberText);
+        }
+    }
+    // The reservoir bytes belonged to this track's first frame.
+    reservoir->bytes.clear();
+    pendingSplitIndex = 0;
+    pendingSplitDeadline = 0xFFFFFFFF;
+    return s;
+}
+
+int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText)
+{
+    const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
+    const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
+    const std::wstring& title = tagOptions.title;
+    const std::wstring titleV2 = ComposeTrackTitle(title, numberText, tagOptions.trackNumberPosition);
+    const std::wstring titleV1 = ComposeTrackTitle(std::wstring_view(title).substr(0, kId3v1TitleChars),
+                                                   numberText, tagOptions.trackNumberPosition);
+
+    if (v2) {
+        WriteId3v23Tag(trackFile, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre,
+                       tagOptions.comment, std::to_wstring(trackNumber));
+    }
+
+    std::uint32_t prependedFrames = 0;
+    std::uint32_t appendedFrames = 0;
+    const std::vector<std::uint8_t> before =
+        trackNumber >= 2 ? InsertSilence(false, prependedFrames) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> after = !isLast ? InsertSilence(true, appendedFrames) : std::vector<std::uint8_t>{};
+
+    if (vbr && trackFile) {
+        // Counts and header word as the track's frames will stand, inserted
+        // silence included.
+        const std::uint8_t* first = before.empty() ? chunks.GetBytes().data() : before.data();
+        WriteVBRFRame(trackFile, static_cast<std::uint32_t>(chunks.GetChunkCount() + prependedFrames + appendedFrames),
+                      static_cast<std::uint32_t>(chunks.GetSize() + before.size() + after.size()),
+                      ReadHeaderWord(first));
+    }
+    if (!before.empty() && trackFile) {
+        trackFile.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+    }
+    if (trackFile) {
+        chunks.Flush(trackFile);
+    } else {
+        chunks.Clear();
+    }
+    if (!after.empty() && trackFile) {
+        trackFile.write(reinterpret_cast<const char*>(after.data()), static_cast<std::streamsize>(after.size()));
+    }
+    if (v1 && trackFile) {
+        WriteId3v1Tag(trackFile, titleV1, tagOptions.artist, tagOptions.album, tagOptions.comment, trackNumber);
+    }
+    if (trackFile) {
+        trackFile.flush();
+    }
+    return CloseTrackFile(static_cast<bool>(trackFile));
+}
+
+int CMp3FileSplitter::CloseTrackFile(bool complete)
+{
+    trackFile.close();
+    if (complete && !trackFile.fail()) {
+        // The path is copied: the receiver may keep it beyond the call.
+        if (fileWrittenNotifier) {
+            fileWrittenNotifier(trackPath.c_str());
+        }
+        ++trackNumber;
+        return ESplitOk;
+    }
+    trackFile.clear();
+    // A truncated track would pass for a whole one: it goes, and the run
+    // ends with a write error. Tracks closed before stay as they are.
+    LogError(L"Mp3FileSplitter: Could not write file {}", trackPath);
+    std::error_code ec;
+    if (std::filesystem::remove(PathFromWide(trackPath), ec)) {
+        LogError(L"Mp3FileSplitter: Removed the incomplete file {}", trackPath);
+    }
+    return ESplitWriteError;
+}
+
+int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
+{
+    trackPath = trackPrefix.empty() ? destinationDir + numberText + L".mp3"
+                                    : destinationDir + trackPrefix + L" " + numberText + L".mp3";
+    if (WouldReplaceProtectedFile(trackPath)) {
+        return ESplitWriteError;
+    }
+    trackFile.clear();
+    trackFile.open(PathFromWide(trackPath), std::ios::binary | std::ios::out | std::ios::trunc);
+    if (!trackFile.is_open()) {
+        trackFile.clear();
+        LogError(L"Could not create file {}", trackPath);
+        return ESplitWriteError;
+    }
+    return ESplitOk;
+}
+
+bool CMp3FileSplitter::WouldReplaceProtectedFile(const std::wstring& path) const
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path target = PathFromWide(path);
+    if (!fs::exists(target, ec)) {
+        return false;
+    }
+    auto collides = [&](const std::wstring& source) {
+        std::error_code e;
+        return fs::equivalent(target, PathFromWide(source), e);
+    };
+    const std::wstring* hit = nullptr;
+    if (collides(sourcePath)) {
+        hit = &sourcePath;
+    }
+    for (const std::wstring& p : protectedPaths) {
+        if (hit == nullptr && collides(p)) {
+            hit = &p;
+        }
+    }
+    if (hit == nullptr) {
+        return false;
+    }
+    LogError(L"Mp3FileSplitter: Track file {} would overwrite the source file {}; nothing was written to it",
+             path, *hit);
+    return true;
+}
+
+std::span<const std::uint8_t> CMp3FileSplitter::FirstChunk() const
+{
+    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
+    return chunks.IsEmpty() ? bytes : bytes.first(chunks.GetChunkEnds()[0]);
+}
+
+std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint32_t& frameCount)
+{
+    frameCount = 0;
+    if (additionalSilence == 0 || chunks.GetSize() < 4) {
+        return {};
+    }
+    const std::uint32_t word = ReadHeaderWord(chunks.GetBytes().data());
+    const std::vector<std::uint8_t> silentFrame = MakeSilentFrame(word);
+    const std::uint32_t silentFrameDuration = GetFrameMilliseconds(word);
+    if (silentFrame.empty() || silentFrameDuration == 0) {
+        return {};
+    }
+    frameCount = additionalSilence / silentFrameDuration;
+    if (frameCount == 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> frames;
+    frames.reserve(silentFrame.size() * frameCount);
+    for (std::uint32_t i = 0; i < frameCount; ++i) {
+        frames.insert(frames.end(), silentFrame.begin(), silentFrame.end());
+    }
+    if (append) {
+        LogInfo(L"Mp3FileSplitter: Appended {} silent frames with total duration of {} ms", frameCount,
+                frameCount * silentFrameDuration);
+    } else {
+        const std::span<const std::uint8_t> carried = reservoir->bytes;
+        const std::size_t borrowed = std::min<std::size_t>(GetMainDataBegin(FirstChunk()), carried.size());
+        PlaceReservoirTail(frames, silentFrame.size(), carried.last(borrowed));
+        LogInfo(L"Mp3FileSplitter: Prepended {} silent frames with total duration of {} ms", frameCount,
+                frameCount * silentFrameDuration);
+    }
+    return frames;
+}

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "detection/AudioChunks.h"
+#include "engine/Id3TagOptions.h"
+#include "engine/SplitStatus.h"
+
+class CThreadPool;
+class IMp3Decoder;
+class ISplitPointDetectorFsm;
+struct TDecodedFrame;
+
+// A TStatus code outside the ESplitCode values, for a failure the engine did
+// not foresee (an exception from the standard library, such as running out of
+// memory); the split task reports it as an unexpected error.
+constexpr int kSplitUnexpectedError = 8;
+
+// The bytes a track's first Layer III frame may borrow from the frames before
+// its cut (see SilentFrame.h). Kept by the run, like the frame buffer: with
+// files merged before splitting, a cut made while one file is split can be
+// followed by a track that the next file's splitter writes.
+struct TReservoirCarry {
+    std::vector<std::uint8_t> bytes;
+};
+
+// Cuts one MP3 source file into numbered track files without re-encoding.
+//
+// It reads the file frame by frame through the decoder, appends each frame's
+// bytes as they are to the run's frame buffer and feeds the frame's duration
+// and level to the run's split-point detector. When the detector names a cut,
+// the frames before it become a track file: ID3v2.3 tag, Xing frame (for a
+// variable-bitrate stream), silent frames before, the frames, silent frames
+// after, ID3v1.1 tag, each only when its option asks for it. The frames after
+// the cut stay in the buffer for the next track.
+//
+// One splitter serves one file of a run; the files of a run share the frame
+// buffer and the detector, and each next splitter gets the track number where
+// the last one stopped. Configure it on one thread, then Start it; Split runs
+// on the pool's worker thread and reports through the two notifiers there.
+// Only Cancel may be called while it runs.
+class CMp3FileSplitter {
+public:
+    // The full path of a track file just closed; valid during the call only.
+    using TFileWrittenNotifier = std::function<void(const wchar_t* path)>;
+    using TStatusNotifier = std::function<void(TStatus status)>;
+    // Builds the decoder of the opened source stream (the stream outlives it).
+    using TDecoderFactory = std::function<std::unique_ptr<IMp3Decoder>(std::istream& source)>;
+
+    // detector: the run's detector, shared. chunks: the run's frame buffer,
+    // not owned; it must outlive the splitter. finishAtEnd: the frames left
+    // when the file ends become its last track; otherwise they, the detector's
+    // state and the bytes for the next track's reservoir carry over to the
+    // next file. destinationDir ends with a path separator. splitDelay (ms):
+    // how long a found cut waits before it is made, so that a remainder
+    // shorter than that joins the track before it; 0 cuts at once.
+    CMp3FileSplitter(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioChunks& chunks, bool finishAtEnd,
+                     std::wstring sourcePath, std::wstring destinationDir, std::uint32_t splitDelay);
+    ~CMp3FileSplitter();
+
+    CMp3FileSplitter(const CMp3FileSplitter&) = delete;
+    CMp3FileSplitter& operator=(const CMp3FileSplitter&) = delete;
+
+    // First part of the track file names (may be empty).
+    void SetTrackPrefix(std::wstring prefix);
+    // Copied; until set, no tags are written and names get three digits.
+    void SetId3TagOptions(const TId3TagOptions& options);
+    // The number of the first track this splitter writes.
+    void SetTrackNumber(unsigned number);
+    void SetFileWrittenNotifier(TFileWrittenNotifier notifier);
+    void SetStatusNotifier(TStatusNotifier notifier);
+    // Silence to put at each cut, ms: after the last frame of a track that is
+    // followed by another, and before the first frame of every track but the
+    // first. Whole silent frames of the stream's own format; 0 inserts none.
+    void SetAdditionalSilenceDuration(unsigned milliseconds);
+    // Files no track may replace: every source file of the run (this
+    // splitter's own source is always protected). Compared by file identity,
+    // so another spelling, a hard or a symbolic link of a source counts too.
+    void SetProtectedPaths(std::vector<std::wstring> paths);
+    // The run's carry of reservoir bytes (see TReservoirCarry); without one
+    // the splitter keeps its own, which serves files split separately.
+    void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
+    // Replaces the libmpg123 decoder (tests play scripted levels).
+    void SetDecoderFactory(TDecoderFactory factory);
+
+    // Schedules Split once on the pool; false if it was started before.
+    bool Start(CThreadPool& pool);
+    // Asks Split to stop at its next item; any thread.
+    void Cancel();
+
+    // The whole split of the file; sends exactly one final status. Sending it
+    // is the last thing Split does with this object: the receiver may destroy
+    // the splitter from inside that call.
+    void Split();
+
+private:
+    // Each returns an ESplitCode (0: go on).
+    int RunSplit(unsigned firstTrack, int& percent);
+    int FinishFile(unsigned firstTrack, int& percent);
+    int ProcessFrame(const TDecodedFrame& frame);
+    int SplitAt(std::uint32_t index);
+    int WriteTrack(bool isLast);
+    int CreateTrackFile(const std::wstring& numberText);
+    int WriteTrackBody(bool isLast, const std::wstring& numberText);
+    int CloseTrackFile(bool complete);
+    bool WouldReplaceProtectedFile(const std::wstring& path) const;
+    // The silent frames InsertSilence puts before (prepend) or after the
+    // track's frames: n copies of a silent frame in the format of the track's
+    // first frame; the ones in front end with the carried reservoir bytes.
+    std::vector<std::uint8_t> InsertSilence(bool append, std::uint32_t& frameCount);
+    void SendProgress(int percent);
+    std::span<const std::uint8_t> FirstChunk() const;
+
+    std::shared_ptr<ISplitPointDetectorFsm> detector;
+    AudioChunks& chunks;
+    AudioChunks rest;
+    bool finishAtEnd;
+    std::wstring sourcePath;
+    std::wstring destinationDir;
+    std::uint32_t splitDelay;
+
+    TFileWrittenNotifier fileWrittenNotifier;
+    TStatusNotifier statusNotifier;
+    TDecoderFactory decoderFactory;
+    std::vector<std::wstring> protectedPaths;
+    std::shared_ptr<TReservoirCarry> reservoir;
+
+    bool started = false;
+    std::atomic<bool> cancelled{false};
+    std::wstring trackPrefix;
+    TId3TagOptions tagOptions;
+    unsigned trackNumber = 1;
+    std::wstring trackPath;
+    std::ofstream trackFile;
+    bool vbr = false;
+    std::uint32_t lastBitrate = 0;
+    std::uint32_t analysedFrames = 0;
+    std::uint32_t pendingSplitIndex = 0;
+    std::uint32_t pendingSplitDeadline = 0xFFFFFFFF;
+    std::uint32_t additionalSilence = 0;
+    int lastPercent = -1;
+};

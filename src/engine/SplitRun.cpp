@@ -1,0 +1,364 @@
+#include "engine/SplitRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "Version.h"
+#include "app/Log.h"
+#include "app/Utf8.h"
+#include "detection/SplitPointDetectorFsm.h"
+#include "engine/PlayListFile.h"
+#include "engine/SplitTask.h"
+#include "engine/ThreadPool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kMaxSplitDelayMs = 30'000;
+constexpr double kSplitDelayShare = 0.15;
+constexpr std::wstring_view kForbiddenInNames = L"*?\\/:\"<>|";
+
+} // namespace
+
+int MessageIdOfTaskStatus(int status)
+{
+    switch (static_cast<ETaskStatus>(status)) {
+    case ETaskOk:
+        return ETextSuccess;
+    case ETaskCancelled:
+        return ETextCancelled;
+    case ETaskReadError:
+        return ETextReadError;
+    case ETaskWriteError:
+        return ETextWriteError;
+    case ETaskOpenError:
+        return ETextOpenError;
+    case ETaskCorruptInput:
+        return ETextCorruptInput;
+    case ETaskEngineError:
+        return ETextEngineError;
+    case ETaskUnexpectedError:
+        return ETextUnexpectedError;
+    case ETaskDecoderError:
+        return ETextDecoderError;
+    case ETaskSilenceDetectionFailed:
+        return ETextSilenceDetectionFailed;
+    }
+    return ETextUnexpectedError;
+}
+
+std::wstring SanitizeTrackPrefix(std::wstring prefix)
+{
+    for (wchar_t& c : prefix) {
+        if (kForbiddenInNames.find(c) != std::wstring_view::npos) {
+            c = L' ';
+        }
+    }
+    return prefix;
+}
+
+std::uint32_t ComputeSplitDelay(std::uint32_t trackLengthSeconds, std::uint32_t minimumSilenceMs)
+{
+    if (minimumSilenceMs == 0) {
+        return 0;
+    }
+    const double delay = std::floor(static_cast<double>(trackLengthSeconds) * kSplitDelayShare * 1000.0);
+    return delay >= kMaxSplitDelayMs ? kMaxSplitDelayMs : static_cast<std::uint32_t>(delay);
+}
+
+std::vector<double> ComputeFileFractions(const std::vector<std::uint64_t>& sizes)
+{
+    std::vector<double> fractions(sizes.size() + 1, 0.0);
+    double total = 0.0;
+    for (const std::uint64_t size : sizes) {
+        total += static_cast<double>(size);
+    }
+    double sum = 0.0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        sum += total > 0.0 ? static_cast<double>(sizes[i]) : 1.0;
+        fractions[i + 1] = sum;
+    }
+    const double scale = total > 0.0 ? total : static_cast<double>(sizes.size());
+    if (scale > 0.0) {
+        for (double& f : fractions) {
+            f /= scale;
+        }
+    }
+    return fractions;
+}
+
+int ComputeRunPercent(const std::vector<double>& fractions, int fileIndex, int filePercent)
+{
+    if (fileIndex < 0 || static_cast<std::size_t>(fileIndex) + 1 >= fractions.size()) {
+        return 0;
+    }
+    const double before = fractions[static_cast<std::size_t>(fileIndex)];
+    const double share = fractions[static_cast<std::size_t>(fileIndex) + 1] - before;
+    const double p = std::floor(share * filePercent + before * 100.0);
+    return static_cast<int>(std::clamp(p, 0.0, 100.0));
+}
+
+std::wstring FileNameOfPath(const std::wstring& path)
+{
+    std::size_t slash = path.find_last_of(L'/');
+    if (slash == std::wstring::npos) {
+        slash = path.find_last_of(L'\\');
+    }
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+TRunCheck CheckSplitRun(const TSplitRunSettings& settings)
+{
+    TRunCheck check;
+    if (settings.sourcePaths.empty()) {
+        check.result = ERunNoFiles;
+        return check;
+    }
+    std::error_code ec;
+    const fs::path destination = PathFromWide(settings.destinationDir);
+    if (settings.destinationDir.empty() || !fs::is_directory(destination, ec)) {
+        return TRunCheck{ERunDestinationNotFound, ETextDirectoryNotFound, settings.destinationDir, {}};
+    }
+    for (const std::wstring& source : settings.sourcePaths) {
+        if (!fs::exists(PathFromWide(source), ec)) {
+            return TRunCheck{ERunFileNotFound, ETextFileNotFound, source, {}};
+        }
+    }
+    std::vector<std::uint64_t> sizes;
+    for (const std::wstring& source : settings.sourcePaths) {
+        std::ifstream file(PathFromWide(source), std::ios::binary | std::ios::ate);
+        const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+        if (!file || size < 0) {
+            return TRunCheck{ERunFileNotOpened, ETextFileNotOpened, source, {}};
+        }
+        sizes.push_back(static_cast<std::uint64_t>(size));
+    }
+    fs::directory_iterator listing(destination, ec);
+    if (ec) {
+        return TRunCheck{ERunDestinationNotOpened, ETextDirectoryNotOpened, settings.destinationDir, {}};
+    }
+    check.fractions = ComputeFileFractions(sizes);
+    return check;
+}
+
+bool DirectoryHoldsFiles(const std::wstring& directory)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromWide(directory), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CSplitRun::CSplitRun(TSplitRunSettings settings, CThreadPool& pool, TDispatcher dispatcher, TSplitRunEvents events)
+    : settings(std::move(settings)), pool(pool), dispatcher(std::move(dispatcher)), events(std::move(events))
+{
+    trackPrefix = SanitizeTrackPrefix(this->settings.trackPrefix);
+}
+
+CSplitRun::~CSplitRun()
+{
+    if (task) {
+        task->Cancel();
+    }
+    std::unique_lock lock(shared->mutex);
+    shared->idle.wait(lock, [this] { return shared->tasksInFlight == 0; });
+}
+
+std::wstring CSplitRun::Text(int id) const
+{
+    if (events.text) {
+        return events.text(id);
+    }
+    switch (id) {
+    case ETextProgramName:
+        return L"Korvane";
+    case ETextFullVersion:
+        return KORVANE_VERSION_FULL_W;
+    default:
+        return fmt::format(L"({})", id);
+    }
+}
+
+TRunCheck CSplitRun::Start()
+{
+    if (started) {
+        return TRunCheck{ERunNoFiles, 0, {}, {}};
+    }
+    TRunCheck check = CheckSplitRun(settings);
+    if (check.result != ERunCheckOk) {
+        return check;
+    }
+    started = true;
+    fractions = check.fractions;
+
+    chunks.Clear();
+    TDetectorSettings detectorSettings;
+    detectorSettings.noiseLevelIndex = settings.noiseLevelIndex;
+    detectorSettings.splitPosition = settings.splitPosition;
+    detectorSettings.minimumSilenceMs = settings.minimumSilenceMs;
+    detectorSettings.trackLengthSeconds = settings.trackLengthSeconds;
+    detector = CreateDetector(detectorSettings).fsm;
+    splitDelay = ComputeSplitDelay(settings.trackLengthSeconds, settings.minimumSilenceMs);
+    LogInfo(L"Start split with {} {}", Text(ETextProgramName), Text(ETextFullVersion));
+
+    runDestination = settings.destinationDir;
+    while (runDestination.size() > 1 && runDestination.back() == L'/') {
+        runDestination.pop_back();
+    }
+    if (runDestination.empty() || runDestination.back() != L'/') {
+        runDestination += L'/';
+    }
+    if (settings.createPlaylist) {
+        playlist = std::make_unique<CPlayListFile>(runDestination, trackPrefix);
+    }
+    running = true;
+    if (!StartFile(1, 0)) {
+        EndRun(ETaskUnexpectedError, 0, 1);
+    }
+    return check;
+}
+
+void CSplitRun::Cancel()
+{
+    cancelRequested = true;
+    if (task) {
+        task->Cancel();
+    }
+}
+
+bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
+{
+    const auto index = static_cast<std::size_t>(fileIndex);
+    const std::wstring& source = settings.sourcePaths[index];
+    const bool last = index + 1 == settings.sourcePaths.size();
+    const bool finishAtEnd = !settings.mergeBeforeSplit || last;
+    LogInfo(L"Destination directory is {}", runDestination);
+
+    // The worker's side: copy the record, hand it to the owner thread, and
+    // after a final status count the task out. It touches only what it holds.
+    std::weak_ptr<int> token = alive;
+    std::shared_ptr<TShared> state = shared;
+    TDispatcher dispatch = dispatcher;
+    auto handler = [this, token, state, dispatch](TProgressInfo info) {
+        TNotice notice{info.type, info.fileIndex, info.percent,
+                       info.fileName != nullptr ? std::wstring(info.fileName) : std::wstring(),
+                       info.trackNumber, info.status};
+        dispatch([this, token, notice] {
+            if (!token.expired()) {
+                Handle(notice);
+            }
+        });
+        if (info.type == EInfoStatus) {
+            {
+                std::lock_guard lock(state->mutex);
+                --state->tasksInFlight;
+            }
+            state->idle.notify_all();
+        }
+    };
+
+    auto next = std::make_shared<CSplitTask>(
+        detector, chunks, finishAtEnd, fileIndex, source.c_str(), runDestination.c_str(), trackPrefix.c_str(),
+        firstTrackNumber, settings.insertSilence ? static_cast<int>(kInsertedSilenceMs) : 0, settings.tagOptions,
+        std::move(handler), splitDelay);
+    next->SetProtectedPaths(settings.sourcePaths);
+    next->SetReservoirCarry(reservoir);
+    if (settings.decoderFactory) {
+        next->SetDecoderFactory(settings.decoderFactory);
+    }
+    task = next;
+    {
+        std::lock_guard lock(shared->mutex);
+        ++shared->tasksInFlight;
+    }
+    if (!task->Start(pool)) {
+        std::lock_guard lock(shared->mutex);
+        --shared->tasksInFlight;
+        return false;
+    }
+    if (events.fileStarted) {
+        events.fileStarted(fileIndex, FileNameOfPath(source), ComputeRunPercent(fractions, fileIndex, 0));
+    }
+    return true;
+}
+
+void CSplitRun::Handle(const TNotice& notice)
+{
+    if (!running) {
+        return;
+    }
+    switch (notice.type) {
+    case EInfoProgress:
+        if (events.progress) {
+            events.progress(ComputeRunPercent(fractions, notice.fileIndex, notice.percent));
+        }
+        return;
+    case EInfoFileWritten: {
+        const std::wstring name = FileNameOfPath(notice.fileName);
+        LogInfo(L"Wrote \"{}\"", notice.fileName);
+        ++tracksWritten;
+        if (playlist) {
+            playlist->Add(name);
+        }
+        if (events.trackWritten) {
+            events.trackWritten(notice.fileName, name);
+        }
+        return;
+    }
+    case EInfoStatus:
+        break;
+    default:
+        return;
+    }
+
+    const auto nextIndex = static_cast<std::size_t>(notice.fileIndex) + 1;
+    if (notice.status == ETaskOk && nextIndex < settings.sourcePaths.size()) {
+        if (cancelRequested) {
+            EndRun(ETaskCancelled, notice.fileIndex, notice.trackNumber);
+        } else if (!StartFile(notice.trackNumber, static_cast<int>(nextIndex))) {
+            EndRun(ETaskUnexpectedError, static_cast<int>(nextIndex), notice.trackNumber);
+        }
+        return;
+    }
+    EndRun(notice.status, notice.fileIndex, notice.trackNumber);
+}
+
+void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
+{
+    // The task that sent the final status is released here, on the owner
+    // thread; the worker has handed the notice over and touches it no more.
+    task.reset();
+    playlist.reset();  // writes the playlist; a failure is logged as ERROR
+    running = false;
+
+    switch (status) {
+    case ETaskOk:
+        LogInfo(L"Splitting succesfully finished");
+        break;
+    case ETaskCancelled:
+        LogInfo(L"Splitting cancelled by user");
+        break;
+    default:
+        if (events.text) {
+            LogError(events.text(MessageIdOfTaskStatus(status)));
+        } else {
+            LogError(L"Split run ended with status {}", status);
+        }
+        break;
+    }
+    TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber};
+    if (events.finished) {
+        // Copied: the receiver may destroy the run inside the call.
+        const auto finished = events.finished;
+        finished(result);
+    }
+}

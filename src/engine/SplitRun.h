@@ -1,0 +1,258 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "detection/AudioChunks.h"
+#include "detection/DetectorFactory.h"
+#include "engine/Id3TagOptions.h"
+#include "engine/Mp3FileSplitter.h"
+#include "engine/ProgressInfo.h"
+
+class CPlayListFile;
+class CSplitTask;
+class CThreadPool;
+class ISplitPointDetectorFsm;
+
+// A split run: the files of one book cut into tracks in one destination, as
+// the desktop program's Split command and the korvane-split command both do
+// it. This file holds everything of a run that is not a window: the checks
+// before it, the detector and split delay derived from the split options,
+// the track prefix made fit for file names, one CSplitTask per file chained
+// with the next track number, the overall progress, the playlist and the
+// message the user is told at the end. A front end adds only its dialogs
+// (the destination question, the progress window, message boxes) or its
+// terminal output.
+//
+// Threads: the run is created, started, cancelled and destroyed on one
+// owner thread (the GUI thread, or the command's main thread). Each file is
+// split on the worker thread of the owner's CThreadPool (one worker). The
+// worker never calls the run's events: it hands each notification, copied,
+// to the owner's dispatcher, which must run it later on the owner thread and
+// must not block (the desktop program posts it to its event loop, the
+// command to a CWorkQueue). So all events below arrive on the owner thread,
+// in the order the worker sent them, and the next file's task is started
+// there too.
+
+// Catalog identifiers of the texts a run reports (the front end shows them
+// in its language; the run itself needs none).
+enum ERunTextId : int {
+    ETextProgramName = 0,        // "Korvane"
+    ETextFullVersion = 4,        // the full version string
+    ETextTrack = 22,             // "Track": the default track prefix and title
+    ETextWrote = 42,             // "Wrote \"%s\""
+    ETextSuccess = 43,           // "The audiobook was successfully split."
+    ETextCancelled = 44,         // "Cancelled by user!"
+    ETextDirectoryNotEmpty = 47, // "Directory %s is not empty. Overwrite existing files if necessary?"
+    ETextSplittingFile = 57,     // "Splitting %s ..."
+    ETextFileNotFound = 67,      // "File %s not found."
+    ETextFileNotOpened = 68,     // "Could not open file %s."
+    ETextDirectoryNotFound = 69, // "Directory %s not found."
+    ETextDirectoryNotOpened = 70,// "Could not open directoy %s."
+    ETextDecoderError = 71,
+    ETextReadError = 72,
+    ETextWriteError = 73,
+    ETextOpenError = 74,
+    ETextCorruptInput = 75,
+    ETextEngineError = 76,
+    ETextUnexpectedError = 77,
+    ETextSilenceDetectionFailed = 78,
+};
+
+// The catalog text that tells the user a file's final ETaskStatus: success,
+// cancel or the error message (any unknown value: "Unexpected error occurred.").
+int MessageIdOfTaskStatus(int status);
+
+// Silence put at each cut when the insert-silence option is on, ms: about a
+// second, a pause a listener notices between tracks.
+constexpr std::uint32_t kInsertedSilenceMs = 1000;
+
+// Every character some file system forbids in a name (* ? \ / : " < > |)
+// becomes a blank, so the same prefix works wherever the tracks are copied.
+std::wstring SanitizeTrackPrefix(std::wstring prefix);
+
+// The delay before a found cut is made, ms: 15 % of the track length, at
+// most 30 s, when pauses are detected; 0 when cutting by time alone
+// (minimumSilenceMs 0). A remainder shorter than this at the end of the book
+// joins the last track instead of forming a tiny one.
+std::uint32_t ComputeSplitDelay(std::uint32_t trackLengthSeconds, std::uint32_t minimumSilenceMs);
+
+// The share of the run before each file: n + 1 values from 0 to 1 for n
+// files of the given sizes. When all files are empty, each gets an equal share.
+std::vector<double> ComputeFileFractions(const std::vector<std::uint64_t>& sizes);
+
+// The percent of the whole run when file `fileIndex` is at `filePercent`:
+// floor((f[i+1] - f[i]) * q + f[i] * 100), at most 100.
+int ComputeRunPercent(const std::vector<double>& fractions, int fileIndex, int filePercent);
+
+// The bare file name of a path: after the last '/' (or '\\').
+std::wstring FileNameOfPath(const std::wstring& path);
+
+// What a run is made from. The desktop program fills it from its pages, the
+// command from its options.
+struct TSplitRunSettings {
+    // In the order they are split.
+    std::vector<std::wstring> sourcePaths;
+    // The directory of the tracks, with or without a trailing separator.
+    std::wstring destinationDir;
+    // As the user typed it; SanitizeTrackPrefix is applied by the run.
+    std::wstring trackPrefix = L"Track";
+    std::uint32_t trackLengthSeconds = 600;
+    // kNoiseLevelLow .. kNoiseLevelAutomatic.
+    int noiseLevelIndex = kNoiseLevelMedium;
+    // A pause must be longer than this to take a cut; 0 cuts by time alone.
+    std::uint32_t minimumSilenceMs = 1400;
+    // Where in a pause the cut goes (0.5: its middle).
+    float splitPosition = 0.5f;
+    // True: files merged before splitting, tracks run on across files.
+    // False: each file is split separately and ends with its own last track.
+    bool mergeBeforeSplit = true;
+    // About a second of silence at each cut (kInsertedSilenceMs).
+    bool insertSilence = false;
+    // "<prefix>.m3u" in the destination, listing the tracks written.
+    bool createPlaylist = false;
+    TId3TagOptions tagOptions;
+    // Tests only: replaces the libmpg123 decoder of every file.
+    CMp3FileSplitter::TDecoderFactory decoderFactory;
+};
+
+// The outcome of the checks before a run.
+enum ERunCheck : int {
+    ERunCheckOk = 0,
+    ERunNoFiles = 1,              // nothing to split; nothing is shown
+    ERunDestinationNotFound = 2,  // message ETextDirectoryNotFound
+    ERunFileNotFound = 3,         // message ETextFileNotFound
+    ERunFileNotOpened = 4,        // message ETextFileNotOpened
+    ERunDestinationNotOpened = 5, // message ETextDirectoryNotOpened
+};
+
+struct TRunCheck {
+    int result = ERunCheckOk;
+    // The catalog text to show, filled with `path`; 0 when there is none.
+    int messageId = 0;
+    std::wstring path;
+    // The share of the run before each file (ComputeFileFractions).
+    std::vector<double> fractions;
+};
+
+// The checks the run makes before it starts, in this order, stopping at the
+// first failure: the destination exists; every file exists; every file opens
+// and its size is read; the destination can be listed.
+TRunCheck CheckSplitRun(const TSplitRunSettings& settings);
+
+// Whether the directory holds at least one file (hidden ones count,
+// sub-directories do not): the desktop program asks before writing into it.
+bool DirectoryHoldsFiles(const std::wstring& directory);
+
+// How a run ended.
+struct TSplitRunResult {
+    // ETaskStatus of the file that ended the run (ETaskOk after the last).
+    int status = ETaskOk;
+    // The catalog text to tell the user (MessageIdOfTaskStatus).
+    int messageId = ETextSuccess;
+    // The file that ended the run.
+    int fileIndex = 0;
+    int tracksWritten = 0;
+    // The number the next track would have got.
+    int nextTrackNumber = 1;
+};
+
+// What the run tells its front end; each callable may be empty. All are
+// called on the owner thread.
+struct TSplitRunEvents {
+    // A file's split was started: its index, its bare name (for "Splitting
+    // %s ...") and the run's percent before it.
+    std::function<void(int fileIndex, const std::wstring& fileName, int runPercent)> fileStarted;
+    // The run's percent changed (0 to 100; a progress window that must not
+    // look finished before the end shows at most 99).
+    std::function<void(int runPercent)> progress;
+    // A track file was closed: its full path and bare name.
+    std::function<void(const std::wstring& path, const std::wstring& fileName)> trackWritten;
+    // The run ended (success, cancel or error); its objects are released and
+    // the playlist is written. Called once; the run may be destroyed from
+    // inside this call.
+    std::function<void(const TSplitRunResult& result)> finished;
+    // The catalog's text for an identifier, used for the log lines that the
+    // design quotes with catalog texts ("Start split with ...", the final
+    // error). Without it the English program name and version are used and
+    // the final error is logged by its status number.
+    std::function<std::wstring(int id)> text;
+};
+
+class CSplitRun {
+public:
+    // Hands a piece of the worker's notification to the owner thread; see
+    // the threads note above.
+    using TDispatcher = std::function<void(std::function<void()> work)>;
+
+    CSplitRun(TSplitRunSettings settings, CThreadPool& pool, TDispatcher dispatcher, TSplitRunEvents events);
+    // Cancels a running file and waits until the worker has left it (the
+    // worker must not need the owner thread to get there: the dispatcher
+    // does not block). Notifications still queued for the owner are dropped.
+    ~CSplitRun();
+
+    CSplitRun(const CSplitRun&) = delete;
+    CSplitRun& operator=(const CSplitRun&) = delete;
+
+    // Checks (CheckSplitRun), then sets the run up and starts the first
+    // file. On a failed check nothing is started and no event is sent; the
+    // check tells the front end what to show. Once only.
+    TRunCheck Start();
+    // Asks the running file to stop at its next frame; the run then ends
+    // with ETaskCancelled and no further file is started.
+    void Cancel();
+    bool IsRunning() const { return running; }
+
+    // The track prefix as the file names use it.
+    const std::wstring& GetTrackPrefix() const { return trackPrefix; }
+
+private:
+    // A TProgressInfo copied for the owner thread (its file name owned).
+    struct TNotice {
+        int type = 0;
+        int fileIndex = 0;
+        int percent = 0;
+        std::wstring fileName;
+        int trackNumber = 0;
+        int status = 0;
+    };
+    // What the worker and the owner share; the worker holds it too, so it
+    // outlives the run when the worker leaves a notification late.
+    struct TShared {
+        std::mutex mutex;
+        std::condition_variable idle;
+        int tasksInFlight = 0;  // started, and the final notification not yet returned
+    };
+
+    bool StartFile(int firstTrackNumber, int fileIndex);
+    void Handle(const TNotice& notice);
+    void EndRun(int status, int fileIndex, int nextTrackNumber);
+    std::wstring Text(int id) const;
+
+    TSplitRunSettings settings;
+    CThreadPool& pool;
+    TDispatcher dispatcher;
+    TSplitRunEvents events;
+    std::shared_ptr<TShared> shared = std::make_shared<TShared>();
+    // Expires with the run: work posted to the owner thread checks it.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    std::wstring trackPrefix;
+    std::wstring runDestination;  // with a trailing separator
+    std::vector<double> fractions;
+    AudioChunks chunks;
+    std::shared_ptr<ISplitPointDetectorFsm> detector;
+    std::shared_ptr<TReservoirCarry> reservoir = std::make_shared<TReservoirCarry>();
+    std::uint32_t splitDelay = 0;
+    std::unique_ptr<CPlayListFile> playlist;
+    std::shared_ptr<CSplitTask> task;
+    bool started = false;
+    bool running = false;
+    bool cancelRequested = false;
+    int tracksWritten = 0;
+};

@@ -1,0 +1,73 @@
+#include "engine/SplitTask.h"
+
+#include <utility>
+
+#include "detection/SplitPointDetectorFsm.h"
+#include "engine/ThreadPool.h"
+
+CSplitTask::CSplitTask(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioChunks& chunks, bool finishAtEnd,
+                       int fileIndex, const wchar_t* sourcePath, const wchar_t* destinationDir,
+                       const wchar_t* trackPrefix, int firstTrackNumber, int additionalSilence,
+                       const TId3TagOptions& tagOptions, TProgressHandler progressHandler, unsigned splitDelay)
+    : fileIndex(fileIndex), progressHandler(std::move(progressHandler))
+{
+    splitter = std::make_unique<CMp3FileSplitter>(std::move(detector), chunks, finishAtEnd,
+                                                  sourcePath != nullptr ? sourcePath : L"",
+                                                  destinationDir != nullptr ? destinationDir : L"", splitDelay);
+    splitter->SetTrackPrefix(trackPrefix != nullptr ? trackPrefix : L"");
+    splitter->SetId3TagOptions(tagOptions);
+    splitter->SetTrackNumber(firstTrackNumber > 0 ? static_cast<unsigned>(firstTrackNumber) : 1);
+    splitter->SetFileWrittenNotifier([this](const wchar_t* path) { OnFileWritten(path); });
+    splitter->SetStatusNotifier([this](TStatus status) { OnStatus(status); });
+    splitter->SetAdditionalSilenceDuration(additionalSilence > 0 ? static_cast<unsigned>(additionalSilence) : 0);
+}
+
+CSplitTask::~CSplitTask() = default;
+
+void CSplitTask::SetProtectedPaths(std::vector<std::wstring> paths)
+{
+    splitter->SetProtectedPaths(std::move(paths));
+}
+
+void CSplitTask::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
+{
+    splitter->SetReservoirCarry(std::move(carry));
+}
+
+void CSplitTask::SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory)
+{
+    splitter->SetDecoderFactory(std::move(factory));
+}
+
+bool CSplitTask::Start(CThreadPool& pool)
+{
+    return splitter->Start(pool);
+}
+
+void CSplitTask::Cancel()
+{
+    splitter->Cancel();
+}
+
+void CSplitTask::OnFileWritten(const wchar_t* path)
+{
+    progressHandler(TProgressInfo{EInfoFileWritten, fileIndex, 0, path, 0, ETaskOk});
+}
+
+void CSplitTask::OnStatus(TStatus status)
+{
+    TProgressInfo info;
+    info.fileIndex = fileIndex;
+    info.percent = status.percent;
+    if (status.finished) {
+        info.type = EInfoStatus;
+        info.trackNumber = status.trackNumber;
+        info.status = TaskStatusFromSplitCode(status.code);
+    } else {
+        info.type = EInfoProgress;
+    }
+    // The handler may destroy this task: it is called from a copy, and
+    // nothing of the task is read after it.
+    const TProgressHandler handler = progressHandler;
+    handler(info);
+}

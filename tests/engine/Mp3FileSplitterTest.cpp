@@ -1,0 +1,565 @@
+#include "engine/Mp3FileSplitter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeDecoder.h"
+#include "SplitterRig.h"
+#include "TestSupport.h"
+#include "app/Utf8.h"
+#include "detection/AudioProcessor.h"
+#include "engine/Id3TagWriter.h"
+#include "engine/SilentFrame.h"
+#include "engine/XingHeaderWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Frames per track when cutting 60 s tracks by time: the cut follows the
+// frame that takes the track past 60,000 ms (2297 x 26.1224 ms).
+constexpr std::size_t kTimeTrackFrames = 2297;
+// 65 s of signal, 2 s of pause, then signal: frames of each part.
+constexpr std::size_t kBeforePause = 2489;
+constexpr std::size_t kPauseFrames = 77;
+
+TBytes FileBytes(const std::wstring& path)
+{
+    return ReadFileBytes(PathFromWide(path));
+}
+
+std::wstring Name(const std::wstring& path)
+{
+    return WideFromPath(PathFromWide(path).filename());
+}
+
+} // namespace
+
+TEST(Mp3FileSplitterTest, CutsByTimeAndCopiesEveryFrameOnce)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    run.script.Audio(150'000, kLoud);
+    const auto frames = FakeFrames(run.script, false);
+    ASSERT_EQ(frames.size(), 5743u);
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    EXPECT_EQ(out.finalCount, 1);
+    EXPECT_EQ(out.final.code, ESplitOk);
+    EXPECT_EQ(out.final.percent, 100);
+    EXPECT_EQ(out.final.trackNumber, 4);
+    ASSERT_EQ(out.written.size(), 3u);
+    EXPECT_EQ(Name(out.written[0]), L"Track 001.mp3");
+    EXPECT_EQ(Name(out.written[2]), L"Track 003.mp3");
+    EXPECT_EQ(FileBytes(out.written[0]), JoinFrames(frames, 0, kTimeTrackFrames));
+    EXPECT_EQ(FileBytes(out.written[1]), JoinFrames(frames, kTimeTrackFrames, 2 * kTimeTrackFrames));
+    EXPECT_EQ(FileBytes(out.written[2]), JoinFrames(frames, 2 * kTimeTrackFrames, frames.size()));
+    EXPECT_TRUE(rig.chunks.IsEmpty());
+    // Progress: once per whole percent, rising, never the final 100.
+    ASSERT_FALSE(out.progress.empty());
+    EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end(),
+                               [](const TStatus& a, const TStatus& b) { return a.percent <= b.percent; }));
+    EXPECT_LE(out.progress.size(), 100u);
+    EXPECT_FALSE(out.Logged(L"Track was not split"));
+}
+
+TEST(Mp3FileSplitterTest, CutsInTheMiddleOfAPause)
+{
+    struct TCase {
+        const char* name;
+        std::uint32_t afterPauseMs;
+        std::uint32_t splitDelay;
+        std::size_t tracks;
+    };
+    const std::vector<TCase> cases = {
+        {"cut at once", 30'000, 0, 2},
+        {"delayed cut, made", 30'000, 9'000, 2},
+        // A pause found less than the delay before the end is not used: the
+        // remainder joins the track before it.
+        {"delayed cut, file ends first", 5'000, 9'000, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 1000);
+        TSplitterRun run;
+        run.script.Audio(65'000, kLoud).Audio(2'000, kQuiet).Audio(c.afterPauseMs, kLoud);
+        run.splitDelay = c.splitDelay;
+        const auto frames = FakeFrames(run.script, false);
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        EXPECT_EQ(out.final.code, ESplitOk);
+        ASSERT_EQ(out.written.size(), c.tracks);
+        const TBytes first = FileBytes(out.written[0]);
+        if (c.tracks == 1) {
+            EXPECT_EQ(first, JoinFrames(frames, 0, frames.size()));
+            EXPECT_TRUE(out.Logged(L"WARN: Mp3FileSplitter: Track was not split"));
+            continue;
+        }
+        // The pause's 77 frames add up to 2002 ms; the cut follows the
+        // frame that reaches half of it.
+        const std::size_t cut = first.size() / 8;
+        EXPECT_EQ(cut, kBeforePause + 39);
+        EXPECT_EQ(first, JoinFrames(frames, 0, cut));
+        EXPECT_EQ(FileBytes(out.written[1]), JoinFrames(frames, cut, frames.size()));
+    }
+}
+
+TEST(Mp3FileSplitterTest, ShowsTheDetectorEveryFrameOnce)
+{
+    // Counts the calls, and passes them on to a threshold detector.
+    class CCountingDetector : public CAudioProcessor {
+    public:
+        void ObserveLevel(std::uint32_t duration, std::uint32_t level) override
+        {
+            ++observed;
+            CAudioProcessor::ObserveLevel(duration, level);
+        }
+        int observed = 0;
+    };
+    CSplitterRig rig(60, 1000);
+    auto counting = std::make_shared<CCountingDetector>();
+    counting->SetTrackLength(60'000);
+    counting->SetMinimumSilenceDuration(1000);
+    counting->SetSilenceThreshold(50);
+    counting->SetSplitPosition(0.5f);
+    rig.detector = counting;
+    TSplitterRun run;
+    run.script.Audio(65'000, kLoud).Audio(2'000, kQuiet).Audio(30'000, kLoud);
+    run.script.Result(EDecodeInvalidFrame);
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    ASSERT_EQ(out.written.size(), 2u);
+    // Not again for the frames handed back after the cut.
+    EXPECT_EQ(counting->observed, static_cast<int>(run.script.AudioFrames()));
+}
+
+TEST(Mp3FileSplitterTest, NamesTracksFromPrefixAndNumber)
+{
+    struct TCase {
+        const char* name;
+        std::wstring prefix;
+        int digits;
+        unsigned firstTrack;
+        std::wstring expected;
+    };
+    const std::vector<TCase> cases = {
+        {"prefix, three digits", L"Track", 3, 3, L"Track 003.mp3"},
+        {"empty prefix", L"", 3, 3, L"003.mp3"},
+        {"no leading zeros", L"Track", 1, 12, L"Track 12.mp3"},
+        {"four digits, non-ASCII prefix", L"Kapitel – Überfahrt", 4, 7, L"Kapitel – Überfahrt 0007.mp3"},
+        {"number wider than the digits", L"Дорога", 2, 123, L"Дорога 123.mp3"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 0);
+        TSplitterRun run;
+        run.script.Audio(10'000, kLoud);
+        run.prefix = c.prefix;
+        run.tags.trackNumberDigits = c.digits;
+        run.firstTrack = c.firstTrack;
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        ASSERT_EQ(out.written.size(), 1u);
+        EXPECT_EQ(out.written[0], rig.DirW() + c.expected);
+        EXPECT_TRUE(fs::exists(PathFromWide(out.written[0])));
+        EXPECT_EQ(out.final.trackNumber, static_cast<int>(c.firstTrack) + 1);
+    }
+}
+
+TEST(Mp3FileSplitterTest, WritesTagsAroundTheFrames)
+{
+    const std::wstring title40 = L"Kapitel 3 – Überfahrt nach Дорога, Teil 1"; // 41 characters
+    ASSERT_EQ(title40.size(), 41u);
+    struct TCase {
+        const char* name;
+        int version;
+        std::wstring title;
+        int position;
+        std::wstring titleV2;
+        std::wstring titleV1;
+    };
+    const std::vector<TCase> cases = {
+        {"both, number last", 2, title40, 1, title40 + L" 007", title40.substr(0, 26) + L" 007"},
+        {"both, number first", 2, title40, 0, L"007 " + title40, L"007 " + title40.substr(0, 26)},
+        {"both, empty title", 2, L"", 1, L"007", L"007"},
+        {"ID3v2 only", 1, L"Book", 1, L"Book 007", L""},
+        {"ID3v1 only", 0, L"Book", 1, L"", L"Book 007"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 0);
+        TSplitterRun run;
+        run.script.Audio(5'000, kLoud);
+        run.firstTrack = 7;
+        run.tags.createTags = true;
+        run.tags.version = c.version;
+        run.tags.title = c.title;
+        run.tags.trackNumberPosition = c.position;
+        run.tags.artist = L"Autorin";
+        run.tags.album = L"Album";
+        run.tags.genre = L"Speech";
+        run.tags.comment = L"Kommentar";
+        const auto frames = FakeFrames(run.script, false);
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        std::ostringstream expected;
+        if (c.version != 0) {
+            WriteId3v23Tag(expected, c.titleV2, L"Autorin", L"Album", L"Speech", L"Kommentar", L"7");
+        }
+        const TBytes audio = JoinFrames(frames, 0, frames.size());
+        expected.write(reinterpret_cast<const char*>(audio.data()), static_cast<std::streamsize>(audio.size()));
+        if (c.version != 1) {
+            WriteId3v1Tag(expected, c.titleV1, L"Autorin", L"Album", L"Kommentar", 7);
+        }
+        ASSERT_EQ(out.written.size(), 1u);
+        EXPECT_EQ(FileBytes(out.written[0]), ToBytes(expected.str()));
+    }
+}
+
+TEST(Mp3FileSplitterTest, GivesTracksAfterABitrateChangeAXingFrame)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    // Track 1 is all 128 kbit/s; the change comes in track 2.
+    run.script.Frames(2500, kLoud, 9).Frames(100, kLoud, 10).Frames(1800, kLoud, 9);
+    const auto frames = FakeFrames(run.script, false);
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    ASSERT_EQ(out.written.size(), 2u);
+    EXPECT_EQ(FileBytes(out.written[0]), JoinFrames(frames, 0, kTimeTrackFrames));
+    std::ostringstream xing;
+    const TBytes audio = JoinFrames(frames, kTimeTrackFrames, frames.size());
+    WriteVBRFRame(xing, static_cast<std::uint32_t>(frames.size() - kTimeTrackFrames),
+                  static_cast<std::uint32_t>(audio.size()), ReadHeaderWord(audio.data()));
+    EXPECT_EQ(FileBytes(out.written[1]), Concat({ToBytes(xing.str()), audio}));
+    EXPECT_EQ(std::count_if(out.log.begin(), out.log.end(),
+                            [](const std::wstring& l) { return l == L"INFO: Mp3FileSplitter: VBR stream detected\n"; }),
+              1);
+}
+
+TEST(Mp3FileSplitterTest, CarriesFramesAcrossMergedFiles)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun first;
+    first.script.Audio(40'000, kLoud);
+    first.finishAtEnd = false;
+    first.sourceName = L"1.mp3";
+    TSplitterRun second;
+    second.script.Audio(50'000, kLoud);
+    second.sourceName = L"2.mp3";
+    const auto frames1 = FakeFrames(first.script, false);
+    // The second file's serials start at 0 again.
+    const auto frames2 = FakeFrames(second.script, false);
+    std::vector<std::vector<std::uint8_t>> book = frames1;
+    book.insert(book.end(), frames2.begin(), frames2.end());
+
+    const TSplitterOutcome out1 = rig.Split(first);
+    EXPECT_EQ(out1.final.code, ESplitOk);
+    EXPECT_TRUE(out1.written.empty());
+    EXPECT_EQ(out1.final.trackNumber, 1);
+
+    second.firstTrack = static_cast<unsigned>(out1.final.trackNumber);
+    const TSplitterOutcome out2 = rig.Split(second);
+    EXPECT_EQ(out2.final.code, ESplitOk);
+    ASSERT_EQ(out2.written.size(), 2u);
+    EXPECT_EQ(Name(out2.written[0]), L"Track 001.mp3");
+    EXPECT_EQ(FileBytes(out2.written[0]), JoinFrames(book, 0, kTimeTrackFrames));
+    EXPECT_EQ(FileBytes(out2.written[1]), JoinFrames(book, kTimeTrackFrames, book.size()));
+}
+
+TEST(Mp3FileSplitterTest, AnEmptyLastFileWritesTheCarriedFrames)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun first;
+    first.script.Audio(40'000, kLoud);
+    first.finishAtEnd = false;
+    first.sourceName = L"1.mp3";
+    const auto frames = FakeFrames(first.script, false);
+    ASSERT_EQ(rig.Split(first).final.code, ESplitOk);
+
+    TSplitterRun empty;
+    empty.emptySource = true;
+    empty.sourceName = L"2.mp3";
+    const TSplitterOutcome out = rig.Split(empty);
+
+    EXPECT_EQ(out.final.code, ESplitOk);
+    EXPECT_EQ(out.final.percent, 100);
+    ASSERT_EQ(out.written.size(), 1u);
+    EXPECT_EQ(FileBytes(out.written[0]), JoinFrames(frames, 0, frames.size()));
+    EXPECT_TRUE(rig.chunks.IsEmpty());
+
+    // Alone, an empty file is no error and makes no track.
+    const TSplitterOutcome alone = rig.Split(empty);
+    EXPECT_EQ(alone.final.code, ESplitOk);
+    EXPECT_TRUE(alone.written.empty());
+}
+
+TEST(Mp3FileSplitterTest, SeparateFilesEachEndWithTheirOwnTrack)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun first;
+    first.script.Audio(70'000, kLoud);
+    first.sourceName = L"1.mp3";
+    const TSplitterOutcome out1 = rig.Split(first);
+    ASSERT_EQ(out1.written.size(), 2u);
+    EXPECT_EQ(out1.final.trackNumber, 3);
+
+    TSplitterRun second;
+    second.script.Audio(10'000, kLoud);
+    second.sourceName = L"2.mp3";
+    second.firstTrack = 3;
+    const TSplitterOutcome out2 = rig.Split(second);
+    ASSERT_EQ(out2.written.size(), 1u);
+    EXPECT_EQ(Name(out2.written[0]), L"Track 003.mp3");
+    EXPECT_EQ(FileBytes(out2.written[0]), JoinFrames(FakeFrames(second.script, false), 0, 383));
+    EXPECT_TRUE(out2.Logged(L"WARN: Mp3FileSplitter: Track was not split"));
+}
+
+TEST(Mp3FileSplitterTest, EndsBadInputWithItsStatus)
+{
+    struct TCase {
+        const char* name;
+        CFakeScript script;
+        int code;
+        std::size_t tracks;  // the frames collected before the failure are saved
+        std::wstring logLine;
+    };
+    const std::vector<TCase> cases = {
+        {"read error", CFakeScript().Audio(5'000, kLoud).Result(EDecodeReadError), ESplitReadError, 1, L""},
+        {"no sync", CFakeScript().Audio(5'000, kLoud).Result(EDecodeNoSync), ESplitCorruptInput, 1, L""},
+        {"codec error", CFakeScript().Result(EDecodeCodecError), ESplitDecoderError, 0, L""},
+        {"ten unusable items in a row",
+         CFakeScript().Audio(5'000, kLoud).Result(EDecodeInvalidFrame, 10).Audio(5'000, kLoud), ESplitCorruptInput, 1,
+         L"ERROR: Mp3FileSplitter: Too many invalid frames in a row. Most probably the file contains garbage."},
+        {"nine are tolerated",
+         CFakeScript().Audio(5'000, kLoud).Result(EDecodeInvalidFrame, 9).Audio(5'000, kLoud), ESplitOk, 1,
+         L"WARN: Mp3FileSplitter: Track was not split"},
+        {"unknown decoder answer", CFakeScript().Audio(5'000, kLoud).Result(42), ESplitCorruptInput, 1,
+         L"ERROR: Mp3FileSplitter: Too many invalid frames in a row."},
+        {"no audio frame at all", CFakeScript().Result(EDecodeInvalidFrame, 3), ESplitCorruptInput, 0,
+         L"ERROR: Mp3FileSplitter: No valid data was found in the source files: Invalid MP3 file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 0);
+        TSplitterRun run;
+        run.script = c.script;
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        EXPECT_EQ(out.finalCount, 1);
+        EXPECT_EQ(out.final.code, c.code);
+        EXPECT_EQ(out.written.size(), c.tracks);
+        if (!c.logLine.empty()) {
+            EXPECT_TRUE(out.Logged(c.logLine));
+        }
+        EXPECT_TRUE(rig.chunks.IsEmpty());
+    }
+}
+
+TEST(Mp3FileSplitterTest, AMissingSourceIsAReadError)
+{
+    CSplitterRig rig(60, 0);
+    AudioChunks chunks;
+    CMp3FileSplitter splitter(rig.detector, chunks, true, rig.DirW() + L"missing.mp3", rig.DirW(), 0);
+    TStatus final;
+    splitter.SetStatusNotifier([&](TStatus s) { final = s; });
+    splitter.Split();
+    EXPECT_TRUE(final.finished);
+    EXPECT_EQ(final.code, ESplitReadError);
+}
+
+TEST(Mp3FileSplitterTest, StopsAfterTwoHoursWithoutAPause)
+{
+    CSplitterRig rig(60, 1000);
+    TSplitterRun run;
+    // Analysing starts after 60 s; two hours of 26 ms frames are 276,923.
+    run.script.Frames(kTimeTrackFrames + 276'924, kLoud);
+    const TSplitterOutcome out = rig.Split(run);
+    EXPECT_EQ(out.final.code, ESplitNoSilenceFound);
+    EXPECT_TRUE(out.written.empty());
+}
+
+TEST(Mp3FileSplitterTest, ADetectorOutOfProtocolIsAnEngineError)
+{
+    // Answers 0 ("not in this state") to every frame.
+    class CBrokenDetector : public CAudioProcessor {
+    public:
+        int ProcessFrameIgnoringSignal(std::uint32_t, std::uint32_t&) override { return 0; }
+    };
+    CSplitterRig rig(60, 0);
+    rig.detector = std::make_shared<CBrokenDetector>();
+    TSplitterRun run;
+    run.script.Audio(5'000, kLoud);
+    const TSplitterOutcome out = rig.Split(run);
+    EXPECT_EQ(out.final.code, ESplitEngineError);
+    EXPECT_TRUE(out.written.empty());
+}
+
+TEST(Mp3FileSplitterTest, CancelKeepsTheClosedTracks)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    run.script.Audio(150'000, kLoud);
+    run.onWritten = [](CMp3FileSplitter& splitter, const std::wstring&) { splitter.Cancel(); };
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    EXPECT_EQ(out.final.code, ESplitCancelled);
+    EXPECT_LT(out.final.percent, 100);
+    ASSERT_EQ(out.written.size(), 1u);
+    EXPECT_TRUE(fs::exists(PathFromWide(out.written[0])));
+    EXPECT_FALSE(fs::exists(rig.Dir() / "Track 002.mp3"));
+    EXPECT_TRUE(rig.chunks.IsEmpty());
+}
+
+TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
+{
+    struct TCase {
+        const char* name;
+        bool missingDestination;
+        std::uint32_t audioMs;
+        std::size_t tracksKept;
+        int percent;
+        std::wstring logLine;
+    };
+    const std::vector<TCase> cases = {
+        // The last track of a finishing file: also "Could not write data", 99 %.
+        {"destination gone, last track", true, 10'000, 0, 99, L"ERROR: Could not create file "},
+        {"destination gone, cut track", true, 70'000, 0, -1, L"ERROR: Could not create file "},
+        // Track 2 goes to a full device: track 1 stays, track 2 is no
+        // truncated file passing for a whole one.
+        {"device full", false, 150'000, 1, -1, L"ERROR: Mp3FileSplitter: Could not write file "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 0);
+        TSplitterRun run;
+        run.script.Audio(c.audioMs, kLoud);
+        const fs::path full = rig.Dir() / "Track 002.mp3";
+        if (!c.missingDestination) {
+            fs::create_symlink("/dev/full", full);
+        }
+        AudioChunks chunks;
+        const std::wstring source = rig.DirW() + L"source.mp3";
+        std::ofstream(PathFromWide(source), std::ios::binary) << std::string(FakeSourceSize(run.script, false), 'S');
+        const std::wstring destination = c.missingDestination ? rig.DirW() + L"gone/" : rig.DirW();
+        CMp3FileSplitter splitter(rig.detector, chunks, true, source, destination, 0);
+        splitter.SetDecoderFactory(FakeDecoderFactory(run.script, false));
+        splitter.SetTrackPrefix(L"Track");
+        std::vector<std::wstring> written;
+        TStatus final;
+        splitter.SetFileWrittenNotifier([&](const wchar_t* path) { written.emplace_back(path); });
+        splitter.SetStatusNotifier([&](TStatus s) {
+            if (s.finished) final = s;
+        });
+        ClearLog();
+        splitter.Split();
+        TSplitterOutcome out;
+        out.log = GetLogLines();
+
+        EXPECT_EQ(final.code, ESplitWriteError);
+        if (c.percent >= 0) {
+            EXPECT_EQ(final.percent, c.percent);
+            EXPECT_TRUE(out.Logged(L"ERROR: Could not write data"));
+        }
+        EXPECT_TRUE(out.Logged(c.logLine));
+        ASSERT_EQ(written.size(), c.tracksKept);
+        if (c.tracksKept == 1) {
+            EXPECT_EQ(fs::file_size(PathFromWide(written[0])), kTimeTrackFrames * 8);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
+            EXPECT_EQ(final.trackNumber, 2);
+        }
+    }
+}
+
+TEST(Mp3FileSplitterTest, NeverOverwritesASourceOfTheRun)
+{
+    struct TCase {
+        const char* name;
+        std::wstring sourceName;
+        std::wstring otherSource;  // another file of the run, or empty
+        bool link;                 // the other source is reached through a symbolic link
+    };
+    const std::vector<TCase> cases = {
+        {"its own source", L"Track 002.mp3", L"", false},
+        {"another source of the run", L"book.mp3", L"Track 002.mp3", false},
+        {"another source through a link", L"book.mp3", L"Track 002.mp3", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSplitterRig rig(60, 0);
+        TSplitterRun run;
+        run.script.Audio(150'000, kLoud);
+        run.sourceName = c.sourceName;
+        if (!c.otherSource.empty()) {
+            const fs::path real = c.link ? rig.Dir() / "elsewhere.mp3" : rig.Dir() / PathFromWide(c.otherSource);
+            std::ofstream(real, std::ios::binary) << "precious";
+            if (c.link) {
+                fs::create_symlink(real, rig.Dir() / PathFromWide(c.otherSource));
+            }
+            run.protectedPaths = {WideFromPath(real)};
+        }
+        const fs::path victim = rig.Dir() / "Track 002.mp3";
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        EXPECT_EQ(out.final.code, ESplitWriteError);
+        EXPECT_TRUE(out.Logged(L"would overwrite the source file"));
+        ASSERT_EQ(out.written.size(), 1u);
+        if (!c.otherSource.empty()) {
+            EXPECT_EQ(ReadFileBytes(victim), Text("precious"));
+        } else {
+            EXPECT_EQ(fs::file_size(victim), FakeSourceSize(run.script, false));
+        }
+    }
+}
+
+TEST(Mp3FileSplitterTest, InsertsSilenceAtEachCut)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    run.fullLength = true;
+    run.silenceMs = 1000;
+    run.script.Audio(150'000, kLoud);
+    // The first frame of track 2 borrows 300 bytes from the frames before it.
+    run.script.MainDataBegin(kTimeTrackFrames, 300);
+    const auto frames = FakeFrames(run.script, true);
+    const std::size_t frameSize = frames[0].size();
+    const std::vector<std::uint8_t> silent = MakeSilentFrame(ReadHeaderWord(frames[0].data()));
+    ASSERT_EQ(silent.size(), frameSize);
+    // 26 ms frames: 38 of them for a second.
+    const std::size_t n = 38;
+    auto silence = [&](std::size_t count) {
+        TBytes out;
+        for (std::size_t i = 0; i < count; ++i) out.insert(out.end(), silent.begin(), silent.end());
+        return out;
+    };
+    // The reservoir bytes: the last 300 bytes of frame 2296's data area.
+    TBytes carried = silence(n);
+    const auto& before = frames[kTimeTrackFrames - 1];
+    std::copy(before.end() - 300, before.end(), carried.end() - 300);
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    ASSERT_EQ(out.written.size(), 3u);
+    // Track 1: nothing in front; track 3, the last: nothing behind.
+    EXPECT_EQ(FileBytes(out.written[0]), Concat({JoinFrames(frames, 0, kTimeTrackFrames), silence(n)}));
+    EXPECT_EQ(FileBytes(out.written[1]),
+              Concat({carried, JoinFrames(frames, kTimeTrackFrames, 2 * kTimeTrackFrames), silence(n)}));
+    EXPECT_EQ(FileBytes(out.written[2]), Concat({silence(n), JoinFrames(frames, 2 * kTimeTrackFrames, frames.size())}));
+    EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter: Prepended 38 silent frames with total duration of 988 ms"));
+    EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter: Appended 38 silent frames with total duration of 988 ms"));
+    EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter:SetAdditionalSilenceDuration 1000 ms"));
+}
