@@ -45,11 +45,13 @@ void PutUtf16Le(std::string& out, const std::u16string& units)
 {
     out.push_back(static_cast<char>(0xFF));
     out.push_back(static_cast<char>(0xFE));
+    const std::size_t start = out.size();
+    out.resize(start + 2 * units.size() + 2, '\0'); // text and terminator
+    char* at = out.data() + start;
     for (char16_t u : units) {
-        out.push_back(static_cast<char>(u & 0xFF));
-        out.push_back(static_cast<char>(u >> 8));
+        *at++ = static_cast<char>(u & 0xFF);
+        *at++ = static_cast<char>(u >> 8);
     }
-    out.append(2, '\0');
 }
 
 // The body length of a text of `units` UTF-16 code units.

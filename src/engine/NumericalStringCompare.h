@@ -18,8 +18,9 @@
 int NumericalStringCompare(std::wstring_view first, std::wstring_view second);
 
 // Because the ignored suffix depends on the pair, the order is not always
-// transitive ("b" < "ab" < "ac" < "b"), which std::sort does not tolerate
-// (it may read beyond the range). Sort with this instead: a stable merge
-// sort that stays in bounds whatever the comparisons say, and keeps names
-// that compare equal in the order given.
+// transitive ("b" < "ab" < "ac" < "b"), and std::sort's behaviour is undefined
+// for such a comparison (its unguarded inner loops rely on transitivity).
+// Sort with this instead: a stable merge sort that stays within the range
+// whatever the comparisons say, and keeps names that compare equal in the
+// order given.
 void SortNumerically(std::vector<std::wstring>& names);

@@ -131,9 +131,11 @@ TRunCheck CheckSplitRun(const TSplitRunSettings& settings)
     }
     std::vector<std::uint64_t> sizes;
     for (const std::wstring& source : settings.sourcePaths) {
-        std::ifstream file(PathFromWide(source), std::ios::binary | std::ios::ate);
+        // A directory opens on some systems but is no file to split.
+        const fs::path path = PathFromWide(source);
+        std::ifstream file(path, std::ios::binary | std::ios::ate);
         const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-        if (!file || size < 0) {
+        if (!file || size < 0 || fs::is_directory(path, ec)) {
             return TRunCheck{ERunFileNotOpened, ETextFileNotOpened, source, {}};
         }
         sizes.push_back(static_cast<std::uint64_t>(size));

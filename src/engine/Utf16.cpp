@@ -21,19 +21,20 @@ std::size_t Utf16Length(std::wstring_view text)
 
 std::u16string ToUtf16(std::wstring_view text)
 {
-    std::u16string out;
-    out.reserve(text.size());
+    // Sized once and filled through a pointer: tag texts may be long.
+    std::u16string out(Utf16Length(text), u'\0');
+    char16_t* at = out.data();
     for (wchar_t w : text) {
         auto c = static_cast<char32_t>(w);
         if (!IsScalar(c)) {
             c = 0xFFFD;
         }
         if (c < 0x10000) {
-            out.push_back(static_cast<char16_t>(c));
+            *at++ = static_cast<char16_t>(c);
         } else {
             c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+            *at++ = static_cast<char16_t>(0xD800 + (c >> 10));
+            *at++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         }
     }
     return out;

@@ -1,0 +1,109 @@
+#include "engine/PlayListFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "app/Log.h"
+#include "app/Utf8.h"
+
+namespace {
+
+class PlayListFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLogEcho(false);
+        ClearLog();
+    }
+    void TearDown() override { ClearLog(); }
+
+    std::wstring Dir() const { return WideFromPath(dir.Path()) + L"/"; }
+
+    CTempDir dir;
+};
+
+TEST_F(PlayListFileTest, WritesOneLinePerEntryWhenDropped)
+{
+    struct TCase {
+        const char* name;
+        std::wstring baseName;
+        std::vector<std::wstring> entries;
+        std::string fileName; // UTF-8
+        std::string content;  // UTF-8
+    };
+    const std::vector<TCase> cases = {
+        {"two tracks", L"Track", {L"Track 001.mp3", L"Track 002.mp3"},
+         "Track.m3u", "Track 001.mp3\nTrack 002.mp3\n"},
+        {"no track gives an empty file", L"Track", {}, "Track.m3u", ""},
+        {"empty prefix", L"", {L"001.mp3"}, ".m3u", "001.mp3\n"},
+        {"non-ASCII names stay UTF-8", L"Дорога",
+         {L"Дорога 001.mp3", L"Kapitel 3 – Überfahrt 002.mp3", L"\U0001F3A7 003.mp3"},
+         "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xB0.m3u",
+         "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xB0 001.mp3\n"
+         "Kapitel 3 \xE2\x80\x93 \xC3\x9C" "berfahrt 002.mp3\n"
+         "\xF0\x9F\x8E\xA7 003.mp3\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir.Path() / c.fileName;
+        std::filesystem::remove(path);
+        {
+            CPlayListFile list(Dir(), c.baseName);
+            for (const std::wstring& entry : c.entries) {
+                list.Add(entry);
+            }
+            EXPECT_FALSE(std::filesystem::exists(path)) << "written before the end of the run";
+        }
+        EXPECT_EQ(ReadFileBytes(path), ToBytes(c.content));
+    }
+    EXPECT_TRUE(GetLogLines().empty());
+}
+
+TEST_F(PlayListFileTest, ReplacesAnExistingPlaylist)
+{
+    const auto path = dir.Path() / "Track.m3u";
+    std::ofstream(path) << "Old 001.mp3\nOld 002.mp3\nOld 003.mp3\n";
+    {
+        CPlayListFile list(Dir(), L"Track");
+        list.Add(L"Track 001.mp3");
+    }
+    EXPECT_EQ(ReadFileBytes(path), ToBytes("Track 001.mp3\n"));
+}
+
+TEST_F(PlayListFileTest, LogsAPlaylistThatCannotBeWritten)
+{
+    const std::wstring missing = Dir() + L"missing/";
+    {
+        CPlayListFile list(missing, L"Track");
+        list.Add(L"Track 001.mp3");
+        EXPECT_FALSE(list.Write());
+    }
+    const std::wstring line = L"ERROR: PlayListFile: Could not create file " + missing + L"Track.m3u\n";
+    // Once from Write, once from the destructor.
+    EXPECT_EQ(GetLogLines(), (std::vector<std::wstring>{line, line}));
+}
+
+// A player finds the tracks through the playlist: mpg123 opens each line
+// relative to the playlist's directory, so the bytes must be the file names'.
+TEST_F(PlayListFileTest, Mpg123PlaysTheListedNonAsciiTracks)
+{
+    const auto folder = dir.Path() / PathFromWide(L"Hörbuch");
+    std::filesystem::create_directory(folder);
+    const std::wstring track = L"Дорога – Überfahrt 001.mp3";
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3",
+                               folder / PathFromWide(track));
+    {
+        CPlayListFile list(WideFromPath(folder) + L"/", L"Дорога");
+        list.Add(track);
+    }
+    std::string output;
+    const auto list = folder / PathFromWide(L"Дорога.m3u");
+    ASSERT_EQ(RunCommand("cd / && mpg123 -t -@ '" + list.string() + "'", output), 0) << output;
+    EXPECT_NE(output.find("Decoding of " + ToUtf8(track) + " finished."), std::string::npos) << output;
+    EXPECT_EQ(output.find("failed to open"), std::string::npos) << output;
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "engine/SplitRun.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeDecoder.h"
+#include "TestSupport.h"
+#include "app/Log.h"
+#include "app/Utf8.h"
+#include "engine/ThreadPool.h"
+#include "engine/WorkQueue.h"
+
+namespace fs = std::filesystem;
+
+TEST(SplitRunTest, DerivesTheRunsValues)
+{
+    EXPECT_EQ(SanitizeTrackPrefix(L"a*b?c\\d/e:f\"g<h>i|j"), L"a b c d e f g h i j");
+    EXPECT_EQ(SanitizeTrackPrefix(L"Kapitel – Überfahrt"), L"Kapitel – Überfahrt");
+
+    struct TDelay {
+        std::uint32_t seconds;
+        std::uint32_t minimumSilence;
+        std::uint32_t expected;
+    };
+    for (const TDelay& d : std::vector<TDelay>{{600, 1400, 30'000}, {60, 1400, 9'000}, {5, 2500, 750},
+                                               {600, 0, 0}, {200, 800, 30'000}, {199, 800, 29'850}}) {
+        SCOPED_TRACE(d.seconds);
+        EXPECT_EQ(ComputeSplitDelay(d.seconds, d.minimumSilence), d.expected);
+    }
+
+    const std::vector<double> f = ComputeFileFractions({30'000'000, 10'000'000});
+    EXPECT_EQ(f, (std::vector<double>{0.0, 0.75, 1.0}));
+    EXPECT_EQ(ComputeRunPercent(f, 1, 50), 87);
+    EXPECT_EQ(ComputeRunPercent(f, 0, 100), 75);
+    EXPECT_EQ(ComputeRunPercent(f, 1, 100), 100);
+    EXPECT_EQ(ComputeFileFractions({0, 0}), (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(ComputeRunPercent(ComputeFileFractions({0, 0}), 1, 100), 100);
+
+    EXPECT_EQ(MessageIdOfTaskStatus(ETaskOk), 43);
+    EXPECT_EQ(MessageIdOfTaskStatus(ETaskCancelled), 44);
+    EXPECT_EQ(MessageIdOfTaskStatus(ETaskDecoderError), 71);
+    EXPECT_EQ(MessageIdOfTaskStatus(ETaskWriteError), 73);
+    EXPECT_EQ(MessageIdOfTaskStatus(ETaskSilenceDetectionFailed), 78);
+    EXPECT_EQ(MessageIdOfTaskStatus(12), 77);
+
+    EXPECT_EQ(FileNameOfPath(L"/a/b/Track 001.mp3"), L"Track 001.mp3");
+    EXPECT_EQ(FileNameOfPath(L"C:\\x\\y.mp3"), L"y.mp3");
+    EXPECT_EQ(FileNameOfPath(L"y.mp3"), L"y.mp3");
+}
+
+TEST(SplitRunTest, ChecksBeforeTheRun)
+{
+    CTempDir dir;
+    const std::wstring base = WideFromPath(dir.Path()) + L"/";
+    std::ofstream(dir.Path() / "a.mp3") << "data";
+    fs::create_directory(dir.Path() / "folder.mp3");
+    struct TCase {
+        const char* name;
+        std::wstring destination;
+        std::vector<std::wstring> sources;
+        int result;
+        int messageId;
+        std::wstring path;
+    };
+    const std::vector<TCase> cases = {
+        {"no files", base, {}, ERunNoFiles, 0, L""},
+        {"destination missing", base + L"gone", {base + L"a.mp3"}, ERunDestinationNotFound, 69, base + L"gone"},
+        {"destination is a file", base + L"a.mp3", {base + L"a.mp3"}, ERunDestinationNotFound, 69, base + L"a.mp3"},
+        {"second file missing", base, {base + L"a.mp3", base + L"b.mp3"}, ERunFileNotFound, 67, base + L"b.mp3"},
+        {"a file that does not open", base, {base + L"a.mp3", base + L"folder.mp3"}, ERunFileNotOpened, 68,
+         base + L"folder.mp3"},
+        {"all well", base, {base + L"a.mp3", base + L"a.mp3"}, ERunCheckOk, 0, L""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSplitRunSettings settings;
+        settings.destinationDir = c.destination;
+        settings.sourcePaths = c.sources;
+        const TRunCheck check = CheckSplitRun(settings);
+        EXPECT_EQ(check.result, c.result);
+        EXPECT_EQ(check.messageId, c.messageId);
+        EXPECT_EQ(check.path, c.path);
+        if (c.result == ERunCheckOk) {
+            EXPECT_EQ(check.fractions, (std::vector<double>{0.0, 0.5, 1.0}));
+        }
+    }
+    EXPECT_TRUE(DirectoryHoldsFiles(base));
+    fs::create_directory(dir.Path() / "empty");
+    fs::create_directory(dir.Path() / "empty" / "sub");
+    EXPECT_FALSE(DirectoryHoldsFiles(base + L"empty"));
+    std::ofstream(dir.Path() / "empty" / ".hidden") << "x";
+    EXPECT_TRUE(DirectoryHoldsFiles(base + L"empty"));
+}
+
+namespace {
+
+// A run over scripted files, driven the way a front end drives it: the
+// worker posts, this thread runs the events.
+class CRunRig {
+public:
+    explicit CRunRig(std::vector<CFakeScript> scripts) : scripts(std::move(scripts))
+    {
+        SetLogEcho(false);
+        for (std::size_t i = 0; i < this->scripts.size(); ++i) {
+            const fs::path path = dir.Path() / ("part " + std::to_string(i + 1) + ".mp3");
+            std::ofstream(path, std::ios::binary) << std::string(FakeSourceSize(this->scripts[i], false), 'S');
+            settings.sourcePaths.push_back(WideFromPath(path));
+        }
+        fs::create_directory(dir.Path() / "out");
+        settings.destinationDir = WideFromPath(dir.Path() / "out");
+        settings.trackLengthSeconds = 60;
+        settings.minimumSilenceMs = 0;
+        // Each file gets its own script, told apart by the file's name.
+        auto shared = std::make_shared<std::vector<CFakeScript>>(this->scripts);
+        settings.decoderFactory = [shared](std::istream& in) -> std::unique_ptr<IMp3Decoder> {
+            // The fake ignores the bytes; the size of the source tells the file.
+            in.seekg(0, std::ios::end);
+            const auto size = static_cast<std::uint64_t>(in.tellg());
+            for (const CFakeScript& s : *shared) {
+                if (FakeSourceSize(s, false) == size) {
+                    return std::make_unique<CFakeDecoder>(s, false);
+                }
+            }
+            return std::make_unique<CFakeDecoder>(CFakeScript(), false);
+        };
+        events.fileStarted = [this](int index, const std::wstring& name, int percent) {
+            started.push_back(index);
+            startedNames.push_back(name);
+            startPercents.push_back(percent);
+        };
+        events.progress = [this](int percent) { percents.push_back(percent); };
+        events.trackWritten = [this](const std::wstring&, const std::wstring& name) { tracks.push_back(name); };
+        events.finished = [this](const TSplitRunResult& r) {
+            result = r;
+            ++finishedCount;
+        };
+    }
+
+    // Runs until the run has finished (or the queue stays empty for long).
+    void RunToEnd(CSplitRun& run)
+    {
+        for (int idle = 0; finishedCount == 0 && idle < 100;) {
+            idle = queue.RunOne(std::chrono::milliseconds(100)) ? 0 : idle + 1;
+        }
+        ASSERT_EQ(finishedCount, 1);
+        ASSERT_FALSE(run.IsRunning());
+    }
+
+    CSplitRun::TDispatcher Dispatcher()
+    {
+        return [this](std::function<void()> work) { queue.Post(std::move(work)); };
+    }
+
+    std::vector<CFakeScript> scripts;
+    CTempDir dir;
+    TSplitRunSettings settings;
+    TSplitRunEvents events;
+    CWorkQueue queue;
+    std::vector<int> started;
+    std::vector<std::wstring> startedNames;
+    std::vector<int> startPercents;
+    std::vector<int> percents;
+    std::vector<std::wstring> tracks;
+    TSplitRunResult result;
+    int finishedCount = 0;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(SplitRunTest, ChainsTheFilesWithTheNextTrackNumber)
+{
+    struct TCase {
+        const char* name;
+        bool merge;
+        std::vector<std::wstring> tracks;
+    };
+    // 40 s, 70 s and 30 s of audio.
+    const std::vector<TCase> cases = {
+        {"merged: tracks run on across files", true, {L"Track 001.mp3", L"Track 002.mp3", L"Track 003.mp3"}},
+        {"separate: each file ends its own track",
+         false,
+         {L"Track 001.mp3", L"Track 002.mp3", L"Track 003.mp3", L"Track 004.mp3"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRunRig rig({CFakeScript().Audio(40'000, kLoud), CFakeScript().Audio(70'000, kLoud),
+                     CFakeScript().Audio(30'000, kLoud)});
+        rig.settings.mergeBeforeSplit = c.merge;
+        rig.settings.createPlaylist = true;
+        rig.settings.trackPrefix = L"Track";
+        CThreadPool pool(1);
+        {
+            CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+            ASSERT_EQ(run.Start().result, ERunCheckOk);
+            EXPECT_TRUE(run.IsRunning());
+            rig.RunToEnd(run);
+        }
+        EXPECT_EQ(rig.result.status, ETaskOk);
+        EXPECT_EQ(rig.result.messageId, 43);
+        EXPECT_EQ(rig.result.fileIndex, 2);
+        EXPECT_EQ(rig.result.tracksWritten, static_cast<int>(c.tracks.size()));
+        EXPECT_EQ(rig.result.nextTrackNumber, static_cast<int>(c.tracks.size()) + 1);
+        EXPECT_EQ(rig.started, (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(rig.startedNames[1], L"part 2.mp3");
+        EXPECT_EQ(rig.tracks, c.tracks);
+        EXPECT_TRUE(std::is_sorted(rig.percents.begin(), rig.percents.end()));
+        EXPECT_LE(rig.percents.back(), 100);
+        std::string playlist;
+        for (const std::wstring& t : c.tracks) {
+            playlist += ToUtf8(t) + "\n";
+        }
+        EXPECT_EQ(ReadText(rig.dir.Path() / "out" / "Track.m3u"), playlist);
+        // The whole book, frame for frame.
+        std::uintmax_t bytes = 0;
+        for (const std::wstring& t : c.tracks) {
+            bytes += fs::file_size(rig.dir.Path() / "out" / PathFromWide(t));
+        }
+        EXPECT_EQ(bytes, (1532u + 2680u + 1149u) * 8u);
+    }
+}
+
+TEST(SplitRunTest, StopsAtTheFirstFileThatFails)
+{
+    CRunRig rig({CFakeScript().Audio(70'000, kLoud), CFakeScript().Audio(5'000, kLoud).Result(EDecodeReadError),
+                 CFakeScript().Audio(30'000, kLoud)});
+    rig.settings.mergeBeforeSplit = false;
+    CThreadPool pool(1);
+    CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+    ASSERT_EQ(run.Start().result, ERunCheckOk);
+    rig.RunToEnd(run);
+    EXPECT_EQ(rig.result.status, ETaskReadError);
+    EXPECT_EQ(rig.result.messageId, 72);
+    EXPECT_EQ(rig.result.fileIndex, 1);
+    EXPECT_EQ(rig.started, (std::vector<int>{0, 1}));
+    // What was written stays: two tracks of file 1, the saved part of file 2.
+    EXPECT_EQ(rig.tracks.size(), 3u);
+}
+
+TEST(SplitRunTest, CancelStartsNoFurtherFile)
+{
+    CRunRig rig({CFakeScript().Audio(30'000, kLoud), CFakeScript().Audio(150'000, kLoud),
+                 CFakeScript().Audio(30'000, kLoud)});
+    CThreadPool pool(1);
+    CSplitRun* current = nullptr;
+    rig.events.trackWritten = [&](const std::wstring&, const std::wstring& name) {
+        rig.tracks.push_back(name);
+        current->Cancel();
+    };
+    CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+    current = &run;
+    ASSERT_EQ(run.Start().result, ERunCheckOk);
+    rig.RunToEnd(run);
+    EXPECT_EQ(rig.result.status, ETaskCancelled);
+    EXPECT_EQ(rig.result.messageId, 44);
+    EXPECT_EQ(rig.started, (std::vector<int>{0, 1}));
+}
+
+TEST(SplitRunTest, MayBeDestroyedFromItsEndOrWhileRunning)
+{
+    {
+        CRunRig rig({CFakeScript().Audio(70'000, kLoud)});
+        CThreadPool pool(1);
+        std::unique_ptr<CSplitRun> run;
+        rig.events.finished = [&](const TSplitRunResult& r) {
+            rig.result = r;
+            ++rig.finishedCount;
+            run.reset();
+        };
+        run = std::make_unique<CSplitRun>(rig.settings, pool, rig.Dispatcher(), rig.events);
+        ASSERT_EQ(run->Start().result, ERunCheckOk);
+        for (int idle = 0; rig.finishedCount == 0 && idle < 100;) {
+            idle = rig.queue.RunOne(std::chrono::milliseconds(100)) ? 0 : idle + 1;
+        }
+        EXPECT_EQ(rig.finishedCount, 1);
+        EXPECT_EQ(run, nullptr);
+    }
+    {
+        // Destroyed right after the start: the worker is cancelled and
+        // waited for; what it posts afterwards is dropped.
+        CRunRig rig({CFakeScript().Audio(600'000, kLoud), CFakeScript().Audio(30'000, kLoud)});
+        CThreadPool pool(1);
+        {
+            CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+            ASSERT_EQ(run.Start().result, ERunCheckOk);
+        }
+        while (rig.queue.RunOne(std::chrono::milliseconds(10))) {
+        }
+        EXPECT_EQ(rig.finishedCount, 0);
+        EXPECT_EQ(rig.started, (std::vector<int>{0}));
+    }
+}
