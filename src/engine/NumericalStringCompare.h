@@ -6,7 +6,7 @@
 
 // The natural order of file names, used wherever several chosen or dropped
 // files are added at once: runs of digits compare by value ("Track 9.mp3"
-// before "Track 10.mp3", "Part 007" equal to "Part 7"), a number sorts before
+// before "Track 10.mp3", "Disc 007" equal to "Disc 7"), a number sorts before
 // text, other text compares by UTF-16 code unit (no case folding, no locale:
 // "B" before "a"). A common suffix that starts with a non-digit (".mp3") is
 // ignored first, so "Chapter.mp3" sorts before "1 Chapter.mp3". Only '0' to

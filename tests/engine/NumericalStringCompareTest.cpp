@@ -17,7 +17,7 @@ TEST(NumericalStringCompareTest, OrdersNamesNaturally)
     const std::vector<TCase> cases = {
         {L"x.mp3", L"x.mp3", 0},
         {L"1.mp3", L"01.mp3", 0},                 // leading zeros do not count
-        {L"Part 007.mp3", L"Part 7.mp3", 0},
+        {L"Disc 007.mp3", L"Disc 7.mp3", 0},
         {L"a2", L"a10", -1},
         {L"a10", L"a2", 1},
         {L"Track 9.mp3", L"Track 10.mp3", -1},
