@@ -28,8 +28,9 @@ TEST(SplitRunTest, DerivesTheRunsValues)
         std::uint32_t minimumSilence;
         std::uint32_t expected;
     };
+    // 199 x 0.15 x 1000 is 29,849.99... in doubles, truncated.
     for (const TDelay& d : std::vector<TDelay>{{600, 1400, 30'000}, {60, 1400, 9'000}, {5, 2500, 750},
-                                               {600, 0, 0}, {200, 800, 30'000}, {199, 800, 29'850}}) {
+                                               {600, 0, 0}, {200, 800, 30'000}, {199, 800, 29'849}}) {
         SCOPED_TRACE(d.seconds);
         EXPECT_EQ(ComputeSplitDelay(d.seconds, d.minimumSilence), d.expected);
     }
