@@ -35,7 +35,8 @@ protected:
 void PumpEvents();
 
 // Lets events flow until condition() holds; false if it still does not
-// after timeoutMs. The limit only keeps a broken test from hanging: the X
-// server answers in its own time, so tests wait for the state they need
-// instead of assuming a delay.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// after timeoutMs. The limit only keeps a broken test from hanging (it is
+// generous for a loaded machine and a sanitizer build): the X server
+// answers in its own time, so tests wait for the state they need instead
+// of assuming a delay.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 20000);

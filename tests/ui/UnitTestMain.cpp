@@ -9,6 +9,13 @@
 #include "TestSupport.h"
 #include "app/Log.h"
 
+// Under LeakSanitizer: glibc's setlocale keeps the search path it builds
+// from $LOCPATH, which only the system-language test sets.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,234 @@
+#include "PageTestSupport.h"
+
+#include <algorithm>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/config.h>
+#include <wx/fileconf.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+// Records each key written, then stores it as the file config does.
+class CRecordingConfig : public wxFileConfig {
+public:
+    CRecordingConfig(std::vector<wxString>& written, const bool& recording)
+        // No file names and no wxCONFIG_USE_*_FILE: the store lives in memory.
+        : wxFileConfig(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0),
+          m_written(written),
+          m_recording(recording)
+    {
+    }
+
+protected:
+    bool DoWriteString(const wxString& key, const wxString& value) override
+    {
+        Record(key);
+        return wxFileConfig::DoWriteString(key, value);
+    }
+
+private:
+    // wxFileConfig writes numbers and booleans through DoWriteString too,
+    // with the key as the caller gave it.
+    void Record(const wxString& key)
+    {
+        if (m_recording) {
+            m_written.push_back(key.StartsWith("/") ? key : GetPath() + "/" + key);
+        }
+    }
+
+    std::vector<wxString>& m_written;
+    const bool& m_recording;
+};
+
+} // namespace
+
+CMemoryStore::CMemoryStore()
+{
+    delete wxConfigBase::Set(new CRecordingConfig(m_written, m_recording));
+}
+
+CMemoryStore::~CMemoryStore()
+{
+    delete wxConfigBase::Set(nullptr);
+}
+
+void CMemoryStore::Write(const wxString& key, const wxString& value)
+{
+    m_recording = false;
+    wxConfigBase::Get(false)->Write(key, value);
+    m_recording = true;
+}
+
+void CMemoryStore::Write(const wxString& key, long value)
+{
+    m_recording = false;
+    wxConfigBase::Get(false)->Write(key, value);
+    m_recording = true;
+}
+
+bool CMemoryStore::Has(const wxString& key) const
+{
+    return wxConfigBase::Get(false)->HasEntry(key);
+}
+
+wxString CMemoryStore::ReadString(const wxString& key) const
+{
+    return wxConfigBase::Get(false)->Read(key, wxString("<absent>"));
+}
+
+long CMemoryStore::ReadLong(const wxString& key) const
+{
+    return wxConfigBase::Get(false)->Read(key, -999L);
+}
+
+std::vector<wxString> CMemoryStore::WrittenKeys() const
+{
+    return m_written;
+}
+
+void CPageTest::SetUp()
+{
+    CGuiTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
+    m_strings = Catalog("en");
+    m_frame = new wxFrame(nullptr, wxID_ANY, "page", wxPoint(20, 20));
+}
+
+std::shared_ptr<loc::CLocalStrings> CPageTest::Catalog(const std::string& language)
+{
+    return std::make_shared<loc::CLocalStrings>(language);
+}
+
+void CPageTest::ShowFrame()
+{
+    wxWindow* page = m_frame->GetChildren().GetFirst()->GetData();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(page, wxSizerFlags(1).Expand());
+    m_frame->SetSizerAndFit(sizer);
+    m_frame->Show();
+    m_frame->Raise();
+    ASSERT_TRUE(WaitFor([page] { return page->IsShownOnScreen() && page->GetSize().y > 20; }));
+    PumpEvents();
+}
+
+void Click(wxWindow* window)
+{
+    ASSERT_TRUE(WaitFor([window] { return window->IsShownOnScreen(); }));
+    const wxSize size = window->GetSize();
+    // A check box toggles on its box and its label alike; its left end is
+    // inside either way, even when the sizer stretched the control.
+    const bool checkBox = dynamic_cast<wxCheckBox*>(window) != nullptr;
+    const wxPoint point(checkBox ? std::min(10, size.x / 2) : size.x / 2, size.y / 2);
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(window->ClientToScreen(point));
+    PumpEvents();
+    simulator.MouseClick();
+    PumpEvents();
+}
+
+void PressKey(wxWindow* window, int keyCode)
+{
+    window->SetFocus();
+    ASSERT_TRUE(WaitFor([window] { return window->HasFocus(); }));
+    wxUIActionSimulator simulator;
+    simulator.Char(keyCode);
+    PumpEvents();
+}
+
+void TypeText(wxWindow* window, const char* text)
+{
+    // GTK selects all of a field's text whenever it takes the focus.
+    if (!window->HasFocus()) {
+        window->SetFocus();
+        ASSERT_TRUE(WaitFor([window] { return window->HasFocus(); }));
+    }
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_END);
+    simulator.Text(text);
+    PumpEvents();
+}
+
+void Choose(wxChoice* choice, int index)
+{
+    choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(index);
+    event.SetString(choice->GetString(index));
+    choice->HandleWindowEvent(event);
+}
+
+void Choose(wxRadioBox* radioBox, int index)
+{
+    radioBox->SetSelection(index);
+    wxCommandEvent event(wxEVT_RADIOBOX, radioBox->GetId());
+    event.SetEventObject(radioBox);
+    event.SetInt(index);
+    event.SetString(radioBox->GetString(index));
+    radioBox->HandleWindowEvent(event);
+}
+
+std::vector<wxWindow*> Descendants(wxWindow* root)
+{
+    std::vector<wxWindow*> all;
+    for (wxWindow* child : root->GetChildren()) {
+        all.push_back(child);
+        const std::vector<wxWindow*> below = Descendants(child);
+        all.insert(all.end(), below.begin(), below.end());
+    }
+    return all;
+}
+
+namespace {
+
+wxString Describe(wxWindow* window)
+{
+    return window->GetClassInfo()->GetClassName() + wxString(" '") + window->GetLabel() + "'";
+}
+
+} // namespace
+
+void ExpectNothingCutOffOrOverlapping(wxWindow* page)
+{
+    for (wxWindow* window : Descendants(page)) {
+        if (!window->IsShown()) {
+            continue;
+        }
+        const wxSize size = window->GetSize();
+        const wxSize best = window->GetBestSize();
+        const wxSize minimum = window->GetMinSize();
+        const int needX = minimum.x > 0 ? minimum.x : best.x;
+        const int needY = minimum.y > 0 ? minimum.y : best.y;
+        EXPECT_GE(size.x, needX) << Describe(window) << " is cut off";
+        EXPECT_GE(size.y, needY) << Describe(window) << " is cut off";
+
+        const wxRect parentArea(wxPoint(0, 0), window->GetParent()->GetClientSize());
+        EXPECT_TRUE(parentArea.Contains(window->GetRect()))
+            << Describe(window) << " at " << window->GetRect().x << "," << window->GetRect().y << " size "
+            << size.x << "x" << size.y << " sticks out of its parent's " << parentArea.width << "x"
+            << parentArea.height;
+    }
+    std::vector<wxWindow*> parents = Descendants(page);
+    parents.push_back(page);
+    for (wxWindow* parent : parents) {
+        std::vector<wxWindow*> siblings;
+        for (wxWindow* child : parent->GetChildren()) {
+            if (child->IsShown()) {
+                siblings.push_back(child);
+            }
+        }
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            for (size_t j = i + 1; j < siblings.size(); ++j) {
+                EXPECT_FALSE(siblings[i]->GetRect().Intersects(siblings[j]->GetRect()))
+                    << Describe(siblings[i]) << " overlaps " << Describe(siblings[j]);
+            }
+        }
+    }
+}
