@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake pkg-config g++
-  libwxgtk3.2-dev libmpg123-dev libfmt-dev
+  libwxgtk3.2-dev libgtk-3-dev libmpg123-dev libfmt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,0 +1,428 @@
+#include "ui/ID3TagPanel.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "app/Settings.h"
+#include "localization/LocalStrings.h"
+#include "ui/Accessibility.h"
+#include "ui/PageIds.h"
+
+namespace {
+
+// Catalog texts.
+constexpr int kTextTrack = 22;
+constexpr int kTextDefaultSettings = 112;
+constexpr int kTextCreationOptions = 113;
+constexpr int kTextCreateTags = 114;
+constexpr int kTextVersion = 115;
+constexpr int kTextVersionFirst = 116;  // 116..118: ID3v1.1, ID3v2.3, both
+constexpr int kTextContent = 119;
+constexpr int kTextTitleProposal = 120;
+constexpr int kTextAlbumProposal = 121;
+constexpr int kTextTitle = 122;
+constexpr int kTextAlbum = 123;
+constexpr int kTextGenre = 124;
+constexpr int kTextSpeech = 125;
+constexpr int kTextAuthor = 127;
+constexpr int kTextComment = 128;
+constexpr int kTextExample = 129;
+constexpr int kTextTrackNumberPosition = 130;
+constexpr int kTextPositionFirst = 131;  // 131 beginning, 132 end
+constexpr int kTextTrackNumberFormat = 133;
+constexpr int kTextFormatFirst = 134;  // 134..137: no leading zeros, 2, 3, 4 digits
+
+constexpr int kVersionCount = 3;
+constexpr int kVersionId3v23 = 1;  // the only choice with a free genre
+constexpr int kFormatCount = 4;
+constexpr int kPositionCount = 2;
+
+// Defaults, also what "Default Settings" puts back.
+constexpr bool kDefaultCreateTags = true;
+constexpr int kDefaultVersion = kVersionId3v23;
+constexpr int kDefaultFormat = 2;    // 3 digits
+constexpr int kDefaultPosition = 1;  // at the end
+
+constexpr int kBorder = 10;
+constexpr int kInnerBorder = 5;
+constexpr int kCommentLines = 3;
+
+wxTextCtrl* MakeField(wxWindow* parent, wxWindowID id, const wxString& name, long style = wxTE_PROCESS_ENTER)
+{
+    auto* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
+    SetAccessibleName(field, name);
+    return field;
+}
+
+int InRange(int value, int count, int fallback)
+{
+    return value >= 0 && value < count ? value : fallback;
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CID3TagPanel, wxPanel)
+    EVT_CHECKBOX(ID_ID3_DEFAULT_SETTINGS, CID3TagPanel::OnDefaultSettings)
+    EVT_CHECKBOX(ID_ID3_CREATE_TAGS, CID3TagPanel::OnCreateTags)
+    EVT_CHECKBOX(ID_ID3_TITLE_PROPOSAL, CID3TagPanel::OnTitleProposal)
+    EVT_CHECKBOX(ID_ID3_ALBUM_PROPOSAL, CID3TagPanel::OnAlbumProposal)
+    EVT_TEXT(ID_ID3_TITLE, CID3TagPanel::OnTitleChanged)
+    EVT_RADIOBOX(ID_ID3_TRACK_NUMBER_POSITION, CID3TagPanel::OnExampleChanged)
+    EVT_CHOICE(ID_ID3_TRACK_NUMBER_FORMAT, CID3TagPanel::OnExampleChanged)
+    EVT_CHOICE(ID_ID3_VERSION, CID3TagPanel::OnVersion)
+wxEND_EVENT_TABLE()
+
+CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    const loc::CLocalStrings& text = *strings;
+    m_textTrack = text.Get(kTextTrack);
+    m_textSpeech = text.Get(kTextSpeech);
+    m_textExample = text.Get(kTextExample);
+
+    m_defaultSettings = new wxCheckBox(this, ID_ID3_DEFAULT_SETTINGS, text.Get(kTextDefaultSettings));
+
+    // Creation options, on a sub-panel of their own.
+    m_creationPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* creation = new wxStaticBoxSizer(wxHORIZONTAL, m_creationPanel, text.Get(kTextCreationOptions));
+    wxStaticBox* creationBox = creation->GetStaticBox();
+    m_createTags = new wxCheckBox(creationBox, ID_ID3_CREATE_TAGS, text.Get(kTextCreateTags));
+    const wxString versionCaption = text.Get(kTextVersion);
+    m_versionLabel = new wxStaticText(creationBox, wxID_ANY, versionCaption);
+    wxArrayString versions;
+    for (int i = 0; i < kVersionCount; ++i) {
+        versions.Add(text.Get(kTextVersionFirst + i));
+    }
+    m_version = new wxChoice(creationBox, ID_ID3_VERSION, wxDefaultPosition, wxDefaultSize, versions);
+    SetAccessibleName(m_version, versionCaption);
+    const wxSizerFlags inRow = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
+    creation->Add(m_createTags, inRow);
+    creation->AddSpacer(2 * kBorder);
+    creation->Add(m_versionLabel, inRow);
+    creation->Add(m_version, inRow);
+    auto* creationSizer = new wxBoxSizer(wxVERTICAL);
+    creationSizer->Add(creation, wxSizerFlags(1).Expand());
+    m_creationPanel->SetSizer(creationSizer);
+
+    // Content, on a sub-panel of its own: a grid of captions and fields.
+    m_contentPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* content = new wxStaticBoxSizer(wxVERTICAL, m_contentPanel, text.Get(kTextContent));
+    wxStaticBox* contentBox = content->GetStaticBox();
+
+    const wxString titleCaption = text.Get(kTextTitle);
+    auto* titleLabel = new wxStaticText(contentBox, wxID_ANY, titleCaption);
+    m_titleProposalBox = new wxCheckBox(contentBox, ID_ID3_TITLE_PROPOSAL, text.Get(kTextTitleProposal));
+    m_title = MakeField(contentBox, ID_ID3_TITLE, titleCaption);
+    // Ellipsized, so that a long title does not widen the page.
+    m_example = new wxStaticText(contentBox, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 wxST_ELLIPSIZE_END);
+
+    const wxString formatCaption = text.Get(kTextTrackNumberFormat);
+    auto* formatLabel = new wxStaticText(contentBox, wxID_ANY, formatCaption);
+    wxArrayString formats;
+    for (int i = 0; i < kFormatCount; ++i) {
+        formats.Add(text.Get(kTextFormatFirst + i));
+    }
+    m_trackNumberFormat =
+        new wxChoice(contentBox, ID_ID3_TRACK_NUMBER_FORMAT, wxDefaultPosition, wxDefaultSize, formats);
+    SetAccessibleName(m_trackNumberFormat, formatCaption);
+
+    wxArrayString positions;
+    for (int i = 0; i < kPositionCount; ++i) {
+        positions.Add(text.Get(kTextPositionFirst + i));
+    }
+    m_trackNumberPosition =
+        new wxRadioBox(contentBox, ID_ID3_TRACK_NUMBER_POSITION, text.Get(kTextTrackNumberPosition),
+                       wxDefaultPosition, wxDefaultSize, positions, kPositionCount, wxRA_SPECIFY_ROWS);
+
+    const wxString albumCaption = text.Get(kTextAlbum);
+    auto* albumLabel = new wxStaticText(contentBox, wxID_ANY, albumCaption);
+    m_albumProposalBox = new wxCheckBox(contentBox, ID_ID3_ALBUM_PROPOSAL, text.Get(kTextAlbumProposal));
+    m_album = MakeField(contentBox, ID_ID3_ALBUM, albumCaption);
+
+    const wxString genreCaption = text.Get(kTextGenre);
+    m_genreLabel = new wxStaticText(contentBox, wxID_ANY, genreCaption);
+    m_genre = MakeField(contentBox, ID_ID3_GENRE, genreCaption);
+
+    const wxString authorCaption = text.Get(kTextAuthor);
+    auto* authorLabel = new wxStaticText(contentBox, wxID_ANY, authorCaption);
+    m_artist = MakeField(contentBox, ID_ID3_ARTIST, authorCaption);
+
+    const wxString commentCaption = text.Get(kTextComment);
+    auto* commentLabel = new wxStaticText(contentBox, wxID_ANY, commentCaption);
+    m_comment = MakeField(contentBox, ID_ID3_COMMENT, commentCaption, wxTE_MULTILINE);
+    m_comment->SetMinSize(wxSize(-1, m_comment->GetCharHeight() * kCommentLines + 2 * kInnerBorder));
+
+    auto* grid = new wxFlexGridSizer(2, wxSize(kBorder, 0));
+    const wxSizerFlags caption = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
+    const wxSizerFlags field = wxSizerFlags(0).Expand().Border(wxALL, kInnerBorder);
+    const wxSizerFlags control = wxSizerFlags(0).Left().CenterVertical().Border(wxALL, kInnerBorder);
+    grid->Add(titleLabel, caption);
+    grid->Add(m_titleProposalBox, control);
+    grid->AddSpacer(0);
+    grid->Add(m_title, field);
+    grid->AddSpacer(0);
+    grid->Add(m_example, field);
+    grid->Add(formatLabel, caption);
+    grid->Add(m_trackNumberFormat, control);
+    grid->AddSpacer(0);
+    grid->Add(m_trackNumberPosition, field);
+    grid->Add(albumLabel, caption);
+    grid->Add(m_albumProposalBox, control);
+    grid->AddSpacer(0);
+    grid->Add(m_album, field);
+    grid->Add(m_genreLabel, caption);
+    grid->Add(m_genre, field);
+    grid->Add(authorLabel, caption);
+    grid->Add(m_artist, field);
+    grid->Add(commentLabel, wxSizerFlags(0).Top().Border(wxALL, kInnerBorder));
+    grid->Add(m_comment, wxSizerFlags(1).Expand().Border(wxALL, kInnerBorder));
+    grid->AddGrowableCol(1, 1);
+    // The comment takes what height the page has to spare.
+    grid->AddGrowableRow(grid->GetEffectiveRowsCount() - 1, 1);
+    content->Add(grid, wxSizerFlags(1).Expand());
+    auto* contentSizer = new wxBoxSizer(wxVERTICAL);
+    contentSizer->Add(content, wxSizerFlags(1).Expand());
+    m_contentPanel->SetSizer(contentSizer);
+
+    auto* page = new wxBoxSizer(wxVERTICAL);
+    page->Add(m_defaultSettings, wxSizerFlags(0).Border(wxALL, kBorder));
+    page->Add(m_creationPanel, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
+    page->Add(m_contentPanel, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
+    SetSizer(page);
+
+    m_titleProposal = m_textTrack;
+    ApplyDefaults();
+    RestoreSettings();
+    DefaultSettingsChanged();
+}
+
+CID3TagPanel::~CID3TagPanel()
+{
+    SaveSettings();
+}
+
+void CID3TagPanel::GetTagOptions(TId3TagOptions& options) const
+{
+    options.createTags = m_createTags->IsChecked();
+    options.defaultSettings = false;
+    options.trackNumberDigits = m_trackNumberFormat->GetSelection() + 1;
+    options.version = m_version->GetSelection();
+    options.title = m_title->GetValue().ToStdWstring();
+    options.album = m_album->GetValue().ToStdWstring();
+    options.genre = m_genre->GetValue().ToStdWstring();
+    options.artist = m_artist->GetValue().ToStdWstring();
+    options.comment = m_comment->GetValue().ToStdWstring();
+    options.trackNumberPosition = m_trackNumberPosition->GetSelection();
+}
+
+void CID3TagPanel::SetTitleProposal(const wxString& name)
+{
+    m_titleProposal = name;
+    if (m_titleProposalBox->IsChecked()) {
+        m_title->ChangeValue(name);
+        TitleChanged();
+    }
+}
+
+void CID3TagPanel::SetProposalsForced(bool forced)
+{
+    m_proposalsForced = forced;
+    TitleProposalChanged();
+    AlbumProposalChanged();
+}
+
+wxString CID3TagPanel::GetExampleText() const
+{
+    return m_example->GetLabelText();
+}
+
+void CID3TagPanel::OnDefaultSettings(wxCommandEvent&)
+{
+    DefaultSettingsChanged();
+}
+
+void CID3TagPanel::OnCreateTags(wxCommandEvent&)
+{
+    CreateTagsChanged();
+}
+
+void CID3TagPanel::OnTitleProposal(wxCommandEvent&)
+{
+    TitleProposalChanged();
+}
+
+void CID3TagPanel::OnAlbumProposal(wxCommandEvent&)
+{
+    AlbumProposalChanged();
+}
+
+void CID3TagPanel::OnTitleChanged(wxCommandEvent&)
+{
+    TitleChanged();
+}
+
+void CID3TagPanel::OnExampleChanged(wxCommandEvent&)
+{
+    UpdateExample();
+}
+
+void CID3TagPanel::OnVersion(wxCommandEvent&)
+{
+    VersionChanged();
+}
+
+void CID3TagPanel::DefaultSettingsChanged()
+{
+    if (m_defaultSettings->IsChecked()) {
+        m_creationPanel->Disable();
+        m_contentPanel->Disable();
+        ApplyDefaults();
+    } else {
+        m_creationPanel->Enable();
+        CreateTagsChanged();
+        VersionChanged();
+    }
+    UpdateExample();
+}
+
+void CID3TagPanel::CreateTagsChanged()
+{
+    const bool create = m_createTags->IsChecked();
+    m_versionLabel->Enable(create);
+    m_version->Enable(create);
+    m_contentPanel->Enable(create);
+    if (create) {
+        TitleProposalChanged();
+        AlbumProposalChanged();
+        // The genre field's state follows the version only while its box is
+        // enabled; bring it up to date now that the box is.
+        VersionChanged();
+    }
+}
+
+void CID3TagPanel::TitleProposalChanged()
+{
+    // "Enabled" means the sub-panel's own state, not whether a modal dialog
+    // has disabled the whole frame for the moment.
+    const bool contentEnabled = m_contentPanel->IsThisEnabled();
+    if (m_proposalsForced) {
+        m_titleProposalBox->SetValue(true);
+        m_titleProposalBox->Disable();
+    } else if (contentEnabled) {
+        m_titleProposalBox->Enable();
+    }
+    if (m_titleProposalBox->IsChecked()) {
+        m_title->ChangeValue(m_titleProposal);
+        m_title->Disable();
+        TitleChanged();
+    } else if (contentEnabled) {
+        m_title->Enable();
+    }
+}
+
+void CID3TagPanel::AlbumProposalChanged()
+{
+    const bool contentEnabled = m_contentPanel->IsThisEnabled();
+    if (m_proposalsForced) {
+        m_albumProposalBox->SetValue(true);
+        m_albumProposalBox->Disable();
+    } else if (contentEnabled) {
+        m_albumProposalBox->Enable();
+    }
+    if (m_albumProposalBox->IsChecked()) {
+        m_album->ChangeValue(m_title->GetValue());
+        m_album->Disable();
+    } else if (contentEnabled) {
+        m_album->Enable();
+    }
+}
+
+void CID3TagPanel::TitleChanged()
+{
+    // The album follows the title while its proposal is on.
+    AlbumProposalChanged();
+    UpdateExample();
+}
+
+void CID3TagPanel::VersionChanged()
+{
+    const bool id3v23Only = m_version->GetSelection() == kVersionId3v23;
+    if (!id3v23Only) {
+        // An ID3v1 tag records genre 101, "Speech", whatever the field says.
+        m_genre->ChangeValue(m_textSpeech);
+    }
+    const bool editable = id3v23Only && m_contentPanel->IsThisEnabled();
+    m_genreLabel->Enable(editable);
+    m_genre->Enable(editable);
+}
+
+void CID3TagPanel::ApplyDefaults()
+{
+    m_defaultSettings->SetValue(true);
+    m_createTags->SetValue(kDefaultCreateTags);
+    m_version->SetSelection(kDefaultVersion);
+    m_titleProposalBox->SetValue(false);
+    m_albumProposalBox->SetValue(false);
+    m_title->ChangeValue(m_textTrack);
+    m_trackNumberFormat->SetSelection(kDefaultFormat);
+    m_trackNumberPosition->SetSelection(kDefaultPosition);
+    m_album->ChangeValue(wxEmptyString);
+    m_genre->ChangeValue(m_textSpeech);
+    m_artist->ChangeValue(wxEmptyString);
+    m_comment->ChangeValue(wxEmptyString);
+    VersionChanged();
+}
+
+void CID3TagPanel::UpdateExample()
+{
+    const std::wstring number = FormatTrackNumber(1, m_trackNumberFormat->GetSelection() + 1);
+    const std::wstring title = ComposeTrackTitle(m_title->GetValue().ToStdWstring(), number,
+                                                 m_trackNumberPosition->GetSelection());
+    // As text, not as a label: an '&' in the title is not a mnemonic.
+    m_example->SetLabelText(m_textExample + " " + wxString(title));
+}
+
+void CID3TagPanel::RestoreSettings()
+{
+    if (!settings::HasStore()) {
+        return;
+    }
+    // Each key defaults to what the control shows, so an absent key keeps
+    // the default; an index the control cannot show keeps it too.
+    m_defaultSettings->SetValue(settings::Read(settings::kId3TagOptionsDefaultSettings));
+    m_genre->ChangeValue(settings::Read(settings::kId3TagOptionsGenre, m_genre->GetValue().ToStdWstring()));
+    m_artist->ChangeValue(settings::Read(settings::kId3TagOptionsArtist));
+    m_comment->ChangeValue(settings::Read(settings::kId3TagOptionsComment));
+    m_createTags->SetValue(settings::Read(settings::kId3TagOptionsCreateTag));
+    m_version->SetSelection(InRange(settings::Read(settings::kId3TagOptionsVersion), kVersionCount, kDefaultVersion));
+    m_title->ChangeValue(settings::Read(settings::kId3TagOptionsTitle, m_title->GetValue().ToStdWstring()));
+    m_titleProposalBox->SetValue(settings::Read(settings::kId3TagOptionsTitleProposal));
+    m_trackNumberFormat->SetSelection(
+        InRange(settings::Read(settings::kId3TagOptionsTrackNumberFormat), kFormatCount, kDefaultFormat));
+    m_trackNumberPosition->SetSelection(
+        InRange(settings::Read(settings::kId3TagOptionsTrackNumberPosition), kPositionCount, kDefaultPosition));
+    m_album->ChangeValue(settings::Read(settings::kId3TagOptionsAlbum));
+    m_albumProposalBox->SetValue(settings::Read(settings::kId3TagOptionsAlbumProposal));
+}
+
+void CID3TagPanel::SaveSettings() const
+{
+    settings::Write(settings::kId3TagOptionsDefaultSettings, m_defaultSettings->IsChecked());
+    settings::Write(settings::kId3TagOptionsGenre, m_genre->GetValue().ToStdWstring());
+    settings::Write(settings::kId3TagOptionsArtist, m_artist->GetValue().ToStdWstring());
+    settings::Write(settings::kId3TagOptionsComment, m_comment->GetValue().ToStdWstring());
+    settings::Write(settings::kId3TagOptionsCreateTag, m_createTags->IsChecked());
+    settings::Write(settings::kId3TagOptionsVersion, m_version->GetSelection());
+    settings::Write(settings::kId3TagOptionsTitle, m_title->GetValue().ToStdWstring());
+    settings::Write(settings::kId3TagOptionsTitleProposal, m_titleProposalBox->IsChecked());
+    settings::Write(settings::kId3TagOptionsTrackNumberFormat, m_trackNumberFormat->GetSelection());
+    settings::Write(settings::kId3TagOptionsTrackNumberPosition, m_trackNumberPosition->GetSelection());
+    settings::Write(settings::kId3TagOptionsAlbum, m_album->GetValue().ToStdWstring());
+    settings::Write(settings::kId3TagOptionsAlbumProposal, m_albumProposalBox->IsChecked());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// Window ids of the controls on the four notebook pages. Each page counts
+// its controls from 10001, so the same number stands for different controls
+// on different pages: an event table matches them only within its own page.
+// The ids are fixed (not wxID_ANY) because the pages' static event tables
+// and the tests find the controls by them.
+
+// File list page (CListBoxPanel).
+enum EListBoxPanelId {
+    ID_BUTTON_UP = 10001,
+    ID_BUTTON_DOWN = 10002,
+    ID_BUTTON_DELETE = 10003,
+    ID_BUTTON_CLEAR = 10004,
+    ID_FILE_LIST = 10005,
+};
+
+// Split options page (CSplitPanel).
+enum ESplitPanelId {
+    ID_SPLIT_PRESETS = 10001,
+    ID_SPLIT_TRACK_LENGTH = 10002,
+    ID_SPLIT_SILENCE_DETECTION = 10003,
+    ID_SPLIT_NOISE_LEVEL = 10004,
+    ID_SPLIT_MINIMUM_DURATION = 10005,
+    ID_SPLIT_INSERT_SILENCE = 10006,
+};
+
+// The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split
+// options page tells the main frame that its track length changed. It
+// differs from the page's slider id, so the page's own handler never sees
+// its notification; the main frame matches it with
+// EVT_COMMAND_SCROLL(ID_TRACK_LENGTH_NOTIFICATION, ...).
+constexpr int ID_TRACK_LENGTH_NOTIFICATION = 4334346;
+
+// ID3 tag page (CID3TagPanel).
+enum EId3TagPanelId {
+    ID_ID3_DEFAULT_SETTINGS = 10001,
+    ID_ID3_CREATE_TAGS = 10002,
+    ID_ID3_TITLE_PROPOSAL = 10003,
+    ID_ID3_ALBUM_PROPOSAL = 10004,
+    ID_ID3_TITLE = 10005,
+    ID_ID3_TRACK_NUMBER_POSITION = 10006,
+    ID_ID3_TRACK_NUMBER_FORMAT = 10007,
+    ID_ID3_VERSION = 10008,
+    ID_ID3_ALBUM = 10009,
+    ID_ID3_GENRE = 10010,
+    ID_ID3_ARTIST = 10011,
+    ID_ID3_COMMENT = 10012,
+};
+
+// Options page (COptionsPanel).
+enum EOptionsPanelId {
+    ID_OPTIONS_LANGUAGE = 10001,
+    ID_OPTIONS_SAVE_SETTINGS = 10002,
+    ID_OPTIONS_MERGE_BEFORE_SPLIT = 10003,
+    ID_OPTIONS_SPLIT_SEPARATELY = 10004,
+    ID_OPTIONS_CREATE_PLAYLIST = 10005,
+    ID_OPTIONS_CREATE_SUB_DIR = 10006,
+    ID_OPTIONS_DEFAULT_DST_IS_SRC_DIR = 10007,
+};

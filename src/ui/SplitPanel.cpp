@@ -1,0 +1,413 @@
+#include "ui/SplitPanel.h"
+
+#include <algorithm>
+#include <array>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gbsizer.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include "app/Settings.h"
+#include "detection/DetectorFactory.h"
+#include "localization/LocalStrings.h"
+#include "ui/Accessibility.h"
+#include "ui/PageIds.h"
+
+namespace {
+
+// Catalog texts.
+constexpr int kTextTrackLength = 20;
+constexpr int kTextMinutes = 52;
+constexpr int kTextSeconds = 53;
+constexpr int kTextMilliseconds = 54;
+constexpr int kTextPresets = 93;
+constexpr int kTextPresetFirst = 94;  // 94..98: the five presets in index order
+constexpr int kTextShortest = 99;
+constexpr int kTextSplitOptions = 100;
+constexpr int kTextSilenceDetection = 101;
+constexpr int kTextSplitInSilence = 102;
+constexpr int kTextNoiseLevel = 104;
+constexpr int kTextNoiseLevelFirst = 105;  // 105..108: low, medium, high, automatic
+constexpr int kTextMinimumDuration = 109;
+constexpr int kTextInsertSilence = 110;
+
+constexpr int kPresetCount = 5;
+constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
+
+// Positions 0..8; from position 9 on the length grows by a minute a step.
+constexpr std::array<int, 9> kShortTrackLengths = {5, 10, 15, 20, 25, 30, 45, 60, 90};
+constexpr int kLongestInSeconds = 90;    // labelled in seconds up to here
+constexpr int kDefaultTrackLengthPosition = 17;  // 10 minutes
+
+// The values each preset sets (Custom Settings sets none).
+struct TPresetValues {
+    bool silenceDetection;
+    int noiseLevel;
+    int minimumDurationMs;
+    bool insertSilence;
+};
+constexpr std::array<TPresetValues, 4> kPresetValues = {{
+    {true, kNoiseLevelMedium, 1400, false},  // Audiobook
+    {true, kNoiseLevelHigh, 800, true},      // Podcast
+    {false, kNoiseLevelMedium, 0, false},    // Time Based
+    {true, kNoiseLevelMedium, 2500, false},  // Pause Based
+}};
+
+constexpr int kBorder = 10;
+constexpr int kInnerBorder = 5;
+constexpr int kSliderMinimumWidth = 220;
+constexpr int kDurationLineStep = 100;  // ms per arrow key
+constexpr int kDurationPageStep = 500;
+// What the duration label is sized for: wider than any value it shows.
+constexpr int kDurationPlaceholderValue = 12340;
+
+wxString Fill(const wxString& format, int value, const wxString& unit)
+{
+    return loc::FormatText(format.ToStdWstring(), value, unit.ToStdWstring());
+}
+
+// A label whose size is fixed from the widest text it will show, so the
+// layout stays put while the text changes.
+wxStaticText* MakeFixedLabel(wxWindow* parent, const wxString& widestText)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, widestText, wxDefaultPosition, wxDefaultSize,
+                                   wxST_NO_AUTORESIZE | wxALIGN_LEFT);
+    label->SetMinSize(label->GetBestSize());
+    return label;
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CSplitPanel, wxPanel)
+    EVT_RADIOBOX(ID_SPLIT_PRESETS, CSplitPanel::OnPreset)
+    EVT_COMMAND_SCROLL(ID_SPLIT_TRACK_LENGTH, CSplitPanel::OnTrackLengthScroll)
+    EVT_CHECKBOX(ID_SPLIT_SILENCE_DETECTION, CSplitPanel::OnSilenceDetection)
+    EVT_CHOICE(ID_SPLIT_NOISE_LEVEL, CSplitPanel::OnNoiseLevel)
+    EVT_COMMAND_SCROLL(ID_SPLIT_MINIMUM_DURATION, CSplitPanel::OnMinimumDurationScroll)
+    EVT_CHECKBOX(ID_SPLIT_INSERT_SILENCE, CSplitPanel::OnInsertSilence)
+wxEND_EVENT_TABLE()
+
+CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+{
+    const loc::CLocalStrings& text = *strings;
+    m_textSeconds = text.Get(kTextSeconds);
+    m_textMinutes = text.Get(kTextMinutes);
+    m_textMilliseconds = text.Get(kTextMilliseconds);
+    m_textShortest = text.Get(kTextShortest);
+
+    // Presets.
+    wxArrayString presetNames;
+    for (int i = 0; i < kPresetCount; ++i) {
+        presetNames.Add(text.Get(kTextPresetFirst + i));
+    }
+    m_presets = new wxRadioBox(this, ID_SPLIT_PRESETS, text.Get(kTextPresets), wxDefaultPosition, wxDefaultSize,
+                               presetNames, 1, wxRA_SPECIFY_COLS);
+
+    // Split options: the track length.
+    auto* options = new wxStaticBoxSizer(wxVERTICAL, this, text.Get(kTextSplitOptions));
+    wxStaticBox* optionsBox = options->GetStaticBox();
+    const wxString trackLengthCaption = text.Get(kTextTrackLength);
+    auto* trackLengthText = new wxStaticText(optionsBox, wxID_ANY, trackLengthCaption);
+    const int storedPosition = settings::Read(settings::kSplitOptionsTrackLengthSlider);
+    m_trackLength = new wxSlider(optionsBox, ID_SPLIT_TRACK_LENGTH,
+                                 std::clamp(storedPosition, 0, kTrackLengthPositions - 1), 0,
+                                 kTrackLengthPositions - 1, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
+                                 wxDefaultValidator, trackLengthCaption);
+    m_trackLength->SetMinSize(wxSize(kSliderMinimumWidth, -1));
+    SetAccessibleName(m_trackLength, trackLengthCaption);
+    wxString widestTrackLength = m_textShortest;
+    for (int position = 1; position < kTrackLengthPositions; ++position) {
+        const int seconds = TrackLengthForPosition(position);
+        const wxString label = seconds <= kLongestInSeconds ? Fill("%d %s ", seconds, m_textSeconds)
+                                                            : Fill("%d %s ", seconds / 60, m_textMinutes);
+        if (GetTextExtent(label).x > GetTextExtent(widestTrackLength).x) {
+            widestTrackLength = label;
+        }
+    }
+    m_trackLengthLabel = MakeFixedLabel(optionsBox, widestTrackLength);
+
+    auto* trackLengthRow = new wxBoxSizer(wxHORIZONTAL);
+    trackLengthRow->Add(trackLengthText, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    trackLengthRow->Add(m_trackLength, wxSizerFlags(1).CenterVertical().Border(wxALL, kInnerBorder));
+    trackLengthRow->Add(m_trackLengthLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    options->Add(trackLengthRow, wxSizerFlags(0).Expand());
+
+    // Silence detection: a grid whose middle column stretches.
+    auto* silence = new wxStaticBoxSizer(wxVERTICAL, optionsBox, text.Get(kTextSilenceDetection));
+    wxStaticBox* silenceBox = silence->GetStaticBox();
+    m_silenceDetection = new wxCheckBox(silenceBox, ID_SPLIT_SILENCE_DETECTION, text.Get(kTextSplitInSilence));
+
+    const wxString noiseLevelCaption = text.Get(kTextNoiseLevel);
+    m_noiseLevelCaption = new wxStaticText(silenceBox, wxID_ANY, noiseLevelCaption);
+    wxArrayString noiseLevels;
+    for (int i = 0; i < kNoiseLevelCount; ++i) {
+        noiseLevels.Add(text.Get(kTextNoiseLevelFirst + i));
+    }
+    m_noiseLevel = new wxChoice(silenceBox, ID_SPLIT_NOISE_LEVEL, wxDefaultPosition, wxDefaultSize, noiseLevels);
+    SetAccessibleName(m_noiseLevel, noiseLevelCaption);
+
+    const wxString minimumDurationCaption = text.Get(kTextMinimumDuration);
+    m_minimumDurationCaption = new wxStaticText(silenceBox, wxID_ANY, minimumDurationCaption);
+    m_minimumDuration = new wxSlider(silenceBox, ID_SPLIT_MINIMUM_DURATION, 0, 0, kMaximumSilenceDurationMs,
+                                     wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL, wxDefaultValidator,
+                                     minimumDurationCaption);
+    m_minimumDuration->SetLineSize(kDurationLineStep);
+    m_minimumDuration->SetPageSize(kDurationPageStep);
+    m_minimumDuration->SetMinSize(wxSize(kSliderMinimumWidth, -1));
+    SetAccessibleName(m_minimumDuration, minimumDurationCaption);
+    m_minimumDurationLabel =
+        MakeFixedLabel(silenceBox, Fill("%d %s", kDurationPlaceholderValue, m_textMilliseconds));
+
+    auto* grid = new wxGridBagSizer(0, 0);
+    const wxSizerFlags cell = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
+    grid->Add(m_silenceDetection, wxGBPosition(0, 0), wxGBSpan(1, 3), wxALL | wxALIGN_CENTER_VERTICAL, kInnerBorder);
+    grid->Add(m_noiseLevelCaption, wxGBPosition(1, 0), wxGBSpan(1, 1), cell.GetFlags(), cell.GetBorderInPixels());
+    grid->Add(m_noiseLevel, wxGBPosition(1, 1), wxGBSpan(1, 1), cell.GetFlags(), cell.GetBorderInPixels());
+    grid->Add(m_minimumDurationCaption, wxGBPosition(2, 0), wxGBSpan(1, 1), cell.GetFlags(),
+              cell.GetBorderInPixels());
+    grid->Add(m_minimumDuration, wxGBPosition(2, 1), wxGBSpan(1, 1), wxALL | wxEXPAND, kInnerBorder);
+    grid->Add(m_minimumDurationLabel, wxGBPosition(2, 2), wxGBSpan(1, 1), cell.GetFlags(),
+              cell.GetBorderInPixels());
+    grid->AddGrowableCol(1);
+    silence->Add(grid, wxSizerFlags(0).Expand());
+    options->Add(silence, wxSizerFlags(0).Expand().Border(wxALL, kInnerBorder));
+
+    options->AddSpacer(kBorder);
+    m_insertSilence = new wxCheckBox(optionsBox, ID_SPLIT_INSERT_SILENCE, text.Get(kTextInsertSilence));
+    options->Add(m_insertSilence, wxSizerFlags(0).Border(wxALL, kInnerBorder));
+
+    auto* page = new wxBoxSizer(wxVERTICAL);
+    page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
+    page->Add(options, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
+    SetSizer(page);
+
+    m_presets->SetSelection(EPresetAudiobook);
+    ApplyPreset(EPresetAudiobook);
+    RestoreSettings();
+}
+
+CSplitPanel::~CSplitPanel()
+{
+    SaveSettings();
+}
+
+int CSplitPanel::TrackLengthForPosition(int position)
+{
+    position = std::clamp(position, 0, kTrackLengthPositions - 1);
+    if (position < static_cast<int>(kShortTrackLengths.size())) {
+        return kShortTrackLengths[position];
+    }
+    return 120 + 60 * (position - static_cast<int>(kShortTrackLengths.size()));
+}
+
+int CSplitPanel::GetTrackLength() const
+{
+    return TrackLengthForPosition(m_trackLength->GetValue());
+}
+
+int CSplitPanel::GetTrackLengthSliderPosition() const
+{
+    return m_trackLength->GetValue();
+}
+
+void CSplitPanel::SetTrackLengthSliderPosition(int position)
+{
+    m_trackLength->SetValue(std::clamp(position, 0, kTrackLengthPositions - 1));
+    RefreshTrackLengthLabel();
+    if (m_trackLength->GetValue() != 0 && GetPreset() == EPresetPauseBased) {
+        SwitchToCustom();
+    }
+}
+
+int CSplitPanel::GetNoiseLevel() const
+{
+    return m_noiseLevel->GetSelection();
+}
+
+int CSplitPanel::GetMinimumSilenceDuration() const
+{
+    return m_silenceDetection->IsChecked() ? m_minimumDuration->GetValue() : 0;
+}
+
+bool CSplitPanel::GetInsertSilence() const
+{
+    return m_insertSilence->IsChecked();
+}
+
+int CSplitPanel::GetPreset() const
+{
+    return m_presets->GetSelection();
+}
+
+wxString CSplitPanel::GetTrackLengthText() const
+{
+    return m_trackLengthLabel->GetLabelText();
+}
+
+wxString CSplitPanel::GetMinimumDurationText() const
+{
+    return m_minimumDurationLabel->GetLabelText();
+}
+
+void CSplitPanel::OnPreset(wxCommandEvent&)
+{
+    ApplyPreset(m_presets->GetSelection());
+}
+
+void CSplitPanel::OnTrackLengthScroll(wxScrollEvent&)
+{
+    TrackLengthChanged();
+}
+
+void CSplitPanel::OnNoiseLevel(wxCommandEvent&)
+{
+    NoiseLevelChanged();
+}
+
+void CSplitPanel::OnMinimumDurationScroll(wxScrollEvent&)
+{
+    MinimumDurationChanged();
+}
+
+void CSplitPanel::OnSilenceDetection(wxCommandEvent&)
+{
+    UpdateSilenceControls();
+    if (m_silenceDetection->IsChecked() != m_presetSilenceDetection && GetPreset() != EPresetCustom) {
+        SwitchToCustom();
+    }
+}
+
+void CSplitPanel::OnInsertSilence(wxCommandEvent&)
+{
+    if (m_insertSilence->IsChecked() != m_presetInsertSilence && GetPreset() != EPresetCustom) {
+        SwitchToCustom();
+    }
+}
+
+void CSplitPanel::ApplyPreset(int preset)
+{
+    if (preset >= 0 && preset < static_cast<int>(kPresetValues.size())) {
+        const TPresetValues& values = kPresetValues[preset];
+        m_silenceDetection->SetValue(values.silenceDetection);
+        m_noiseLevel->SetSelection(values.noiseLevel);
+        m_minimumDuration->SetValue(values.minimumDurationMs);
+        m_insertSilence->SetValue(values.insertSilence);
+        if (preset == EPresetPauseBased) {
+            // A cut at every pause: the shortest track length.
+            m_trackLength->SetValue(0);
+        } else if (m_trackLength->GetValue() == 0) {
+            m_trackLength->SetValue(kDefaultTrackLengthPosition);
+        }
+    }
+    RecordAndRefresh();
+}
+
+void CSplitPanel::RecordAndRefresh()
+{
+    m_presetSilenceDetection = m_silenceDetection->IsChecked();
+    m_presetNoiseLevel = m_noiseLevel->GetSelection();
+    m_presetMinimumDuration = m_minimumDuration->GetValue();
+    m_presetInsertSilence = m_insertSilence->IsChecked();
+    TrackLengthChanged();
+    NoiseLevelChanged();
+    MinimumDurationChanged();
+    UpdateSilenceControls();
+}
+
+void CSplitPanel::TrackLengthChanged()
+{
+    RefreshTrackLengthLabel();
+
+    wxScrollEvent notification(wxEVT_SCROLL_CHANGED, ID_TRACK_LENGTH_NOTIFICATION, m_trackLength->GetValue(),
+                               wxHORIZONTAL);
+    notification.SetEventObject(m_trackLength);
+    GetEventHandler()->ProcessEvent(notification);
+
+    if (m_trackLength->GetValue() != 0 && GetPreset() == EPresetPauseBased) {
+        SwitchToCustom();
+    }
+}
+
+void CSplitPanel::NoiseLevelChanged()
+{
+    if (m_noiseLevel->GetSelection() != m_presetNoiseLevel && GetPreset() != EPresetCustom) {
+        SwitchToCustom();
+        ApplyPreset(EPresetCustom);
+    }
+}
+
+void CSplitPanel::MinimumDurationChanged()
+{
+    m_minimumDurationLabel->SetLabelText(Fill("%d %s", m_minimumDuration->GetValue(), m_textMilliseconds));
+    if (m_minimumDuration->GetValue() != m_presetMinimumDuration && GetPreset() != EPresetCustom) {
+        SwitchToCustom();
+        ApplyPreset(EPresetCustom);
+    }
+}
+
+void CSplitPanel::RefreshTrackLengthLabel()
+{
+    const int position = m_trackLength->GetValue();
+    const int seconds = TrackLengthForPosition(position);
+    wxString label;
+    if (position == 0) {
+        label = m_textShortest;
+    } else if (seconds <= kLongestInSeconds) {
+        label = Fill("%d %s ", seconds, m_textSeconds);
+    } else {
+        label = Fill("%d %s ", seconds / 60, m_textMinutes);
+    }
+    m_trackLengthLabel->SetLabelText(label);
+}
+
+void CSplitPanel::UpdateSilenceControls()
+{
+    const bool on = m_silenceDetection->IsChecked();
+    m_noiseLevelCaption->Enable(on);
+    m_noiseLevel->Enable(on);
+    m_minimumDurationCaption->Enable(on);
+    m_minimumDuration->Enable(on);
+    m_minimumDurationLabel->Enable(on);
+}
+
+void CSplitPanel::SwitchToCustom()
+{
+    // SetSelection sends no event: this is not a user's choice of preset.
+    m_presets->SetSelection(EPresetCustom);
+}
+
+void CSplitPanel::RestoreSettings()
+{
+    if (!settings::HasStore()) {
+        return;
+    }
+    // What the owning controls cannot show falls back to the key's default.
+    auto inRange = [](int value, int last, int fallback) {
+        return value >= 0 && value <= last ? value : fallback;
+    };
+    m_presets->SetSelection(inRange(settings::Read(settings::kSplitOptionsPreset), kPresetCount - 1,
+                                    settings::kSplitOptionsPreset.defaultValue));
+    m_silenceDetection->SetValue(settings::Read(settings::kSplitOptionsSilenceDetection));
+    m_noiseLevel->SetSelection(inRange(settings::Read(settings::kSplitOptionsNoiseLevel), kNoiseLevelCount - 1,
+                                       settings::kSplitOptionsNoiseLevel.defaultValue));
+    m_minimumDuration->SetValue(
+        std::clamp(settings::Read(settings::kSplitOptionsSilenceDuration), 0, kMaximumSilenceDurationMs));
+    m_insertSilence->SetValue(settings::Read(settings::kSplitOptionsInsertSilence));
+    RecordAndRefresh();
+}
+
+void CSplitPanel::SaveSettings() const
+{
+    settings::Write(settings::kSplitOptionsTrackLengthSlider, m_trackLength->GetValue());
+    settings::Write(settings::kSplitOptionsPreset, m_presets->GetSelection());
+    settings::Write(settings::kSplitOptionsSilenceDetection, m_silenceDetection->IsChecked());
+    settings::Write(settings::kSplitOptionsNoiseLevel, m_noiseLevel->GetSelection());
+    settings::Write(settings::kSplitOptionsSilenceDuration, m_minimumDuration->GetValue());
+    settings::Write(settings::kSplitOptionsInsertSilence, m_insertSilence->IsChecked());
+}

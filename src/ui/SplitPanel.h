@@ -1,0 +1,131 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/event.h>
+#include <wx/panel.h>
+
+class wxCheckBox;
+class wxChoice;
+class wxRadioBox;
+class wxScrollEvent;
+class wxSlider;
+class wxStaticText;
+
+namespace loc {
+class CLocalStrings;
+}
+
+// The split options page: the wanted track length, whether cuts go into
+// silences, what counts as silence (noise level, minimum duration) and
+// whether silence is added around a cut. Five presets set these in one
+// step; a change by the user that departs from the values the last preset
+// set switches the presets to "Custom Settings".
+//
+// The main frame reads the getters when a run starts. Whenever the
+// track-length label is refreshed (the user moved the page's slider, or a
+// preset was applied, also during construction), the page sends a
+// wxScrollEvent of type wxEVT_SCROLL_CHANGED with the id
+// ID_TRACK_LENGTH_NOTIFICATION (ui/PageIds.h), the page's slider as event
+// object and the slider position as GetPosition()/GetInt(), through its own
+// event handler; it travels up to the main frame, which mirrors the position
+// in its toolbar.
+//
+// Settings: reads the six "/SplitOptions/..." keys while it is built and
+// writes them when it is destroyed, if a store exists. GUI thread only.
+class CSplitPanel : public wxPanel {
+public:
+    // Presets, the indexes of the radio box.
+    enum EPreset {
+        EPresetAudiobook = 0,
+        EPresetPodcast = 1,
+        EPresetTimeBased = 2,
+        EPresetPauseBased = 3,
+        EPresetCustom = 4,
+    };
+
+    static constexpr int kTrackLengthPositions = 98;  // slider positions 0..97
+    static constexpr int kMaximumSilenceDurationMs = 4000;
+
+    // parent: the main frame's notebook. The catalog is read only here.
+    CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings,
+                wxWindowID id = wxID_ANY);
+    ~CSplitPanel() override;
+
+    // Seconds for a track-length slider position: 5, 10, 15, 20, 25, 30,
+    // 45, 60, 90 for positions 0 to 8, then 2 to 90 minutes in steps of one
+    // minute for positions 9 to 97. Positions outside are clamped.
+    static int TrackLengthForPosition(int position);
+
+    // The track length in seconds (the table entry of the slider position).
+    int GetTrackLength() const;
+    int GetTrackLengthSliderPosition() const;
+    // Moves the slider (clamped to 0..97) and refreshes the label, for the
+    // main frame's toolbar slider. Sends no notification (no echo back to
+    // the toolbar). Like the page's own slider, moving away from 0 under
+    // "Pause Based" switches the presets to "Custom Settings".
+    void SetTrackLengthSliderPosition(int position);
+
+    // 0 low, 1 medium, 2 high, 3 automatic (the adaptive detector), as
+    // CreateDetector (detection/DetectorFactory.h) takes it.
+    int GetNoiseLevel() const;
+    // The minimum silence in ms when "Split in the middle of a silence
+    // section" is checked; 0 (cut by time alone) when it is not.
+    int GetMinimumSilenceDuration() const;
+    // Where in a silence the cut goes: always the middle.
+    float GetSplitPosition() const { return 0.5f; }
+    bool GetInsertSilence() const;
+    // The selected preset (EPreset).
+    int GetPreset() const;
+
+    // The texts beside the sliders ("10 min ", "1400 ms"), for tests.
+    wxString GetTrackLengthText() const;
+    wxString GetMinimumDurationText() const;
+
+private:
+    void OnPreset(wxCommandEvent& event);
+    void OnTrackLengthScroll(wxScrollEvent& event);
+    void OnNoiseLevel(wxCommandEvent& event);
+    void OnMinimumDurationScroll(wxScrollEvent& event);
+    void OnSilenceDetection(wxCommandEvent& event);
+    void OnInsertSilence(wxCommandEvent& event);
+
+    // Sets the controls to the preset's values, then as after a restore.
+    void ApplyPreset(int preset);
+    // Records the current values as the preset's, refreshes the labels (and
+    // tells the main frame), enables the silence controls as checked.
+    void RecordAndRefresh();
+    void TrackLengthChanged();
+    void NoiseLevelChanged();
+    void MinimumDurationChanged();
+    void RefreshTrackLengthLabel();
+    void UpdateSilenceControls();
+    void SwitchToCustom();
+    void RestoreSettings();
+    void SaveSettings() const;
+
+    // Read while the page is built; kept for the slider labels.
+    wxString m_textSeconds;
+    wxString m_textMinutes;
+    wxString m_textMilliseconds;
+    wxString m_textShortest;
+
+    wxRadioBox* m_presets = nullptr;
+    wxSlider* m_trackLength = nullptr;
+    wxStaticText* m_trackLengthLabel = nullptr;
+    wxCheckBox* m_silenceDetection = nullptr;
+    wxStaticText* m_noiseLevelCaption = nullptr;
+    wxChoice* m_noiseLevel = nullptr;
+    wxStaticText* m_minimumDurationCaption = nullptr;
+    wxSlider* m_minimumDuration = nullptr;
+    wxStaticText* m_minimumDurationLabel = nullptr;
+    wxCheckBox* m_insertSilence = nullptr;
+
+    // The option values as the last preset (or the restore) left them.
+    bool m_presetSilenceDetection = true;
+    int m_presetNoiseLevel = 1;
+    int m_presetMinimumDuration = 1400;
+    bool m_presetInsertSilence = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
