@@ -32,11 +32,15 @@ constexpr std::array<long, 3> kAnalysisRates = {8000, 11025, 12000};
 // - MPG123_IGNORE_INFOFRAME: a Xing/Info frame that reaches the library (the
 //   parser only reports it as such at the stream's first sync) is decoded as
 //   the silent frame it is, not swallowed, so one frame in gives one frame out.
+// - MPG123_MONO_MIX: stereo is mixed, (L + R) / 2, before the synthesis (the
+//   library would pick that for a mono-only output as well; said here so that
+//   a recording with one silent channel is never measured on that one).
 // - MPG123_QUIET: failures are ours to log.
 // - MPG123_GAPLESS off: gapless playback trims the encoder delay from the
 //   first frames and the padding from the last, which would shift the levels
 //   against their frames.
-constexpr long kAddFlags = MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_IGNORE_INFOFRAME | MPG123_QUIET;
+constexpr long kAddFlags =
+    MPG123_NO_READAHEAD | MPG123_NO_RESYNC | MPG123_IGNORE_INFOFRAME | MPG123_MONO_MIX | MPG123_QUIET;
 constexpr long kRemoveFlags = MPG123_GAPLESS;
 
 // The feeder copies each frame into a buffer from its pool; one buffer holds

@@ -53,6 +53,12 @@ tones 8000 1 2 "$tmp/t8m.wav"
 # CRC-protected frames (a 16-bit CRC after every header).
 tones 44100 2 2 "$tmp/t44s2.wav"
 "${LAME[@]}" -t -p -b 128 -m j "$tmp/t44s2.wav" "$out/tone-crc.mp3"
+# The tone in the left channel only, silence in the right: a decoder that
+# mixes to mono halves its amplitude, one that takes a single channel does not.
+tones 44100 1 1 "$tmp/t44m1.wav"
+"${SOX[@]}" -n -r 44100 -c 1 -b 16 "$tmp/sil3.wav" trim 0 3.0
+"${SOX[@]}" -M "$tmp/t44m1.wav" "$tmp/sil3.wav" "$tmp/t44left.wav"
+"${LAME[@]}" -t -b 128 -m s "$tmp/t44left.wav" "$out/tone-left.mp3"
 # Layer II, raw frames (the mp2 muxer writes no tag), named .mp3 on purpose.
 ffmpeg -nostdin -loglevel error -y -bitexact -i "$tmp/t44s2.wav" \
   -c:a mp2 -b:a 128k -flags +bitexact -fflags +bitexact -f mp2 "$out/tone-mp2.mp3"

@@ -464,6 +464,8 @@ const std::vector<TFixture> kFixtures = {
     {"tone-8k.mp3", 8000, 86, 0, 2, 1105.0 / 8000, "", 576},
     {"tone-crc.mp3", 44100, 231, 0, 2, 1105.0 / 44100, "-4", 288},
     {"tone-mp2.mp3", 44100, 230, 0, 2, 0.007, "-4", 288},
+    // Left channel only: mixed to mono, not one channel taken.
+    {"tone-left.mp3", 44100, 116, 0, 1, 1105.0 / 44100, "-4", 288},
 };
 
 struct TLevels {
