@@ -5,8 +5,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/defs.h>
 
 namespace {
+
+// The processor names the few keys it knows without including wx.
+static_assert(CKeyEventProcessor::KeyCtrl == WXK_CONTROL);
+static_assert(CKeyEventProcessor::KeyDelete == WXK_DELETE);
+static_assert(CKeyEventProcessor::KeyF1 == WXK_F1);
 
 constexpr int kCtrl = CKeyEventProcessor::KeyCtrl;
 constexpr int kDelete = CKeyEventProcessor::KeyDelete;
