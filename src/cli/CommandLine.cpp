@@ -48,6 +48,7 @@ const CCommandLine::TOption* CCommandLine::FindLong(const std::string& name) con
 bool CCommandLine::Parse(int argc, const char* const* argv)
 {
     operands.clear();
+    given.clear();
     error.clear();
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +70,7 @@ bool CCommandLine::Parse(int argc, const char* const* argv)
                 error = "unknown option '--" + name + "'";
                 return false;
             }
+            given.insert(option->longName);
             if (option->flag != nullptr) {
                 if (equals != std::string::npos) {
                     error = "option '--" + name + "' takes no value";
@@ -94,6 +96,7 @@ bool CCommandLine::Parse(int argc, const char* const* argv)
                 error = std::string("unknown option '-") + arg[k] + "'";
                 return false;
             }
+            given.insert(option->longName);
             if (option->flag != nullptr) {
                 *option->flag = true;
                 continue;

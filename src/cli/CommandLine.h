@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
     bool Parse(int argc, const char* const* argv);
 
     const std::vector<std::string>& Operands() const { return operands; }
+    // Whether the option (long name) appeared in the last Parse, so that an
+    // explicit value, even an empty one, can override a default.
+    bool WasGiven(const std::string& longName) const { return given.count(longName) != 0; }
     const std::string& Error() const { return error; }
 
     // The option list for --help: one line per option, help texts aligned.
@@ -41,5 +45,6 @@ private:
 
     std::vector<TOption> options;
     std::vector<std::string> operands;
+    std::set<std::string> given;
     std::string error;
 };

@@ -1,6 +1,8 @@
 // korvane-split: the headless command. Each mode is one flag plus the
 // function that runs it; options are declared in one place, below.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "app/Log.h"
 #include "cli/CommandLine.h"
 #include "cli/Scan.h"
+#include "cli/SplitCommand.h"
+#include "localization/LocalStrings.h"
 
 namespace {
 
@@ -21,11 +25,14 @@ struct TOptions {
     bool verbose = false;
     bool help = false;
     bool version = false;
+    TSplitCommandOptions split;
 };
 
 void DeclareOptions(CCommandLine& commandLine, TOptions& options)
 {
-    commandLine.AddFlag('s', "scan", "list what each FILE holds: frames, format, tags, skipped bytes, duration",
+    DeclareSplitOptions(commandLine, options.split);
+    commandLine.AddFlag('s', "scan", "list what each FILE holds instead of splitting: frames, format, tags, "
+                        "skipped bytes, duration",
                         options.scan);
     commandLine.AddFlag('v', "verbose", "also write the log to standard error", options.verbose);
     commandLine.AddFlag('h', "help", "show this help and exit", options.help);
@@ -35,17 +42,22 @@ void DeclareOptions(CCommandLine& commandLine, TOptions& options)
 void PrintHelp(const CCommandLine& commandLine)
 {
     fmt::print(std::cout,
-               "Usage: {0} --scan FILE...\n"
+               "Usage: {0} [OPTIONS] FILE...\n"
+               "       {0} --scan FILE...\n"
                "\n"
                "Korvane splits long MP3 recordings of speech into shorter tracks without\n"
-               "re-encoding. This command reads MP3 files frame by frame.\n"
+               "re-encoding: every frame is copied as it is. The FILEs form one book; they\n"
+               "are split in the natural order of their names (\"Part 2\" before \"Part 10\")\n"
+               "into numbered tracks (\"Track 001.mp3\", ...), each cut placed in a pause once\n"
+               "the track length is reached.\n"
                "\n"
                "Options:\n"
                "{1}"
                "\n"
-               "Exit status: 0 on success, 1 if a file cannot be read or holds no MPEG\n"
-               "audio frame, 2 for a usage error.\n",
-               kProgram, commandLine.OptionHelp());
+               "{2}"
+               "With --scan the exit status is 0, or 1 if a file cannot be read or holds no\n"
+               "MPEG audio frame.\n",
+               kProgram, commandLine.OptionHelp(), SplitHelpNotes());
 }
 
 int UsageError(const std::string& message)
@@ -81,5 +93,15 @@ int main(int argc, char** argv)
         }
         return RunScan(commandLine.Operands(), std::cout, std::cerr);
     }
-    return UsageError(commandLine.Operands().empty() ? "no command given" : "no command given for the files (use --scan)");
+
+    // The command speaks English: the messages are the catalog's English texts.
+    const loc::CLocalStrings strings("en");
+    TSplitRunSettings settings;
+    const std::string error =
+        MakeSplitRunSettings(options.split, commandLine, commandLine.Operands(), strings, settings);
+    if (!error.empty()) {
+        return UsageError(error);
+    }
+    return RunSplitCommand(settings, strings, options.split.quiet, ::isatty(STDERR_FILENO) == 1, std::cout,
+                           std::cerr);
 }

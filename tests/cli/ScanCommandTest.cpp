@@ -247,13 +247,12 @@ TEST_F(ScanCommandTest, HelpVersionAndUsageErrors)
         std::string err;
     };
     const std::vector<TCase> cases = {
-        {"help", {"--help"}, 0, "Usage: korvane-split --scan FILE...\n", ""},
+        {"help", {"--help"}, 0, "Usage: korvane-split [OPTIONS] FILE...\n       korvane-split --scan FILE...\n", ""},
         {"version", {"-V"}, 0, std::string("korvane-split (Korvane) ") + KORVANE_VERSION_FULL + "\n", ""},
         {"nothing to do", {}, 2, "",
-         "korvane-split: no command given\nTry 'korvane-split --help' for more information.\n"},
-        {"files without a command", {"a.mp3"}, 2, "",
-         "korvane-split: no command given for the files (use --scan)\n"
-         "Try 'korvane-split --help' for more information.\n"},
+         "korvane-split: no FILE given\nTry 'korvane-split --help' for more information.\n"},
+        // Without --scan the files are split.
+        {"files without --scan", {"a.mp3"}, 5, "", "korvane-split: File a.mp3 not found.\n"},
         {"scan without files", {"--scan"}, 2, "",
          "korvane-split: --scan needs at least one FILE\nTry 'korvane-split --help' for more information.\n"},
         {"unknown option", {"--sacn", "a.mp3"}, 2, "",

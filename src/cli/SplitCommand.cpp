@@ -1,0 +1,329 @@
+#include "cli/SplitCommand.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <csignal>
+#include <optional>
+
+#include <fmt/format.h>
+#include <fmt/ostream.h>
+
+#include "app/Utf8.h"
+#include "detection/DetectorFactory.h"
+#include "engine/NumericalStringCompare.h"
+#include "engine/ThreadPool.h"
+#include "engine/WorkQueue.h"
+#include "localization/LocalStrings.h"
+
+namespace {
+
+constexpr const char* kProgram = "korvane-split";
+
+// Catalog texts of the defaults, as the tag page has them.
+constexpr int kTextTrack = 22;
+constexpr int kTextSpeech = 125;
+
+// The presets of the split options page, by name.
+struct TPreset {
+    const char* name;
+    bool silenceDetection;
+    int noiseLevel;
+    std::uint32_t minimumSilenceMs;
+    bool shortestTracks;  // the page moves its track-length slider to 0: 5 s
+    bool insertSilence;
+};
+
+constexpr std::array<TPreset, 4> kPresets = {{
+    {"audiobook", true, kNoiseLevelMedium, 1400, false, false},
+    {"podcast", true, kNoiseLevelHigh, 800, false, true},
+    {"time", false, kNoiseLevelMedium, 0, false, false},
+    {"pause", true, kNoiseLevelMedium, 2500, true, false},
+}};
+
+// The track length of the page's default slider position, and of position 0.
+constexpr std::uint32_t kDefaultTrackLength = 600;
+constexpr std::uint32_t kShortestTrackLength = 5;
+// Longer tracks than a day are no use; the detector counts in 32-bit ms.
+constexpr std::uint32_t kMaxTrackLength = 86'400;
+constexpr std::uint32_t kMaxMinimumSilence = 4000;
+
+constexpr std::array<const char*, 4> kNoiseNames = {"low", "medium", "high", "auto"};
+
+std::optional<std::uint32_t> ParseNumber(const std::string& text)
+{
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    interrupted = 1;
+    // A second Ctrl+C ends the program at once.
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// The progress bar on standard error, redrawn when the percent changes.
+class CProgressBar {
+public:
+    CProgressBar(std::ostream& err, bool enabled) : err(err), enabled(enabled) {}
+
+    void Show(int percent, const std::string& file)
+    {
+        if (!enabled || (percent == shown && file == shownFile)) {
+            return;
+        }
+        shown = percent;
+        shownFile = file;
+        constexpr int kWidth = 30;
+        const int filled = percent * kWidth / 100;
+        fmt::print(err, "\r\033[K[{}{}] {:3}%  {}", std::string(static_cast<std::size_t>(filled), '#'),
+                   std::string(static_cast<std::size_t>(kWidth - filled), '-'), percent, file);
+        err.flush();
+    }
+
+    // Before any other output: the line is cleared and redrawn later.
+    void Clear()
+    {
+        if (enabled && shown >= 0) {
+            fmt::print(err, "\r\033[K");
+            err.flush();
+            shown = -1;
+        }
+    }
+
+private:
+    std::ostream& err;
+    bool enabled;
+    int shown = -1;
+    std::string shownFile;
+};
+
+} // namespace
+
+void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
+{
+    commandLine.AddValue('o', "output", "DIR", "write the tracks into DIR (default: the current directory)", o.output);
+    commandLine.AddValue(0, "preset", "NAME", "audiobook (default), podcast, time or pause; see below", o.preset);
+    commandLine.AddValue(0, "track-length", "SECONDS", "wanted track length (default 600; pause preset 5)",
+                         o.trackLength);
+    commandLine.AddValue(0, "noise", "LEVEL", "what counts as silence: low, medium, high or auto", o.noise);
+    commandLine.AddValue(0, "min-silence", "MS", "a pause must be longer than MS ms to take a cut (0 to 4000)",
+                         o.minSilence);
+    commandLine.AddFlag(0, "no-silence", "cut exactly at the track length, without looking for pauses",
+                        o.noSilence);
+    commandLine.AddFlag(0, "separate", "split each file on its own (default: tracks run on across files)",
+                        o.separate);
+    commandLine.AddFlag(0, "insert-silence", "put about a second of silence before and after each cut",
+                        o.insertSilence);
+    commandLine.AddFlag(0, "playlist", "also write PREFIX.m3u listing the tracks", o.playlist);
+    commandLine.AddValue(0, "prefix", "TEXT", "first part of the track file names (default \"Track\")", o.prefix);
+    commandLine.AddValue(0, "tags", "KIND", "ID3 tags to write: none, v1, v2 (default) or both", o.tags);
+    commandLine.AddValue(0, "title", "TEXT", "title of the tracks, numbered (default \"Track\")", o.title);
+    commandLine.AddValue(0, "album", "TEXT", "album of the tracks", o.album);
+    commandLine.AddValue(0, "artist", "TEXT", "artist (author) of the tracks", o.artist);
+    commandLine.AddValue(0, "genre", "TEXT", "genre of the ID3v2 tag (default \"Speech\")", o.genre);
+    commandLine.AddValue(0, "comment", "TEXT", "comment of the tracks", o.comment);
+    commandLine.AddValue(0, "digits", "N", "digits of the track numbers, 1 to 4 (default 3)", o.digits);
+    commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
+                        o.keepOrder);
+    commandLine.AddFlag('q', "quiet", "print only errors", o.quiet);
+}
+
+std::string SplitHelpNotes()
+{
+    return "Presets (options given after them change single values):\n"
+           "  audiobook  pauses over 1400 ms, noise level medium\n"
+           "  podcast    pauses over 800 ms, noise level high, silence inserted at the cuts\n"
+           "  time       cuts exactly at the track length\n"
+           "  pause      cuts at each pause over 2500 ms, as short tracks as possible (5 s)\n"
+           "\n"
+           "Noise levels: low, medium and high count fixed levels of background noise\n"
+           "as silence. With auto, Korvane listens to the last minute of the recording\n"
+           "and puts the line between silence and speech between its background noise\n"
+           "and its voices, so it finds the pauses also in quiet or hissing recordings.\n"
+           "\n"
+           "Exit status: 0 when every file was split; 2 for a usage error; 3 if the\n"
+           "destination does not exist, 4 if it cannot be read; 5 if a FILE does not\n"
+           "exist, 6 if it cannot be opened; 11 cancelled, 12 read error, 13 write\n"
+           "error, 15 corrupt input, 16 split engine error, 17 unexpected error,\n"
+           "18 decoder error, 19 no pause found within two hours.\n";
+}
+
+std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLine& commandLine,
+                                 const std::vector<std::string>& files, const loc::CLocalStrings& strings,
+                                 TSplitRunSettings& settings)
+{
+    settings = TSplitRunSettings{};
+    if (files.empty()) {
+        return "no FILE given";
+    }
+
+    const TPreset* preset = nullptr;
+    for (const TPreset& p : kPresets) {
+        if (o.preset == p.name) {
+            preset = &p;
+        }
+    }
+    if (preset == nullptr) {
+        return "invalid value '" + o.preset + "' for --preset (audiobook, podcast, time or pause)";
+    }
+    bool detection = preset->silenceDetection;
+    settings.noiseLevelIndex = preset->noiseLevel;
+    settings.minimumSilenceMs = preset->minimumSilenceMs;
+    settings.trackLengthSeconds = preset->shortestTracks ? kShortestTrackLength : kDefaultTrackLength;
+    settings.insertSilence = preset->insertSilence;
+
+    if (commandLine.WasGiven("track-length")) {
+        const auto value = ParseNumber(o.trackLength);
+        if (!value || *value < 1 || *value > kMaxTrackLength) {
+            return "invalid value '" + o.trackLength + "' for --track-length (seconds, 1 to 86400)";
+        }
+        settings.trackLengthSeconds = *value;
+    }
+    if (commandLine.WasGiven("noise")) {
+        bool found = false;
+        for (std::size_t i = 0; i < kNoiseNames.size(); ++i) {
+            if (o.noise == kNoiseNames[i]) {
+                settings.noiseLevelIndex = static_cast<int>(i);
+                found = true;
+            }
+        }
+        if (!found) {
+            return "invalid value '" + o.noise + "' for --noise (low, medium, high or auto)";
+        }
+    }
+    if (commandLine.WasGiven("min-silence")) {
+        const auto value = ParseNumber(o.minSilence);
+        if (!value || *value > kMaxMinimumSilence) {
+            return "invalid value '" + o.minSilence + "' for --min-silence (milliseconds, 0 to 4000)";
+        }
+        settings.minimumSilenceMs = *value;
+        detection = true;
+    }
+    if (o.noSilence) {
+        detection = false;
+    }
+    if (!detection) {
+        settings.minimumSilenceMs = 0;
+    }
+    if (o.insertSilence) {
+        settings.insertSilence = true;
+    }
+    settings.mergeBeforeSplit = !o.separate;
+    settings.createPlaylist = o.playlist;
+
+    const auto digits = ParseNumber(o.digits);
+    if (!digits || *digits < 1 || *digits > 4) {
+        return "invalid value '" + o.digits + "' for --digits (1 to 4)";
+    }
+    TId3TagOptions& tags = settings.tagOptions;
+    tags.trackNumberDigits = static_cast<int>(*digits);
+    if (o.tags == "none") {
+        tags.createTags = false;
+    } else if (o.tags == "v1" || o.tags == "v2" || o.tags == "both") {
+        tags.createTags = true;
+        tags.version = o.tags == "v1" ? 0 : o.tags == "v2" ? 1 : 2;
+    } else {
+        return "invalid value '" + o.tags + "' for --tags (none, v1, v2 or both)";
+    }
+    tags.trackNumberPosition = 1;
+    tags.title = commandLine.WasGiven("title") ? FromUtf8(o.title) : strings.Get(kTextTrack);
+    tags.genre = commandLine.WasGiven("genre") ? FromUtf8(o.genre) : strings.Get(kTextSpeech);
+    tags.album = FromUtf8(o.album);
+    tags.artist = FromUtf8(o.artist);
+    tags.comment = FromUtf8(o.comment);
+    settings.trackPrefix = commandLine.WasGiven("prefix") ? FromUtf8(o.prefix) : strings.Get(kTextTrack);
+
+    if (o.output.empty()) {
+        return "--output needs a directory";
+    }
+    settings.destinationDir = FromUtf8(o.output);
+    for (const std::string& file : files) {
+        settings.sourcePaths.push_back(FromUtf8(file));
+    }
+    if (!o.keepOrder) {
+        SortNumerically(settings.sourcePaths);
+    }
+    return "";
+}
+
+int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
+                    bool progressBar, std::ostream& out, std::ostream& err)
+{
+    CProgressBar bar(err, progressBar && !quiet);
+    std::string currentFile;
+    std::optional<TSplitRunResult> result;
+
+    TSplitRunEvents events;
+    events.text = [&strings](int id) { return strings.Get(id); };
+    events.fileStarted = [&](int, const std::wstring& name, int percent) {
+        currentFile = ToUtf8(name);
+        bar.Show(percent, currentFile);
+    };
+    events.progress = [&](int percent) { bar.Show(percent, currentFile); };
+    events.trackWritten = [&](const std::wstring& path, const std::wstring&) {
+        if (quiet) {
+            return;
+        }
+        bar.Clear();
+        fmt::print(out, "{}\n", ToUtf8(loc::FormatText(strings.Get(ETextWrote), path)));
+        out.flush();
+    };
+    events.finished = [&](const TSplitRunResult& r) { result = r; };
+
+    // Members are destroyed in reverse: the run (which waits for the
+    // worker), then the queue, then the pool.
+    CThreadPool pool(1);
+    CWorkQueue queue;
+    CSplitRun run(settings, pool, [&queue](std::function<void()> work) { queue.Post(std::move(work)); }, events);
+
+    interrupted = 0;
+    auto previous = std::signal(SIGINT, OnInterrupt);
+    const TRunCheck check = run.Start();
+    if (check.result != ERunCheckOk) {
+        std::signal(SIGINT, previous);
+        fmt::print(err, "{}: {}\n", kProgram, ToUtf8(loc::FormatText(strings.Get(check.messageId), check.path)));
+        switch (static_cast<ERunCheck>(check.result)) {
+        case ERunCheckOk:
+        case ERunNoFiles:
+            return EExitUsage;
+        case ERunDestinationNotFound:
+            return EExitDestinationNotFound;
+        case ERunDestinationNotOpened:
+            return EExitDestinationNotOpened;
+        case ERunFileNotFound:
+            return EExitFileNotFound;
+        case ERunFileNotOpened:
+            return EExitFileNotOpened;
+        }
+        return EExitUsage;
+    }
+    bool cancelSent = false;
+    while (!result) {
+        queue.RunOne(std::chrono::milliseconds(100));
+        if (interrupted != 0 && !cancelSent) {
+            cancelSent = true;
+            run.Cancel();
+        }
+    }
+    std::signal(SIGINT, previous);
+    bar.Clear();
+
+    const std::string message = ToUtf8(strings.Get(result->messageId));
+    if (result->status == ETaskOk) {
+        if (!quiet) {
+            fmt::print(out, "{}\n", message);
+        }
+        return EExitOk;
+    }
+    fmt::print(err, "{}: {}\n", kProgram, message);
+    return kExitRunBase + result->status;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "engine/SplitRun.h"
+
+namespace loc {
+class CLocalStrings;
+}
+
+// The split mode of korvane-split: the options of the split options, tag and
+// options pages as command-line options, one split run like the desktop
+// program's (SplitRun.h), progress and results on the terminal.
+
+// The options as typed; MakeSplitRunSettings converts and checks them.
+struct TSplitCommandOptions {
+    std::string output = ".";
+    std::string preset = "audiobook";
+    std::string trackLength;
+    std::string noise;
+    std::string minSilence;
+    bool noSilence = false;
+    bool separate = false;
+    bool insertSilence = false;
+    bool playlist = false;
+    std::string prefix;
+    std::string tags = "v2";
+    std::string title;
+    std::string album;
+    std::string artist;
+    std::string genre;
+    std::string comment;
+    std::string digits = "3";
+    bool keepOrder = false;
+    bool quiet = false;
+};
+
+// Exit statuses of a split. Checks before the run have their own; a run
+// that ends badly exits with kExitRunBase + its ETaskStatus, so each kind
+// of failure has its own status.
+enum ESplitExit : int {
+    EExitOk = 0,
+    EExitUsage = 2,                 // as for every mode of the command
+    EExitDestinationNotFound = 3,   // "Directory %s not found."
+    EExitDestinationNotOpened = 4,  // "Could not open directoy %s."
+    EExitFileNotFound = 5,          // "File %s not found."
+    EExitFileNotOpened = 6,         // "Could not open file %s."
+    kExitRunBase = 10,              // 11 cancelled ... 19 silence detection failed
+};
+
+// Declares the split options with the variables they set.
+void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& options);
+
+// The help text of the split options' values: presets, noise levels, tags,
+// exit statuses.
+std::string SplitHelpNotes();
+
+// Builds the run's settings from the options and the FILE operands, the way
+// the desktop program's pages would: the preset first, then every option
+// given on top of it. Files are put in natural order (NumericalStringCompare)
+// unless keepOrder is set. Texts come from the English catalog: the default
+// prefix and title "Track", the default genre "Speech". Returns "" or the
+// usage error, which names the option at fault.
+std::string MakeSplitRunSettings(const TSplitCommandOptions& options, const CCommandLine& commandLine,
+                                 const std::vector<std::string>& files, const loc::CLocalStrings& strings,
+                                 TSplitRunSettings& settings);
+
+// Runs the split: checks, then the run on a one-worker pool, this thread
+// handling the run's events. Prints one "Wrote ..." line per track to `out`,
+// a progress bar to `err` when `progressBar` is set, and the catalog's
+// message at the end: the success message to `out`, any other to `err`.
+// The first SIGINT cancels the run (tracks written so far stay). Returns an
+// ESplitExit value.
+int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
+                    bool progressBar, std::ostream& out, std::ostream& err);

@@ -1,0 +1,198 @@
+// Runs korvane-split as a user would: its track list, messages and exit
+// statuses.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_TEST_DATA_DIR;
+const fs::path kGolden = KORVANE_GOLDEN_DIR;
+
+struct TRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quote(const std::string& arg)
+{
+    std::string quoted = "'";
+    for (const char c : arg) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+class SplitCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("korvane-split-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "out");
+        // One book in three parts whose names sort naturally, not as text.
+        fs::copy_file(kData / "speech1.mp3", dir / "Teil 1.mp3");
+        fs::copy_file(kData / "speech2.mp3", dir / "Teil 2.mp3");
+        fs::copy_file(kData / "speech3.mp3", dir / "Teil 10.mp3");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program in the test directory; standard output and error go
+    // to files (so standard error is no terminal: no progress bar).
+    TRun Run(const std::vector<std::string>& args) const
+    {
+        std::string command = "cd " + Quote(dir.string()) + " && " + Quote(KORVANE_SPLIT_EXE);
+        for (const std::string& arg : args) {
+            command += " " + Quote(arg);
+        }
+        command += " > " + Quote((dir / "stdout").string()) + " 2> " + Quote((dir / "stderr").string());
+        TRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadText(dir / "stdout");
+        run.err = ReadText(dir / "stderr");
+        return run;
+    }
+
+    // "name size" of every file in out/, sorted by name.
+    std::string Listing() const
+    {
+        std::vector<std::string> lines;
+        for (const auto& entry : fs::directory_iterator(dir / "out")) {
+            lines.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+        }
+        std::sort(lines.begin(), lines.end());
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+// The track list of a book, diffed against the golden file. After a
+// deliberate change of the engine or the fixtures, look at the difference,
+// then regenerate the file with the command below (in a directory holding
+// the three parts under these names) and the sizes of out/.
+TEST_F(SplitCommandTest, TrackListOfABookMatchesTheGoldenFile)
+{
+    const TRun run = Run({"-o", "out", "--track-length", "50", "--playlist", "--title", "Kapitel 3 – Überfahrt",
+                          "Teil 10.mp3", "Teil 2.mp3", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out + "--\n" + Listing() + "--\n" + ReadText(dir / "out" / "Track.m3u"),
+              ReadText(kGolden / "split-speech.txt"));
+}
+
+TEST_F(SplitCommandTest, ChecksBeforeTheRunWithTheirMessages)
+{
+    fs::create_directory(dir / "folder.mp3");
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const std::vector<TCase> cases = {
+        {"destination missing", {"-o", "gone", "Teil 1.mp3"}, 3, "korvane-split: Directory gone not found.\n"},
+        {"file missing", {"-o", "out", "Teil 1.mp3", "Teil 3.mp3"}, 5, "korvane-split: File Teil 3.mp3 not found.\n"},
+        {"file does not open", {"-o", "out", "folder.mp3"}, 6, "korvane-split: Could not open file folder.mp3.\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run = Run(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(fs::is_empty(dir / "out"));
+    }
+}
+
+TEST_F(SplitCommandTest, FailuresEndWithTheirMessageAndStatus)
+{
+    struct TCase {
+        const char* name;
+        std::string content;  // of "bad.mp3"
+        bool blockTrack1;     // a directory stands where track 1 goes
+        int status;
+        std::string message;
+    };
+    const std::vector<TCase> cases = {
+        {"not an MP3 file", std::string(50'000, 'x'), false, 15, "korvane-split: Input audio file is corrupt.\n"},
+        {"track cannot be written", ReadText(kData / "tone-cbr.mp3"), true, 13,
+         "korvane-split: Error writing file.\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "bad.mp3", std::ios::binary) << c.content;
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+        if (c.blockTrack1) {
+            fs::create_directory(dir / "out" / "Track 001.mp3");
+        }
+        const TRun run = Run({"-q", "-o", "out", "bad.mp3"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(SplitCommandTest, QuietAndOrderOptions)
+{
+    TRun run = Run({"-q", "-o", "out", "--preset", "time", "--track-length", "100", "Teil 2.mp3", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+
+    fs::remove_all(dir / "out");
+    fs::create_directory(dir / "out");
+    // Kept in the given order, split separately: Teil 10 alone gives track 1.
+    run = Run({"-o", "out", "--keep-order", "--separate", "--preset", "time", "--track-length", "100", "--prefix",
+               "Дорога", "--digits", "1", "Teil 10.mp3", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Wrote \"out/Дорога 1.mp3\"\nWrote \"out/Дорога 2.mp3\"\nThe audiobook was successfully split.\n");
+}
+
+TEST_F(SplitCommandTest, HelpExplainsTheAutomaticNoiseLevel)
+{
+    const TRun run = Run({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("Usage: korvane-split [OPTIONS] FILE..."), std::string::npos);
+    EXPECT_NE(run.out.find("With auto, Korvane listens to the last minute of the recording"), std::string::npos);
+    for (const char* option : {"--output", "--preset", "--track-length", "--noise", "--min-silence", "--no-silence",
+                               "--separate", "--insert-silence", "--playlist", "--prefix", "--tags", "--title",
+                               "--album", "--artist", "--genre", "--comment", "--digits", "--keep-order", "--quiet",
+                               "--scan", "--version"}) {
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
+    const TRun bad = Run({"--noise", "loud", "Teil 1.mp3"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--noise"), std::string::npos);
+}
