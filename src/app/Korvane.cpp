@@ -1,0 +1,128 @@
+#include "app/Korvane.h"
+
+#include <glib.h>
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/filename.h>
+
+#include "app/Log.h"
+#include "app/Settings.h"
+#include "app/SystemLanguage.h"
+#include "app/Utf8.h"
+#include "localization/LocalStrings.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/MainFrame.h"
+#include "ui/Resources.h"
+#include "ui/SplashDialog.h"
+
+namespace {
+
+// The name the desktop knows the program by: its executable, its desktop
+// entry korvane.desktop, its icon. GTK gives the windows this name (X11
+// WM_CLASS, Wayland app id), by which the desktop finds the entry.
+constexpr char kProgramName[] = "korvane";
+
+const wxSize kSplashSize(500, 130);
+constexpr int kSplashDisplayTimeMs = 1200;
+
+// A relative path names a file only as long as the working directory stays;
+// the add-files dialog changes it (it opens where the user chose last), so
+// the file list gets the path from the directory the program started in.
+wxString AbsolutePath(const wxString& argument)
+{
+    if (argument.empty()) {
+        return argument;
+    }
+    wxFileName name(argument);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+} // namespace
+
+CKorvane::CKorvane()
+{
+    // Before GTK starts (wxApp::Initialize), which keeps a name set earlier.
+    g_set_prgname(kProgramName);
+    SetAppName(kProgramName);
+}
+
+CKorvane::~CKorvane() = default;
+
+bool RouteKeyEvent(CKeyEventProcessor* processor, const wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP) {
+        return false;
+    }
+    if (processor != nullptr) {
+        const int keyCode = static_cast<const wxKeyEvent&>(event).GetKeyCode();
+        if (type == wxEVT_KEY_DOWN) {
+            processor->OnKeyDown(keyCode);
+        } else {
+            processor->OnKeyUp(keyCode);
+        }
+    }
+    return true;
+}
+
+bool CKorvane::ProcessEvent(wxEvent& event)
+{
+    if (RouteKeyEvent(m_keyProcessor.get(), event)) {
+        return false;
+    }
+    // wx's own application-level handling (queued calls such as
+    // CallAfter, idle processing) needs the base class.
+    return wxApp::ProcessEvent(event);
+}
+
+bool CKorvane::OnInit()
+{
+    // No wxApp::OnInit: it would parse the command line as options, and
+    // every argument here is a file (GTK has taken its own options out).
+    std::vector<wxString> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(argv[i]);
+    }
+    return Start(arguments);
+}
+
+bool CKorvane::Start(const std::vector<wxString>& arguments)
+{
+    m_strings = std::make_shared<loc::CLocalStrings>(ToUtf8(GetSystemLanguage()));
+    m_keyProcessor = std::make_shared<CKeyEventProcessor>();
+    settings::OpenStore();
+    m_strings->SetLanguage(ToUtf8(GetStartupLanguage()));
+
+    auto* frame = new CMainFrame(m_strings, m_keyProcessor, wxDefaultPosition, wxDefaultSize);
+    frame->Centre(wxBOTH);
+    frame->Show();
+    SetTopWindow(frame);
+
+    {
+        // The splash draws into its picture; this copy is its own.
+        wxBitmap picture = res::LoadOpaqueBitmap("splash", kSplashSize);
+        CSplashDialog splash(picture, m_strings->Get(3), m_strings->Get(36), m_strings->Get(37),
+                             kSplashDisplayTimeMs, frame);
+        splash.ShowModal();
+    }
+
+    settings::ApplySaveSettingsSwitch();
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        LogDebug(L"Command line parameter {} is '{}'", i + 1, arguments[i].ToStdWstring());
+        frame->AddFile(AbsolutePath(arguments[i]));
+    }
+    return true;
+}
+
+int CKorvane::OnExit()
+{
+    settings::CloseStore();
+    return wxApp::OnExit();
+}
+
+CMainFrame* CKorvane::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(GetTopWindow());
+}

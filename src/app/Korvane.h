@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/string.h>
+
+class CKeyEventProcessor;
+class CMainFrame;
+
+namespace loc {
+class CLocalStrings;
+}
+
+// The application object of the desktop program. It owns what lives for the
+// whole process (the string catalog and the keyboard processor), opens the
+// settings store, builds and shows the main frame and the splash, decides
+// whether this run's settings are saved, hands the files named on the
+// command line to the file list, and routes every key event that no window
+// handled to the keyboard processor, so the shortcuts work whichever
+// control has the focus. At exit it closes the settings store, which writes
+// it. GUI thread only.
+class CKorvane : public wxApp {
+public:
+    CKorvane();
+    ~CKorvane() override;
+
+    // Key-down and key-up events that reach the application (no window
+    // handled them) go to the keyboard processor and stay unhandled, so the
+    // focused control still gets its default behaviour. Every other event
+    // takes wx's ordinary application path.
+    bool ProcessEvent(wxEvent& event) override;
+
+    // Start() with the command-line arguments after the program name.
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The start-up, in this order: catalog in the system's language,
+    // keyboard processor, settings store, then the stored language choice
+    // ("/Options/Language") applied to the catalog, the main frame (centred,
+    // shown, top window), the splash (modal), the "/Options/SaveSettings"
+    // switch, and each argument handed to the file list in order, relative
+    // paths made absolute (the file list keeps the MP3 files). Never fails.
+    bool Start(const std::vector<wxString>& arguments);
+
+    // The main frame while it exists (the top window), else nullptr.
+    CMainFrame* GetMainFrame() const;
+
+private:
+    std::shared_ptr<loc::CLocalStrings> m_strings;
+    std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
+};
+
+// Passes a key-down or key-up event's key code to the processor (OnKeyDown,
+// OnKeyUp). Returns whether the event was one of the two; other events are
+// left alone. A null processor takes nothing.
+bool RouteKeyEvent(CKeyEventProcessor* processor, const wxEvent& event);
+
+wxDECLARE_APP(CKorvane);

@@ -1,0 +1,390 @@
+#include "ui/MainFrame.h"
+
+#include <algorithm>
+#include <string>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/event.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/progdlg.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/stdpaths.h>
+#include <wx/toolbar.h>
+
+#include "Version.h"
+#include "app/Log.h"
+#include "app/Settings.h"
+#include "engine/NumericalStringCompare.h"
+#include "localization/LocalStrings.h"
+#include "ui/AboutDialog.h"
+#include "ui/HtmlDialog.h"
+#include "ui/ID3TagPanel.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/ListBoxPanel.h"
+#include "ui/OptionsPanel.h"
+#include "ui/PageEvents.h"
+#include "ui/PageIds.h"
+#include "ui/Resources.h"
+#include "ui/SplitPanel.h"
+#include "ui/ToolBarStaticBox.h"
+
+namespace {
+
+const wxSize kToolBitmapSize(48, 48);
+const wxSize kTabImageSize(32, 32);
+constexpr int kMinimumFrameWidth = 668;
+constexpr int kMinimumSliderWidth = 120;
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
+    EVT_MENU(CMainFrame::ID_ADD_FILES, CMainFrame::OnAddFiles)
+    EVT_MENU(CMainFrame::ID_REMOVE_FILE, CMainFrame::OnRemoveFile)
+    EVT_MENU(CMainFrame::ID_SPLIT, CMainFrame::OnSplit)
+    EVT_MENU(CMainFrame::ID_JOIN, CMainFrame::OnJoin)
+    EVT_MENU(CMainFrame::ID_HELP, CMainFrame::OnHelp)
+    EVT_MENU(CMainFrame::ID_ABOUT, CMainFrame::OnAbout)
+    EVT_MENU(CMainFrame::ID_QUIT, CMainFrame::OnQuit)
+    EVT_CLOSE(CMainFrame::OnClose)
+    EVT_COMMAND_SCROLL(CMainFrame::ID_TRACK_LENGTH_SLIDER, CMainFrame::OnTrackLength)
+    EVT_COMMAND_SCROLL(ID_TRACK_LENGTH_NOTIFICATION, CMainFrame::OnTrackLength)
+    EVT_COMMAND(wxID_ANY, EVT_FILE_LIST_CHANGED, CMainFrame::OnFileListChanged)
+    EVT_COMMAND(wxID_ANY, EVT_OPTIONS_CHANGED, CMainFrame::OnOptionsChanged)
+wxEND_EVENT_TABLE()
+
+CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
+                       std::shared_ptr<CKeyEventProcessor> keyProcessor, const wxPoint& pos, const wxSize& size)
+    : wxFrame(nullptr, wxID_ANY, strings->Get(0), pos, size, wxDEFAULT_FRAME_STYLE, "frame")
+    , m_strings(strings)
+    , m_keyProcessor(std::move(keyProcessor))
+{
+    const loc::CLocalStrings& text = *m_strings;
+    LogInfo(L"{} {}", text.Get(0), text.Get(4));
+    if (settings::HasStore()) {
+        LogInfo(L"Persistent settings loaded");
+    } else {
+        LogInfo(L"Persistent settings NOT found");
+    }
+
+    const std::wstring documents = wxStandardPaths::Get().GetDocumentsDir().ToStdWstring();
+    m_destinationDirectory = settings::Read(settings::kGeneralDestinationDirectory, documents);
+    m_sourceDirectory = settings::Read(settings::kGeneralSourceDirectory, documents);
+
+    SetIcons(res::LoadIconBundle("application"));
+    CreateStatusBar(1, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+    CreateToolBarAndTools();
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    const wxSize toolBarBest = m_toolBar->GetBestSize();
+    top->SetMinSize(wxSize(std::max(toolBarBest.x, FromDIP(kMinimumFrameWidth)), toolBarBest.y));
+    CreatePages();
+    top->Add(m_notebook->GetParent(), wxSizerFlags(1).Expand().Border(wxALL, 0));
+    SetSizer(top);
+    top->Fit(this);
+    top->SetSizeHints(this);
+
+    m_trackLengthSlider->SetValue(m_splitPanel->GetTrackLengthSliderPosition());
+    wxScrollEvent fromNoWindow(wxEVT_SCROLL_CHANGED, wxID_ANY);
+    OnTrackLength(fromNoWindow);
+
+    m_id3TagPanel->SetProposalsForced(m_optionsPanel->IsSplitAllFilesSeparately());
+    if (m_optionsPanel->IsDefaultDstIsSrcDir()) {
+        m_destinationDirectory = m_sourceDirectory;
+    }
+
+    RegisterShortcuts();
+    SetStatusText(text.Get(34));
+    m_notebook->SetFocus();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_progressDialog != nullptr) {
+        m_progressDialog->Hide();
+        m_progressDialog->Destroy();
+        m_progressDialog = nullptr;
+    }
+    if (settings::HasStore()) {
+        settings::Write(settings::kGeneralVersion, m_strings->Get(4));
+        settings::Write(settings::kGeneralDestinationDirectory, m_destinationDirectory.ToStdWstring());
+        settings::Write(settings::kGeneralSourceDirectory, m_sourceDirectory.ToStdWstring());
+        settings::Write(settings::kSplitOptionsTrackLengthSlider, m_trackLengthSlider->GetValue());
+    }
+    LogInfo(L"{} {} closed", m_strings->Get(0), m_strings->Get(4));
+    // Unregisters the shortcuts; the pages are destroyed with their parent
+    // after this and write their own settings then.
+    for (auto& shortcut : m_shortcuts) {
+        shortcut.reset();
+    }
+}
+
+void CMainFrame::CreateToolBarAndTools()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_toolBar = CreateToolBar(wxTB_HORIZONTAL, wxID_ANY, "toolbar");
+    m_toolBar->SetMargins(2, 2);
+
+    auto addTool = [&](int id, int label, int shortHelp, int longHelp, const char* bitmap) {
+        const std::string name = bitmap;
+        m_toolBar->AddTool(id, text.Get(label), res::LoadBitmapBundle(name, kToolBitmapSize),
+                           res::LoadBitmapBundle(name + "_inactive", kToolBitmapSize), wxITEM_NORMAL,
+                           text.Get(shortHelp), text.Get(longHelp));
+    };
+
+    addTool(ID_ADD_FILES, 5, 6, 7, "tb_add");
+    m_toolBar->AddSeparator();
+    m_toolBar->AddSeparator();
+    addTool(ID_SPLIT, 11, 12, 13, "tb_split");
+    m_toolBar->EnableTool(ID_SPLIT, false);
+    m_toolBar->AddSeparator();
+
+    auto* box = new CToolBarStaticBox(m_toolBar, text.Get(20));
+    m_trackLengthSlider = new wxSlider(box->GetItemParent(), ID_TRACK_LENGTH_SLIDER, 0, 0,
+                                       CSplitPanel::kTrackLengthPositions - 1, wxDefaultPosition, wxDefaultSize,
+                                       wxSL_HORIZONTAL | wxSL_BOTH | wxSL_AUTOTICKS, wxDefaultValidator, text.Get(20));
+    wxSize sliderSize = m_trackLengthSlider->GetBestSize();
+    sliderSize.x = std::max(sliderSize.x, FromDIP(kMinimumSliderWidth));
+    sliderSize.y = std::max(sliderSize.y, 5);
+    m_trackLengthSlider->SetMinSize(sliderSize);
+    box->AddItem(m_trackLengthSlider, 0);
+    // Created with the widest text it will show, and kept at that size.
+    m_trackLengthLabel = new wxStaticText(box->GetItemParent(), wxID_ANY, fmt::format(L" {} {} ", 9999, text.Get(52)),
+                                          wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE, "staticText");
+    m_trackLengthLabel->SetMinSize(m_trackLengthLabel->GetBestSize());
+    box->AddItem(m_trackLengthLabel, 0);
+    m_toolBar->AddControl(box);
+
+    m_toolBar->AddSeparator();
+    m_toolBar->AddSeparator();
+    addTool(ID_HELP, 23, 23, 24, "tb_help");
+    addTool(ID_ABOUT, 25, 25, 26, "tb_info");
+    addTool(ID_QUIT, 27, 27, 28, "tb_quit");
+    m_toolBar->Realize();
+}
+
+void CMainFrame::CreatePages()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
+                              "panel");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_notebook = new wxNotebook(panel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, 0, "notebook");
+    sizer->Add(m_notebook, wxSizerFlags(1).Expand().Border(wxALL, 0));
+    panel->SetSizer(sizer);
+
+    wxVector<wxBitmapBundle> images;
+    for (const char* name : {"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options"}) {
+        images.push_back(res::LoadBitmapBundle(name, kTabImageSize));
+    }
+    m_notebook->SetImages(images);
+
+    m_fileList = new CListBoxPanel(m_notebook, m_strings);
+    m_notebook->InsertPage(EPageFileList, m_fileList, text.Get(29), true, 0);
+    m_splitPanel = new CSplitPanel(m_notebook, m_strings);
+    m_id3TagPanel = new CID3TagPanel(m_notebook, m_strings);
+    m_optionsPanel = new COptionsPanel(m_notebook, m_strings);
+    m_notebook->AddPage(m_splitPanel, text.Get(31), false, 1);
+    m_notebook->AddPage(m_id3TagPanel, text.Get(30), false, 2);
+    m_notebook->AddPage(m_optionsPanel, text.Get(32), false, 3);
+}
+
+void CMainFrame::RegisterShortcuts()
+{
+    struct TShortcut {
+        bool ctrl;
+        int keyCode;
+        void (CMainFrame::*handler)(wxCommandEvent&);
+    };
+    const TShortcut shortcuts[] = {
+        {true, 'O', &CMainFrame::OnAddFiles},
+        {true, 'S', &CMainFrame::OnSplit},
+        {false, CKeyEventProcessor::KeyF1, &CMainFrame::OnHelp},
+        {false, CKeyEventProcessor::KeyDelete, &CMainFrame::OnRemoveFile},
+    };
+    for (std::size_t i = 0; i < m_shortcuts.size(); ++i) {
+        const TShortcut& shortcut = shortcuts[i];
+        m_shortcuts[i] = m_keyProcessor->AddHandler(shortcut.ctrl, shortcut.keyCode);
+        m_shortcuts[i]->SetCallback([this, handler = shortcut.handler] {
+            if (!ShortcutsAllowed()) {
+                return;
+            }
+            wxCommandEvent event;
+            (this->*handler)(event);
+        });
+    }
+}
+
+bool CMainFrame::ShortcutsAllowed() const
+{
+    for (wxWindow* window : wxTopLevelWindows) {
+        const auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CMainFrame::AddFile(const wxString& path)
+{
+    m_fileList->AddFile(path);
+}
+
+void CMainFrame::AddChosenFiles(const std::vector<wxString>& paths)
+{
+    std::vector<std::wstring> sorted;
+    sorted.reserve(paths.size());
+    for (const wxString& path : paths) {
+        sorted.push_back(path.ToStdWstring());
+    }
+    SortNumerically(sorted);
+    for (const std::wstring& path : sorted) {
+        m_fileList->AddFile(path);
+    }
+    m_fileList->GetListBox()->SetFocus();
+}
+
+wxString CMainFrame::TitleProposal(const wxString& path)
+{
+    int slash = path.Find('/', true);
+    if (slash == wxNOT_FOUND) {
+        slash = path.Find('\\', true);
+    }
+    wxString name = slash == wxNOT_FOUND ? path : path.Mid(slash + 1);
+    if (name.length() > 4) {
+        name.RemoveLast(4);
+    }
+    return name;
+}
+
+void CMainFrame::OnAddFiles(wxCommandEvent& /*event*/)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_notebook->SetSelection(EPageFileList);
+    const wxString wildcard = text.Get(48) + " (*.mp3)|*.mp3|" + text.Get(49) + " (*.*)|*.*";
+    wxFileDialog dialog(this, text.Get(46), m_sourceDirectory, wxEmptyString, wildcard,
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE | wxFD_CHANGE_DIR, wxDefaultPosition,
+                        wxDefaultSize, "filedlg");
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    AddChosenFiles(std::vector<wxString>(paths.begin(), paths.end()));
+}
+
+void CMainFrame::OnRemoveFile(wxCommandEvent& /*event*/)
+{
+    if (m_notebook->GetSelection() == EPageFileList) {
+        m_fileList->RemoveSelectedFile();
+    }
+}
+
+void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
+{
+    // The split run (tool "Split", Ctrl+S) starts here.
+}
+
+void CMainFrame::OnJoin(wxCommandEvent& /*event*/)
+{
+    LogInfo(L"Start join with {} {}", m_strings->Get(0), m_strings->Get(4));
+}
+
+void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
+                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91);
+    wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
+    // Never larger than the screen the frame is on, so the OK button stays
+    // reachable also when the frame is maximised.
+    const int display = wxDisplay::GetFromWindow(this);
+    if (display != wxNOT_FOUND) {
+        const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+        size.DecTo(area.GetSize());
+    }
+    CHtmlDialog dialog(html, this, wxID_ANY, text.Get(90), wxDefaultPosition, size,
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnAbout(wxCommandEvent& /*event*/)
+{
+    CAboutDialog dialog(m_strings, this, wxID_ANY, m_strings->Get(25));
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnQuit(wxCommandEvent& /*event*/)
+{
+    Close(false);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& /*event*/)
+{
+    Destroy();
+}
+
+void CMainFrame::OnTrackLength(wxScrollEvent& event)
+{
+    if (m_trackLengthLabel == nullptr || m_splitPanel == nullptr) {
+        return;
+    }
+    const loc::CLocalStrings& text = *m_strings;
+    const bool fromToolBar = event.GetEventObject() == m_trackLengthSlider;
+    if (fromToolBar) {
+        m_splitPanel->SetTrackLengthSliderPosition(m_trackLengthSlider->GetValue());
+    }
+    const int seconds = m_splitPanel->GetTrackLength();
+    wxString label;
+    wxString status;
+    if (seconds > 90) {
+        const int minutes = seconds / 60;
+        label = fmt::format(L" {} {} ", minutes, text.Get(52));
+        status = loc::FormatText(text.Get(55), minutes);
+    } else {
+        label = fmt::format(L" {} {} ", seconds, text.Get(53));
+        status = loc::FormatText(text.Get(56), seconds);
+    }
+    m_trackLengthLabel->SetLabel(label);
+    SetStatusText(status);
+    if (!fromToolBar) {
+        m_trackLengthSlider->SetValue(m_splitPanel->GetTrackLengthSliderPosition());
+    }
+}
+
+void CMainFrame::OnFileListChanged(wxCommandEvent& event)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    const wxString path = event.GetString();
+    wxString status;
+    if (!path.empty()) {
+        if (event.GetInt() == 1) {
+            status = loc::FormatText(text.Get(50), path.ToStdWstring());
+            m_sourceDirectory = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
+        } else {
+            status = loc::FormatText(text.Get(51), path.ToStdWstring());
+        }
+    }
+    SetStatusText(status);
+    if (m_fileList->GetFileCount() > 0) {
+        m_toolBar->EnableTool(ID_SPLIT, true);
+        m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
+    } else {
+        m_toolBar->EnableTool(ID_SPLIT, false);
+    }
+}
+
+void CMainFrame::OnOptionsChanged(wxCommandEvent& /*event*/)
+{
+    m_id3TagPanel->SetProposalsForced(m_optionsPanel->IsSplitAllFilesSeparately());
+}

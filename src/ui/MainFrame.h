@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+class CID3TagPanel;
+class CKeyEventHandler;
+class CKeyEventProcessor;
+class CListBoxPanel;
+class COptionsPanel;
+class CSplitPanel;
+class wxCloseEvent;
+class wxCommandEvent;
+class wxNotebook;
+class wxProgressDialog;
+class wxScrollEvent;
+class wxSlider;
+class wxStaticText;
+class wxToolBar;
+
+namespace loc {
+class CLocalStrings;
+}
+
+// The program's only top-level window: a toolbar with the commands and the
+// track-length slider, a notebook with the four pages (file list, split
+// options, ID3 tag, options) and a status line. It carries out the commands,
+// keeps the source and destination directories, mirrors the track length
+// between its toolbar and the split options page, and registers the
+// keyboard shortcuts (Ctrl+O, Ctrl+S, F1, Delete) on the keyboard processor;
+// it has no menu bar and no accelerator table.
+//
+// Settings: reads "/General/DestinationDirectory" and "/General/SourceDirectory"
+// while it is built, writes "/General/Version", the two directories and the
+// toolbar's "/SplitOptions/TrackLengthSlider" when it is destroyed (if a
+// store exists); the pages read and write their own keys. Closing the frame
+// destroys it at once. GUI thread only.
+class CMainFrame : public wxFrame {
+public:
+    // Command and control ids. The tools' commands are menu/tool events;
+    // Ctrl+O, Ctrl+S, F1 and Delete run the same handlers.
+    enum EId {
+        ID_ADD_FILES = 1,
+        ID_REMOVE_FILE = 2,  // Delete key only; no tool
+        ID_SPLIT = 3,
+        ID_JOIN = 4,         // no control issues it
+        ID_HELP = 5,
+        ID_ABOUT = 6,
+        ID_QUIT = 7,
+        ID_TRACK_LENGTH_SLIDER = 8,
+        ID_NOTEBOOK = 13,
+    };
+
+    // Notebook pages.
+    enum EPage {
+        EPageFileList = 0,
+        EPageSplitOptions = 1,
+        EPageId3Tag = 2,
+        EPageOptions = 3,
+    };
+
+    CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings, std::shared_ptr<CKeyEventProcessor> keyProcessor,
+               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~CMainFrame() override;
+
+    // Hands one path to the file list (CListBoxPanel::AddFile), which keeps
+    // only MP3 files. The application calls it for each command-line
+    // argument, in order.
+    void AddFile(const wxString& path);
+
+    // What the add-files dialog does with a confirmed selection: adds the
+    // paths in natural order (NumericalStringCompare) and gives the list the
+    // focus.
+    void AddChosenFiles(const std::vector<wxString>& paths);
+
+    // The name proposed as title from a source path: the part after the last
+    // '/' (else after the last '\\'), without its last four characters (the
+    // ".mp3") when it is longer than four.
+    static wxString TitleProposal(const wxString& path);
+
+    const wxString& GetSourceDirectory() const { return m_sourceDirectory; }
+    const wxString& GetDestinationDirectory() const { return m_destinationDirectory; }
+
+    // The windows, for the split run and for tests.
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    CListBoxPanel* GetFileList() const { return m_fileList; }
+    CSplitPanel* GetSplitPanel() const { return m_splitPanel; }
+    CID3TagPanel* GetId3TagPanel() const { return m_id3TagPanel; }
+    COptionsPanel* GetOptionsPanel() const { return m_optionsPanel; }
+    wxSlider* GetTrackLengthSlider() const { return m_trackLengthSlider; }
+    wxStaticText* GetTrackLengthLabel() const { return m_trackLengthLabel; }
+
+private:
+    void CreateToolBarAndTools();
+    void CreatePages();
+    void RegisterShortcuts();
+    // Whether a shortcut may act now: not while one of the program's modal
+    // dialogs (splash, about, help) is open, whose keys reach the processor
+    // too.
+    bool ShortcutsAllowed() const;
+
+    void OnAddFiles(wxCommandEvent& event);
+    void OnRemoveFile(wxCommandEvent& event);
+    void OnSplit(wxCommandEvent& event);
+    void OnJoin(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnTrackLength(wxScrollEvent& event);
+    void OnFileListChanged(wxCommandEvent& event);
+    void OnOptionsChanged(wxCommandEvent& event);
+
+    // Shown only during a split run.
+    wxProgressDialog* m_progressDialog = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    CListBoxPanel* m_fileList = nullptr;
+    wxSlider* m_trackLengthSlider = nullptr;
+    wxStaticText* m_trackLengthLabel = nullptr;
+    wxToolBar* m_toolBar = nullptr;
+    // Proposed and last used destination of the track files.
+    wxString m_destinationDirectory;
+    // Where the add-files dialog starts: the directory of the last file added.
+    wxString m_sourceDirectory;
+    // The application's catalog, shared for the frame's life.
+    std::shared_ptr<loc::CLocalStrings> m_strings;
+    CID3TagPanel* m_id3TagPanel = nullptr;
+    CSplitPanel* m_splitPanel = nullptr;
+    COptionsPanel* m_optionsPanel = nullptr;
+    std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
+    // Keep the shortcuts registered while the frame lives.
+    std::array<std::shared_ptr<CKeyEventHandler>, 4> m_shortcuts;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,250 @@
+// The application object as wx's application: start-up with command-line
+// files, key events that no window handles reaching the shortcuts whatever
+// control has the focus, and the settings store over several runs.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "GuiTest.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "Version.h"
+#include "app/Korvane.h"
+#include "app/Settings.h"
+#include "ui/ID3TagPanel.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/ListBoxPanel.h"
+#include "ui/MainFrame.h"
+#include "ui/OptionsPanel.h"
+#include "ui/PageIds.h"
+#include "ui/SplitPanel.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = KORVANE_TEST_DATA_DIR;
+
+class KorvaneAppTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        m_config = std::make_unique<CScopedEnv>("XDG_CONFIG_HOME", (m_dir.Path() / "config").c_str());
+    }
+
+    void TearDown() override
+    {
+        CGuiTest::TearDown();
+        settings::CloseStore();
+    }
+
+    static CKorvane& App() { return *static_cast<CKorvane*>(wxTheApp); }
+
+    // One program run up to the main loop; the splash has come and gone.
+    CMainFrame* Start(const std::vector<wxString>& arguments = {})
+    {
+        EXPECT_TRUE(App().Start(arguments));
+        CMainFrame* frame = App().GetMainFrame();
+        EXPECT_NE(frame, nullptr);
+        if (frame != nullptr) {
+            frame->Raise();
+            EXPECT_TRUE(WaitFor([&] { return frame->IsShownOnScreen() && frame->GetScreenRect().width > 1; }));
+        }
+        return frame;
+    }
+
+    // The user closes the window; the program ends.
+    void Close(CMainFrame* frame)
+    {
+        frame->Close();
+        EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+        App().OnExit();
+    }
+
+    fs::path ConfigFile() const { return settings::StoreFilePath(); }
+
+    CTempDir m_dir;
+    std::unique_ptr<CScopedEnv> m_config;
+};
+
+TEST_F(KorvaneAppTest, CommandLineFilesAreListedInTheirOrder)
+{
+    // A path relative to the working directory is listed as absolute, so it
+    // still names the file after the add-files dialog changed directory.
+    const fs::path relative = fs::relative(kData / "speech3.mp3", fs::current_path());
+    CMainFrame* frame = Start({(kData / "speech2.mp3").string(), (kData / "speech1.mp3").string(),
+                               (kData / "README.md").string(), "", relative.string()});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFileList()->GetFiles(),
+              (std::vector<wxString>{(kData / "speech2.mp3").string(), (kData / "speech1.mp3").string(),
+                                     (kData / "speech3.mp3").string()}));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Added " + (kData / "speech3.mp3").string() + ".");
+    EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_SPLIT));
+    EXPECT_EQ(wxTopLevelWindows.size(), 1u) << "the splash is gone";
+    EXPECT_EQ(App().GetTopWindow(), frame);
+    Close(frame);
+    EXPECT_FALSE(fs::exists(ConfigFile())) << "a first start saves nothing";
+}
+
+TEST_F(KorvaneAppTest, WithoutArgumentsTheListStaysEmpty)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetFileList()->GetFileCount(), 0);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Welcome to Korvane!");
+    Close(frame);
+}
+
+TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
+{
+    CMainFrame* frame = Start({(kData / "speech1.mp3").string(), (kData / "speech2.mp3").string(),
+                               (kData / "speech3.mp3").string()});
+    ASSERT_NE(frame, nullptr);
+    struct TFocus {
+        const char* name;
+        int page;
+        std::function<wxWindow*()> control;
+    };
+    const std::vector<TFocus> targets = {
+        {"file list", CMainFrame::EPageFileList, [&] { return frame->GetFileList()->GetListBox(); }},
+        {"toolbar slider", CMainFrame::EPageFileList, [&] { return frame->GetTrackLengthSlider(); }},
+        {"split page slider", CMainFrame::EPageSplitOptions,
+         [&] { return frame->GetSplitPanel()->FindWindow(ID_SPLIT_TRACK_LENGTH); }},
+        {"ID3 title field", CMainFrame::EPageId3Tag, [&] { return frame->GetId3TagPanel()->FindWindow(ID_ID3_TITLE); }},
+        {"language choice", CMainFrame::EPageOptions,
+         [&] { return frame->GetOptionsPanel()->FindWindow(ID_OPTIONS_LANGUAGE); }},
+    };
+    CDialogInterceptor interceptor([](wxDialog&) { return int(wxID_CANCEL); });
+    wxUIActionSimulator simulator;
+    auto focus = [&](const TFocus& target) {
+        frame->GetNotebook()->SetSelection(target.page);
+        wxWindow* control = target.control();
+        if (control == nullptr) {
+            ADD_FAILURE() << "no control";
+            return;
+        }
+        control->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return control->HasFocus(); }));
+    };
+    for (const TFocus& target : targets) {
+        SCOPED_TRACE(target.name);
+        // Enabled controls only take the focus; the ID3 fields are locked
+        // under their default settings.
+        if (target.control() != nullptr) {
+            target.control()->GetParent()->Enable();
+            target.control()->Enable();
+        }
+
+        focus(target);
+        const int helps = interceptor.Count("CHtmlDialog");
+        simulator.Char(WXK_F1);
+        EXPECT_TRUE(WaitFor([&] { return interceptor.Count("CHtmlDialog") == helps + 1; })) << "F1";
+
+        focus(target);
+        const int fileDialogs = interceptor.Count("wxFileDialog");
+        simulator.Char('O', wxMOD_CONTROL);
+        EXPECT_TRUE(WaitFor([&] { return interceptor.Count("wxFileDialog") == fileDialogs + 1; })) << "Ctrl+O";
+        EXPECT_EQ(frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
+
+        focus(target);
+        const int files = frame->GetFileList()->GetFileCount();
+        simulator.Char(WXK_DELETE);
+        if (target.page == CMainFrame::EPageFileList) {
+            EXPECT_TRUE(WaitFor([&] { return frame->GetFileList()->GetFileCount() == files - 1; })) << "Delete";
+        } else {
+            // Give the key time to arrive, then check it changed nothing.
+            simulator.Char(WXK_F1);
+            WaitFor([&] { return interceptor.Count("CHtmlDialog") == helps + 2; });
+            EXPECT_EQ(frame->GetFileList()->GetFileCount(), files) << "Delete on another page";
+        }
+    }
+    Close(frame);
+}
+
+TEST_F(KorvaneAppTest, SettingsAreKeptOnlyFromRunsWithSavingOn)
+{
+    const fs::path source = m_dir.Path() / "Books";
+    WriteTextFile(ConfigFile(), "[General]\nSourceDirectory=" + source.string() +
+                                    "\nDestinationDirectory=/tracks\n[SplitOptions]\nTrackLengthSlider=20\n"
+                                    "[Options]\nSaveSettings=1\n");
+
+    // Saving on: the stored values come back, this run's are written.
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetSourceDirectory(), source.string());
+    EXPECT_EQ(frame->GetDestinationDirectory(), "/tracks");
+    EXPECT_EQ(frame->GetTrackLengthSlider()->GetValue(), 20);
+    frame->GetTrackLengthSlider()->SetValue(30);
+    wxScrollEvent moved(wxEVT_SCROLL_CHANGED, CMainFrame::ID_TRACK_LENGTH_SLIDER, 30);
+    moved.SetEventObject(frame->GetTrackLengthSlider());
+    frame->GetTrackLengthSlider()->GetEventHandler()->ProcessEvent(moved);
+    Close(frame);
+    const std::string saved = ReadTextFile(ConfigFile());
+    EXPECT_NE(saved.find("TrackLengthSlider=30"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Version=" KORVANE_VERSION_FULL), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SourceDirectory=" + source.string()), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SaveSettings=1"), std::string::npos) << saved;
+
+    // Saving off: the last saved values are loaded, nothing is written.
+    std::string off = saved;
+    off.replace(off.find("SaveSettings=1"), 14, "SaveSettings=0");
+    WriteTextFile(ConfigFile(), off);
+    frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTrackLengthSlider()->GetValue(), 30);
+    frame->AddFile((kData / "speech1.mp3").string());
+    frame->GetTrackLengthSlider()->SetValue(40);
+    frame->GetTrackLengthSlider()->GetEventHandler()->ProcessEvent(moved);
+    Close(frame);
+    EXPECT_EQ(ReadTextFile(ConfigFile()), off);
+}
+
+TEST_F(KorvaneAppTest, TheStoredLanguageIsAppliedAtStart)
+{
+    WriteTextFile(ConfigFile(), "[Options]\nLanguage=de\n");
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetNotebook()->GetPageText(CMainFrame::EPageOptions), "Optionen");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Willkommen bei Korvane!");
+    Close(frame);
+}
+
+TEST(KorvaneRouteTest, OnlyKeyEventsGoToTheProcessor)
+{
+    CKeyEventProcessor processor;
+    int ran = 0;
+    auto shortcut = processor.AddHandler(false, CKeyEventProcessor::KeyF1);
+    shortcut->SetCallback([&] { ++ran; });
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_F1;
+    wxKeyEvent up(wxEVT_KEY_UP);
+    up.m_keyCode = WXK_F1;
+    wxKeyEvent character(wxEVT_CHAR);
+    character.m_keyCode = WXK_F1;
+    wxCommandEvent command(wxEVT_MENU, WXK_F1);
+    EXPECT_TRUE(RouteKeyEvent(&processor, down));
+    EXPECT_TRUE(RouteKeyEvent(&processor, up));
+    EXPECT_FALSE(RouteKeyEvent(&processor, character));
+    EXPECT_FALSE(RouteKeyEvent(&processor, command));
+    EXPECT_TRUE(RouteKeyEvent(nullptr, down));
+    EXPECT_EQ(ran, 1);
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The main frame as a real window: the track-length mirror between toolbar
+// and split page, the file list's changes in status line, Split tool and
+// source directory, the commands, and the settings it writes when it goes.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+
+#include "GuiTest.h"
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+#include "Version.h"
+#include "app/Settings.h"
+#include "localization/LocalStrings.h"
+#include "ui/AboutDialog.h"
+#include "ui/HtmlDialog.h"
+#include "ui/HtmlWindow.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/ListBoxPanel.h"
+#include "ui/MainFrame.h"
+#include "ui/PageIds.h"
+#include "ui/SplitPanel.h"
+
+namespace {
+
+class MainFrameGuiTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        IsolateUserDirectories(m_dir.Path());
+        settings::OpenStore();  // empty: every window shows its defaults
+        m_frame = new CMainFrame(m_strings, m_keys);
+        m_frame->Show();
+        ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
+    }
+
+    void TearDown() override
+    {
+        CGuiTest::TearDown();
+        settings::CloseStore();
+    }
+
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+    bool SplitEnabled() const { return m_frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_SPLIT); }
+
+    // What a slider sends when the user drags it.
+    static void Drag(wxSlider* slider, int position, wxEventType type = wxEVT_SCROLL_THUMBTRACK)
+    {
+        slider->SetValue(position);
+        wxScrollEvent event(type, slider->GetId(), position, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void ProcessCommand(int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxSlider* PageSlider() const
+    {
+        return dynamic_cast<wxSlider*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_TRACK_LENGTH));
+    }
+
+    CTempDir m_dir;
+    std::shared_ptr<loc::CLocalStrings> m_strings = std::make_shared<loc::CLocalStrings>("en");
+    std::shared_ptr<CKeyEventProcessor> m_keys = std::make_shared<CKeyEventProcessor>();
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(MainFrameGuiTest, StartsWithWelcomeDefaultsAndSplitDisabled)
+{
+    EXPECT_EQ(m_frame->GetTitle(), "Korvane");
+    EXPECT_EQ(Status(), "Welcome to Korvane!");
+    EXPECT_FALSE(SplitEnabled());
+    EXPECT_EQ(m_frame->GetTrackLengthSlider()->GetValue(), 17);  // the page's default, 10 minutes
+    EXPECT_EQ(m_frame->GetTrackLengthLabel()->GetLabel(), " 10 min ");
+    EXPECT_EQ(m_frame->GetNotebook()->GetPageCount(), 4u);
+    EXPECT_EQ(m_frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
+    const std::vector<wxString> captions = {"Audiobook MP3 Files", "Split", "ID3 Tag", "Options"};
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        EXPECT_EQ(m_frame->GetNotebook()->GetPageText(i), captions[i]);
+        EXPECT_EQ(m_frame->GetNotebook()->GetPageImage(i), static_cast<int>(i));
+    }
+    EXPECT_EQ(m_keys->GetHandlerCount(), 4u);
+    EXPECT_GE(m_frame->GetClientSize().x, m_frame->GetToolBar()->GetBestSize().x) << "the whole toolbar is visible";
+}
+
+TEST_F(MainFrameGuiTest, EitherSliderMovesTheOtherWithLabelAndStatus)
+{
+    struct TCase {
+        const char* name;
+        bool fromToolBar;
+        int position;
+        const char* label;
+        const char* status;
+    };
+    const std::vector<TCase> cases = {
+        {"90 s stays in seconds", true, 8, " 90 s ", "Changed minimum track length to 90 seconds."},
+        {"120 s in minutes", true, 9, " 2 min ", "Changed minimum track length to 2 minutes."},
+        {"the shortest", false, 0, " 5 s ", "Changed minimum track length to 5 seconds."},
+        {"the longest", false, 97, " 90 min ", "Changed minimum track length to 90 minutes."},
+        {"page at 30 s", false, 5, " 30 s ", "Changed minimum track length to 30 seconds."},
+        {"toolbar at 25 min", true, 32, " 25 min ", "Changed minimum track length to 25 minutes."},
+    };
+    int notifications = 0;
+    m_frame->Bind(wxEVT_SCROLL_CHANGED, [&](wxScrollEvent& event) {
+        notifications += event.GetId() == ID_TRACK_LENGTH_NOTIFICATION ? 1 : 0;
+        event.Skip();
+    });
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = notifications;
+        Drag(c.fromToolBar ? m_frame->GetTrackLengthSlider() : PageSlider(), c.position,
+             c.fromToolBar ? wxEVT_SCROLL_THUMBTRACK : wxEVT_SCROLL_CHANGED);
+        EXPECT_EQ(m_frame->GetTrackLengthSlider()->GetValue(), c.position);
+        EXPECT_EQ(PageSlider()->GetValue(), c.position);
+        EXPECT_EQ(m_frame->GetSplitPanel()->GetTrackLengthSliderPosition(), c.position);
+        EXPECT_EQ(m_frame->GetTrackLengthLabel()->GetLabel(), c.label);
+        EXPECT_EQ(Status(), c.status);
+        // A toolbar move reaches the page without a notification coming back.
+        EXPECT_EQ(notifications - before, c.fromToolBar ? 0 : 1);
+    }
+}
+
+TEST_F(MainFrameGuiTest, ArrowKeysOnTheToolbarSliderMoveThePageSlider)
+{
+    wxSlider* slider = m_frame->GetTrackLengthSlider();
+    slider->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return slider->HasFocus(); }));
+    wxUIActionSimulator simulator;
+    simulator.Char(WXK_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return slider->GetValue() == 18; }));
+    EXPECT_TRUE(WaitFor([&] { return PageSlider()->GetValue() == 18; }));
+    EXPECT_EQ(m_frame->GetTrackLengthLabel()->GetLabel(), " 11 min ");
+}
+
+TEST_F(MainFrameGuiTest, FileListChangesShowInStatusSplitToolAndSourceDirectory)
+{
+    const std::filesystem::path books = m_dir.Path() / "Books";
+    const wxString part10 = (books / "Part 10.mp3").string();
+    const wxString part9 = (books / "Part 9.mp3").string();
+    m_frame->AddChosenFiles({part10, part9});
+    EXPECT_EQ(m_frame->GetFileList()->GetFiles(), (std::vector<wxString>{part9, part10}));
+    EXPECT_EQ(Status(), "Added " + part10 + ".");
+    EXPECT_EQ(m_frame->GetSourceDirectory(), books.string()) << "no trailing separator";
+    EXPECT_TRUE(SplitEnabled());
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetFileList()->GetListBox()->HasFocus(); }));
+
+    m_frame->AddFile("notes.txt");  // refused by the list: nothing changes
+    EXPECT_EQ(Status(), "Added " + part10 + ".");
+    EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 2);
+
+    m_frame->GetFileList()->GetListBox()->SetSelection(0);
+    m_frame->GetFileList()->RemoveSelectedFile();
+    EXPECT_EQ(Status(), "Removed " + part9 + ".");
+    EXPECT_TRUE(SplitEnabled());
+    m_frame->GetFileList()->RemoveSelectedFile();
+    EXPECT_EQ(Status(), "Removed " + part10 + ".");
+    EXPECT_FALSE(SplitEnabled()) << "the last entry is gone";
+    m_frame->AddFile(part9);
+    EXPECT_TRUE(SplitEnabled());
+    m_frame->GetFileList()->ClearFiles();
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(SplitEnabled());
+}
+
+TEST_F(MainFrameGuiTest, DeleteRemovesTheSelectedFileOnlyOnTheFileListPage)
+{
+    m_frame->AddFile("/books/a.mp3");
+    m_frame->AddFile("/books/b.mp3");
+    for (int page : {CMainFrame::EPageSplitOptions, CMainFrame::EPageId3Tag, CMainFrame::EPageOptions}) {
+        SCOPED_TRACE(page);
+        m_frame->GetNotebook()->SetSelection(page);
+        EXPECT_TRUE(m_keys->OnKeyDown(CKeyEventProcessor::KeyDelete));
+        EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 2);
+    }
+    m_frame->GetNotebook()->SetSelection(CMainFrame::EPageFileList);
+    EXPECT_TRUE(m_keys->OnKeyDown(CKeyEventProcessor::KeyDelete));
+    EXPECT_EQ(m_frame->GetFileList()->GetFiles(), (std::vector<wxString>{"/books/a.mp3"}));
+}
+
+TEST_F(MainFrameGuiTest, AddFilesCommandOpensTheFileDialogInTheSourceDirectory)
+{
+    m_frame->AddFile(wxString(KORVANE_TEST_DATA_DIR) + "/speech1.mp3");
+    m_frame->GetFileList()->ClearFiles();
+    m_frame->GetNotebook()->SetSelection(CMainFrame::EPageOptions);
+    wxString message;
+    wxString directory;
+    wxString wildcard;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+        if (files == nullptr) {
+            return int(wxID_NONE);
+        }
+        message = files->GetMessage();
+        directory = files->GetDirectory();
+        wildcard = files->GetWildcard();
+        return int(wxID_CANCEL);
+    });
+    ProcessCommand(CMainFrame::ID_ADD_FILES);
+    EXPECT_EQ(interceptor.Count("wxFileDialog"), 1);
+    EXPECT_EQ(m_frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
+    EXPECT_EQ(message, "Add audiobook files");
+    EXPECT_EQ(directory, KORVANE_TEST_DATA_DIR) << "where the last file was added from";
+    EXPECT_EQ(wildcard, "MP3 Files (*.mp3)|*.mp3|All Files (*.*)|*.*");
+    // (GTK's dialog reports no paths unless it was shown, so what happens
+    // with a confirmed choice is AddChosenFiles' test.)
+}
+
+TEST_F(MainFrameGuiTest, HelpShowsTheComposedPageAtATimesThreeTenthsTheFrame)
+{
+    m_frame->SetSize(500, 400);
+    wxString title;
+    wxString text;
+    wxSize size;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        auto* help = dynamic_cast<CHtmlDialog*>(&dialog);
+        if (help == nullptr) {
+            return int(wxID_NONE);
+        }
+        title = help->GetTitle();
+        text = help->GetView()->ToText();
+        size = help->GetSize();
+        return int(wxID_OK);
+    });
+    EXPECT_TRUE(m_keys->OnKeyDown(CKeyEventProcessor::KeyF1));
+    ASSERT_EQ(interceptor.Count("CHtmlDialog"), 1);
+    EXPECT_EQ(title, "Korvane Help");
+    EXPECT_TRUE(text.Strip(wxString::leading).StartsWith("Korvane " KORVANE_VERSION_SHORT "\n")) << text;
+    EXPECT_NE(text.Find(m_strings->Get(36)), wxNOT_FOUND);
+    EXPECT_NE(text.Find("https://korvane.example.org"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("Keyboard Shortcuts"), wxNOT_FOUND);
+    EXPECT_GE(size.x, 650);
+    EXPECT_GE(size.y, 520);
+}
+
+TEST_F(MainFrameGuiTest, AboutToolShowsTheAboutBoxAndQuitClosesTheFrame)
+{
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        if (dynamic_cast<CAboutDialog*>(&dialog) == nullptr) {
+            return int(wxID_NONE);
+        }
+        EXPECT_EQ(dialog.GetTitle(), "About Korvane");
+        EXPECT_EQ(dialog.GetParent(), m_frame);
+        return int(wxID_OK);
+    });
+    ProcessCommand(CMainFrame::ID_ABOUT);
+    EXPECT_EQ(interceptor.Count("CAboutDialog"), 1);
+
+    ProcessCommand(CMainFrame::ID_QUIT);
+    EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
+    EXPECT_EQ(m_keys->OnKeyDown(CKeyEventProcessor::KeyF1), false) << "the shortcuts went with the frame";
+}
+
+TEST_F(MainFrameGuiTest, ShortcutsWaitWhileAModalDialogIsOpen)
+{
+    // The about box is up: F1 must not stack a help window on it, nor
+    // Ctrl+O a file dialog.
+    std::vector<std::string> opened;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        opened.push_back(DialogClass(dialog));
+        return dynamic_cast<CAboutDialog*>(&dialog) != nullptr ? int(wxID_NONE) : int(wxID_CANCEL);
+    });
+    m_frame->CallAfter([&] {
+        auto* about = FindChild<CAboutDialog>(m_frame);
+        ASSERT_NE(about, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return about->IsModal(); }));
+        m_keys->OnKeyDown(CKeyEventProcessor::KeyF1);
+        m_keys->OnKeyDown(CKeyEventProcessor::KeyCtrl);
+        m_keys->OnKeyDown('O');
+        about->EndModal(wxID_OK);
+    });
+    ProcessCommand(CMainFrame::ID_ABOUT);
+    EXPECT_EQ(opened, (std::vector<std::string>{"CAboutDialog"}));
+    // Afterwards they act again.
+    EXPECT_TRUE(m_keys->OnKeyDown(CKeyEventProcessor::KeyF1));
+    EXPECT_EQ(opened, (std::vector<std::string>{"CAboutDialog", "CHtmlDialog"}));
+}
+
+TEST_F(MainFrameGuiTest, DestructionWritesVersionDirectoriesAndToolbarSlider)
+{
+    m_frame->AddFile("/books/Moby Dick/part 1.mp3");
+    Drag(m_frame->GetTrackLengthSlider(), 40);
+    m_frame->Destroy();
+    PumpEvents();
+    settings::CloseStore();
+    const std::string file = ReadTextFile(settings::StoreFilePath());
+    EXPECT_NE(file.find("Version=" KORVANE_VERSION_FULL), std::string::npos) << file;
+    EXPECT_NE(file.find("SourceDirectory=/books/Moby Dick"), std::string::npos) << file;
+    EXPECT_NE(file.find("DestinationDirectory="), std::string::npos) << file;
+    EXPECT_NE(file.find("TrackLengthSlider=40"), std::string::npos) << file;
+}
+
+TEST_F(MainFrameGuiTest, NothingIsWrittenWithoutAStore)
+{
+    settings::CloseStore();  // as after start-up with saving off
+    std::filesystem::remove(settings::StoreFilePath());
+    Drag(m_frame->GetTrackLengthSlider(), 40);
+    m_frame->Destroy();
+    PumpEvents();
+    EXPECT_FALSE(std::filesystem::exists(settings::StoreFilePath()));
+}
+
+} // namespace
