@@ -341,10 +341,7 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index)
     // That frame may not have been read yet (a cut by time follows the frame
     // that completes the track), so the most any frame can borrow is kept;
     // InsertSilence takes what the frame asks for.
-    std::vector<std::uint8_t> nextReservoir;
-    if (additionalSilence != 0) {
-        nextReservoir = CollectReservoirTail(chunks, index, kMaxMainDataBegin);
-    }
+    std::vector<std::uint8_t> nextReservoir = CollectReservoirTail(chunks, index, kMaxMainDataBegin);
 
     // Not the last track, even when no frame after the cut has been read
     // yet (a cut by time follows the frame that completes the track): a cut
@@ -503,16 +500,40 @@ std::span<const std::uint8_t> CMp3FileSplitter::FirstChunk() const
 std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint32_t& frameCount)
 {
     frameCount = 0;
-    if (additionalSilence == 0 || chunks.GetSize() < 4) {
+    if (chunks.GetSize() < 4) {
         return {};
     }
-    const std::uint32_t word = ReadHeaderWord(chunks.GetBytes().data());
-    const std::vector<std::uint8_t> silentFrame = MakeSilentFrame(word);
+    std::uint32_t word = ReadHeaderWord(chunks.GetBytes().data());
     const std::uint32_t silentFrameDuration = GetFrameMilliseconds(word);
+
+    // In front of a track whose first frame borrows bytes from the frames
+    // before the cut, silent frames carry those bytes, also when no silence
+    // was asked for: without them a decoder cannot decode that frame, drops
+    // its audio and may report an error.
+    std::size_t wanted = 0;
+    if (!append) {
+        wanted = GetMainDataBegin(FirstChunk());
+        if (wanted > reservoir->bytes.size()) {
+            wanted = 0;  // the source itself did not hold them
+        }
+        // A variable-bitrate track (it gets a Xing frame) takes them in one
+        // larger frame; a constant-bitrate one keeps its bitrate, or players
+        // would misjudge its length from the first frame.
+        while (vbr && wanted > GetDataAreaSize(word) && IncreaseBitrateIndex(word)) {
+        }
+    }
+    const std::vector<std::uint8_t> silentFrame = MakeSilentFrame(word);
     if (silentFrame.empty() || silentFrameDuration == 0) {
         return {};
     }
-    frameCount = additionalSilence / silentFrameDuration;
+    const std::uint32_t silenceFrames = additionalSilence / silentFrameDuration;
+    frameCount = silenceFrames;
+    std::span<const std::uint8_t> borrowed;
+    const std::size_t area = GetDataAreaSize(ReadHeaderWord(silentFrame.data()));
+    if (wanted > 0 && area > 0) {
+        borrowed = std::span<const std::uint8_t>(reservoir->bytes).last(wanted);
+        frameCount = std::max<std::uint32_t>(frameCount, static_cast<std::uint32_t>((wanted + area - 1) / area));
+    }
     if (frameCount == 0) {
         return {};
     }
@@ -524,12 +545,15 @@ std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint
     if (append) {
         LogInfo(L"Mp3FileSplitter: Appended {} silent frames with total duration of {} ms", frameCount,
                 frameCount * silentFrameDuration);
-    } else {
-        const std::span<const std::uint8_t> carried = reservoir->bytes;
-        const std::size_t borrowed = std::min<std::size_t>(GetMainDataBegin(FirstChunk()), carried.size());
-        PlaceReservoirTail(frames, silentFrame.size(), carried.last(borrowed));
+        return frames;
+    }
+    PlaceReservoirTail(frames, silentFrame.size(), borrowed);
+    if (silenceFrames != 0) {
         LogInfo(L"Mp3FileSplitter: Prepended {} silent frames with total duration of {} ms", frameCount,
                 frameCount * silentFrameDuration);
+    } else {
+        LogInfo(L"Mp3FileSplitter: Prepended {} silent frames carrying the {} bytes the first frame borrows",
+                frameCount, borrowed.size());
     }
     return frames;
 }

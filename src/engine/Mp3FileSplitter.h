@@ -79,7 +79,9 @@ public:
     void SetStatusNotifier(TStatusNotifier notifier);
     // Silence to put at each cut, ms: after the last frame of a track that is
     // followed by another, and before the first frame of every track but the
-    // first. Whole silent frames of the stream's own format; 0 inserts none.
+    // first. Whole silent frames of the stream's own format. With 0, only the
+    // one or two silent frames are put in front of a track that carry the
+    // bytes its first Layer III frame borrows from before the cut.
     void SetAdditionalSilenceDuration(unsigned milliseconds);
     // Files no track may replace: every source file of the run (this
     // splitter's own source is always protected). Compared by file identity,
@@ -113,7 +115,7 @@ private:
     int CloseTrackFile(bool complete);
     bool WouldReplaceProtectedFile(const std::wstring& path) const;
     // The silent frames InsertSilence puts before (prepend) or after the
-    // track's frames: n copies of a silent frame in the format of the track's
+    // track's frames: copies of a silent frame in the format of the track's
     // first frame; the ones in front end with the carried reservoir bytes.
     std::vector<std::uint8_t> InsertSilence(bool append, std::uint32_t& frameCount);
     void SendProgress(int percent);

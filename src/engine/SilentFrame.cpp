@@ -147,23 +147,62 @@ std::vector<std::uint8_t> CollectReservoirTail(const AudioChunks& chunks, std::s
     return tail;
 }
 
-void PlaceReservoirTail(std::vector<std::uint8_t>& frames, std::size_t frameSize,
+std::size_t GetDataAreaSize(std::uint32_t headerWord)
+{
+    const std::size_t offset = GetMainDataOffset(headerWord);
+    TMpegAudioHeader header;
+    if (offset == 0 || !ParseMpegAudioHeader(headerWord, header) || header.frameSize <= offset) {
+        return 0;
+    }
+    return header.frameSize - offset;
+}
+
+void SetMainDataBegin(std::span<std::uint8_t> frame, std::uint32_t value)
+{
+    const std::uint32_t word = ReadHeaderWord(frame.data());
+    const std::size_t at = kHeaderSize + ((word & kProtectionBit) == 0 ? kCrcSize : 0);
+    if (GetMpegHeaderFields(word).version == EMpeg1) {
+        frame[at] = static_cast<std::uint8_t>(value >> 1);
+        frame[at + 1] = static_cast<std::uint8_t>((frame[at + 1] & 0x7F) | (value & 1) << 7);
+    } else {
+        frame[at] = static_cast<std::uint8_t>(value);
+    }
+}
+
+bool PlaceReservoirTail(std::vector<std::uint8_t>& frames, std::size_t frameSize,
                         std::span<const std::uint8_t> tail)
 {
-    if (frameSize < kHeaderSize || frames.size() < frameSize || tail.empty()) {
-        return;
+    if (tail.empty()) {
+        return true;
     }
-    const std::size_t offset = GetMainDataOffset(ReadHeaderWord(frames.data()));
-    if (offset == 0 || offset >= frameSize) {
-        return;
+    if (frameSize < kHeaderSize || frames.size() < frameSize) {
+        return false;
     }
+    const std::uint32_t word = ReadHeaderWord(frames.data());
+    const std::size_t offset = GetMainDataOffset(word);
+    const std::size_t area = frameSize > offset ? frameSize - offset : 0;
     const std::size_t frameCount = frames.size() / frameSize;
+    if (offset == 0 || area == 0 || frameCount * area < tail.size()) {
+        return false;
+    }
+    // The bytes, as the end of the data areas' stream.
     std::size_t remaining = tail.size();
     for (std::size_t i = frameCount; i > 0 && remaining > 0; --i) {
         const std::size_t frameEnd = i * frameSize;
-        const std::size_t take = std::min(frameSize - offset, remaining);
+        const std::size_t take = std::min(area, remaining);
         std::copy(tail.begin() + static_cast<std::ptrdiff_t>(remaining - take),
-                  tail.begin() + static_cast<std::ptrdiff_t>(remaining), frames.begin() + static_cast<std::ptrdiff_t>(frameEnd - take));
+                  tail.begin() + static_cast<std::ptrdiff_t>(remaining),
+                  frames.begin() + static_cast<std::ptrdiff_t>(frameEnd - take));
         remaining -= take;
     }
+    // The chain: each frame's (empty) data begins where the bytes the next
+    // one must reach begin, so a decoder that keeps only the frame before
+    // (libmpg123) still holds all of them when the real frame comes.
+    std::size_t reach = tail.size();
+    for (std::size_t i = frameCount; i > 0 && reach > area; --i) {
+        reach -= area;
+        SetMainDataBegin(std::span<std::uint8_t>(frames).subspan((i - 1) * frameSize, frameSize),
+                         static_cast<std::uint32_t>(reach));
+    }
+    return true;
 }

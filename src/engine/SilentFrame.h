@@ -50,11 +50,19 @@ std::uint32_t GetMainDataBegin(std::span<const std::uint8_t> frame);
 std::vector<std::uint8_t> CollectReservoirTail(const AudioChunks& chunks, std::size_t endChunk,
                                                std::size_t count);
 
+// Bytes of the data area of a Layer III frame of this format without
+// padding; 0 for other layers and invalid words.
+std::size_t GetDataAreaSize(std::uint32_t headerWord);
+
 // Writes `tail` into the data areas of the concatenated copies of one silent
 // Layer III frame in `frames` (each `frameSize` bytes), so that it ends
 // exactly where the last frame ends, spreading backwards over as many frames
-// as it needs. What does not fit is dropped from the front: the decoder then
-// sees too short a reservoir and skips the first real frame, as it would at
-// the start of any stream. Does nothing for other layers.
-void PlaceReservoirTail(std::vector<std::uint8_t>& frames, std::size_t frameSize,
+// as it needs. Decoders such as libmpg123 keep only the frame before the
+// current one, together with the bytes that frame itself borrowed; so each
+// silent frame that is followed by a reach beyond its own data area gets a
+// main_data_begin pointing as far back as that reach goes (its data stays
+// empty: part2_3_length 0). The first frame keeps main_data_begin 0.
+// False, and nothing changed, when the bytes do not fit into the frames or
+// the frames are no Layer III frames; true for an empty tail.
+bool PlaceReservoirTail(std::vector<std::uint8_t>& frames, std::size_t frameSize,
                         std::span<const std::uint8_t> tail);

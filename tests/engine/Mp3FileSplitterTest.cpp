@@ -563,3 +563,33 @@ TEST(Mp3FileSplitterTest, InsertsSilenceAtEachCut)
     EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter: Appended 38 silent frames with total duration of 988 ms"));
     EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter:SetAdditionalSilenceDuration 1000 ms"));
 }
+
+TEST(Mp3FileSplitterTest, CarriesBorrowedBytesInFrontOfATrackWithoutSilence)
+{
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    run.fullLength = true;
+    run.script.Audio(150'000, kLoud);
+    // Track 2's first frame borrows 450 bytes: more than one data area (381).
+    run.script.MainDataBegin(kTimeTrackFrames, 450);
+    const auto frames = FakeFrames(run.script, true);
+    const std::vector<std::uint8_t> silent = MakeSilentFrame(ReadHeaderWord(frames[0].data()));
+    // The 450 bytes before the cut: 69 of frame 2295's data area, 381 of 2296's.
+    TBytes primer = Concat({TBytes(silent.begin(), silent.end()), TBytes(silent.begin(), silent.end())});
+    const auto& last = frames[kTimeTrackFrames - 1];
+    const auto& before = frames[kTimeTrackFrames - 2];
+    std::copy(last.begin() + 36, last.end(), primer.end() - 381);
+    std::copy(before.end() - 69, before.end(), primer.end() - 417 - 69);
+    // The second frame's empty data begins 69 bytes back (9 bits, MPEG-1).
+    primer[417 + 4] = 69 >> 1;
+    primer[417 + 5] = (69 & 1) << 7;
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    ASSERT_EQ(out.written.size(), 3u);
+    EXPECT_EQ(FileBytes(out.written[0]), JoinFrames(frames, 0, kTimeTrackFrames));
+    EXPECT_EQ(FileBytes(out.written[1]), Concat({primer, JoinFrames(frames, kTimeTrackFrames, 2 * kTimeTrackFrames)}));
+    // Track 3's first frame borrows nothing: nothing in front.
+    EXPECT_EQ(FileBytes(out.written[2]), JoinFrames(frames, 2 * kTimeTrackFrames, frames.size()));
+    EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter: Prepended 2 silent frames carrying the 450 bytes the first frame borrows"));
+}

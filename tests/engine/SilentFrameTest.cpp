@@ -140,19 +140,24 @@ TEST(SilentFrameTest, MovesReservoirBytesFromTheSourceIntoTheSilence)
     EXPECT_TRUE(CollectReservoirTail(chunks, 0, 511).empty());
 
     // Into three silent frames: the last frame's whole area, then the end
-    // of the one before; the first stays silent.
+    // of the one before; the first stays silent. The last one's (empty)
+    // data begins 124 bytes back, so that a decoder keeping only the frame
+    // before the real one still reaches all 255 bytes.
     const std::vector<std::uint8_t> silent = MakeSilentFrame(word);
     std::vector<std::uint8_t> silence;
     for (int i = 0; i < 3; ++i) {
         silence.insert(silence.end(), silent.begin(), silent.end());
     }
-    PlaceReservoirTail(silence, silent.size(), tail);
-    const TBytes expected = Concat({TBytes(silent.begin(), silent.end()), TBytes(silent.begin(), silent.begin() + 20),
-                                    TBytes(124, 0xA1), TBytes(silent.begin(), silent.begin() + 13), TBytes(131, 0xA2)});
+    EXPECT_TRUE(PlaceReservoirTail(silence, silent.size(), tail));
+    const TBytes header(silent.begin(), silent.begin() + 4);
+    const TBytes expected = Concat({TBytes(silent.begin(), silent.end()),          // frame 1
+                                    header, Zeros(9 + 7), TBytes(124, 0xA1),       // frame 2
+                                    header, {124}, Zeros(8), TBytes(131, 0xA2)});  // frame 3
     EXPECT_EQ(TBytes(silence.begin(), silence.end()), expected);
+    EXPECT_EQ(GetMainDataBegin(std::span(silence).last(144)), 124u);
 
-    // More than the silence holds: the front of the bytes is dropped.
+    // More than the silence holds: nothing is placed.
     std::vector<std::uint8_t> one(silent);
-    PlaceReservoirTail(one, silent.size(), tail);
-    EXPECT_EQ(TBytes(one.begin() + 13, one.end()), TBytes(131, 0xA2));
+    EXPECT_FALSE(PlaceReservoirTail(one, silent.size(), tail));
+    EXPECT_EQ(one, silent);
 }

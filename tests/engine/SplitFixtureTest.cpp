@@ -33,17 +33,25 @@ struct TParsed {
 };
 
 // An inserted silent frame: the silent frame of its own format, whose side
-// information (Layer III; everything for Layers I and II) is all zero; the
-// data area of a Layer III one may carry reservoir bytes.
+// information (Layer III; everything for Layers I and II) is all zero but
+// for main_data_begin; the data area of a Layer III one may carry reservoir
+// bytes.
 bool IsInsertedSilence(const TBytes& frame)
 {
-    const std::vector<std::uint8_t> silent = MakeSilentFrame(ReadHeaderWord(frame.data()));
+    const std::uint32_t word = ReadHeaderWord(frame.data());
+    const std::vector<std::uint8_t> silent = MakeSilentFrame(word);
     if (silent.size() != frame.size() || !std::equal(silent.begin(), silent.begin() + 4, frame.begin())) {
         return false;
     }
-    const std::size_t offset = GetMainDataOffset(ReadHeaderWord(frame.data()));
-    const auto end = offset == 0 ? frame.end() : frame.begin() + static_cast<std::ptrdiff_t>(offset);
-    return std::all_of(frame.begin() + 4, end, [](std::uint8_t b) { return b == 0; });
+    const std::size_t offset = GetMainDataOffset(word);
+    if (offset == 0) {
+        return std::all_of(frame.begin() + 4, frame.end(), [](std::uint8_t b) { return b == 0; });
+    }
+    // main_data_begin: byte 4 and, for MPEG-1, the top bit of byte 5.
+    const std::uint8_t mask = GetMpegHeaderFields(word).version == EMpeg1 ? 0x7F : 0xFF;
+    return (frame[5] & mask) == 0 &&
+           std::all_of(frame.begin() + 6, frame.begin() + static_cast<std::ptrdiff_t>(offset),
+                       [](std::uint8_t b) { return b == 0; });
 }
 
 TParsed Parse(const fs::path& path)

@@ -1,0 +1,569 @@
+#!/usr/bin/env python3
+"""End-to-end tests of korvane-split, checked by programs we did not write.
+
+Each test runs the command on the fixtures of tests/data in a fresh
+temporary directory, then asks outside clients about the tracks: ffmpeg
+(-xerror fails on any decode error), mpg123 -t (prints notes on bad data
+while exiting 0, so its output is read), ffprobe (durations, frame counts),
+mutagen (ID3v2.3 frames, the ID3v1.1 track byte). The MPEG frames are read
+with the small reader below, written apart from the program's own parser.
+
+Usage: test_split.py --exe KORVANE_SPLIT --data TESTS_DATA [unittest args]
+"""
+
+import argparse
+import math
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+EXE = ""
+DATA = ""
+
+# ---------------------------------------------------------------------------
+# MPEG audio frames (ISO/IEC 11172-3, 13818-3, MPEG-2.5)
+
+_BITRATES = {
+    (1, 1): [0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448],
+    (1, 2): [0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384],
+    (1, 3): [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+    (2, 1): [0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256],
+    (2, 2): [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160],
+    (2, 3): [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160],
+}
+_RATES = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+
+
+class Header:
+    def __init__(self, b):
+        w = int.from_bytes(b[:4], "big")
+        if (w >> 21) != 0x7FF:
+            raise ValueError("no sync")
+        self.version_bits = (w >> 19) & 3
+        layer_bits = (w >> 17) & 3
+        if self.version_bits == 1 or layer_bits == 0:
+            raise ValueError("reserved")
+        self.layer = 4 - layer_bits
+        self.crc = ((w >> 16) & 1) == 0
+        bitrate_index = (w >> 12) & 15
+        rate_index = (w >> 10) & 3
+        if bitrate_index in (0, 15) or rate_index == 3:
+            raise ValueError("free format or invalid")
+        self.padding = (w >> 9) & 1
+        self.mode = (w >> 6) & 3
+        self.mpeg1 = self.version_bits == 3
+        self.bitrate = _BITRATES[(1 if self.mpeg1 else 2, self.layer)][bitrate_index] * 1000
+        self.rate = _RATES[self.version_bits][rate_index]
+        if self.layer == 1:
+            self.size = (12 * self.bitrate // self.rate + self.padding) * 4
+            self.samples = 384
+        elif self.layer == 3 and not self.mpeg1:
+            self.size = 72 * self.bitrate // self.rate + self.padding
+            self.samples = 576
+        else:
+            self.size = 144 * self.bitrate // self.rate + self.padding
+            self.samples = 1152
+        self.side = (32 if self.mode != 3 else 17) if self.mpeg1 else (17 if self.mode != 3 else 9)
+
+    def data_offset(self):
+        return 4 + (2 if self.crc else 0) + self.side
+
+
+def read_items(data):
+    """The items of an MP3 file in order: (kind, bytes) with kind one of
+    'id3v2', 'id3v1', 'frame', 'junk' (junk bytes are gathered in runs)."""
+    items = []
+    i, n = 0, len(data)
+    junk = bytearray()
+
+    def flush_junk():
+        if junk:
+            items.append(("junk", bytes(junk)))
+            junk.clear()
+
+    while i < n:
+        if data[i:i + 3] == b"ID3" and i + 10 <= n:
+            size = (data[i + 6] << 21) | (data[i + 7] << 14) | (data[i + 8] << 7) | data[i + 9]
+            size += 10 + (10 if data[i + 5] & 0x10 else 0)
+            flush_junk()
+            items.append(("id3v2", data[i:i + size]))
+            i += size
+            continue
+        if data[i:i + 3] == b"TAG" and n - i == 128:
+            flush_junk()
+            items.append(("id3v1", data[i:]))
+            break
+        if data[i] == 0xFF and i + 4 <= n:
+            try:
+                h = Header(data[i:i + 4])
+                if i + h.size <= n:
+                    flush_junk()
+                    items.append(("frame", data[i:i + h.size]))
+                    i += h.size
+                    continue
+            except ValueError:
+                pass
+        junk.append(data[i])
+        i += 1
+    flush_junk()
+    return items
+
+
+def info_tag(frame):
+    """'Xing', 'Info' or None for a frame."""
+    h = Header(frame)
+    tag = frame[4 + h.side:4 + h.side + 4]
+    return tag.decode("latin-1") if tag in (b"Xing", b"Info") else None
+
+
+def is_inserted_silence(frame):
+    """A frame the program inserted as silence: no CRC, no padding, for
+    Layer III all-zero side information but for main_data_begin (its data
+    area may carry the bit reservoir of the frame after it), all zero after
+    the header otherwise."""
+    h = Header(frame)
+    if h.crc or h.padding:
+        return False
+    if h.layer != 3:
+        return not any(frame[4:])
+    mask = 0x7F if h.mpeg1 else 0xFF
+    return (frame[5] & mask) == 0 and not any(frame[6:h.data_offset()])
+
+
+class Track:
+    """One MP3 file read item by item."""
+
+    def __init__(self, path):
+        self.path = path
+        with open(path, "rb") as f:
+            self.data = f.read()
+        self.items = read_items(self.data)
+        frames = [b for kind, b in self.items if kind == "frame"]
+        self.info = None
+        if frames and info_tag(frames[0]):
+            self.info = frames[0]
+            frames = frames[1:]
+        self.silent = [f for f in frames if is_inserted_silence(f)]
+        self.audio = [f for f in frames if not is_inserted_silence(f)]
+        self.all_frames = frames
+
+    def kinds(self):
+        return [kind for kind, _ in self.items]
+
+    def seconds(self):
+        return sum(Header(f).samples / Header(f).rate for f in self.audio)
+
+
+# ---------------------------------------------------------------------------
+# Running programs
+
+
+def run(args, cwd, extra_env=None, shell_prefix=None):
+    env = dict(os.environ)
+    if extra_env:
+        env.update(extra_env)
+    cmd = [EXE] + list(args)
+    if shell_prefix:
+        cmd = ["bash", "-c", shell_prefix + ' exec "$@"', "bash"] + cmd
+    p = subprocess.run(cmd, cwd=cwd, capture_output=True, env=env)
+    return p.returncode, p.stdout.decode("utf-8"), p.stderr.decode("utf-8")
+
+
+def ffmpeg_errors(path):
+    p = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-xerror", "-i", path, "-f", "null", "-"],
+                       capture_output=True)
+    return "" if p.returncode == 0 and not p.stderr else (p.stderr.decode() or "exit %d" % p.returncode)
+
+
+def mpg123_notes(path):
+    """What mpg123 -t says beyond its banner; it exits 0 even on junk."""
+    p = subprocess.run(["mpg123", "-t", path], capture_output=True)
+    text = (p.stdout + p.stderr).decode("utf-8", "replace")
+    bad = [line for line in text.splitlines()
+           if any(word in line.lower() for word in ("error", "warning", "note:", "illegal", "resync", "skipped"))]
+    return "\n".join(bad)
+
+
+def ffprobe(path, entries, count=False):
+    args = ["ffprobe", "-v", "error"] + (["-count_frames"] if count else []) + \
+        ["-select_streams", "a:0", "-show_entries", entries, "-of", "default=nw=1:nk=1", path]
+    return subprocess.run(args, capture_output=True, check=True).stdout.decode().split()
+
+
+def decode_pcm(path):
+    """16-bit mono samples as ffmpeg decodes the file (no gapless trimming
+    applies: neither the tracks nor the CBR fixtures carry a LAME tag)."""
+    import array
+    out = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", path, "-f", "s16le", "-ac", "1", "-"],
+                         capture_output=True, check=True).stdout
+    return array.array("h", out)
+
+
+def tracks_of(directory):
+    names = sorted(n for n in os.listdir(directory) if n.endswith(".mp3"))
+    return [os.path.join(directory, n) for n in names]
+
+
+class TempDirTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="korvane-e2e-")
+        self.out = os.path.join(self.dir, "out")
+        os.mkdir(self.out)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def book(self, fixture, copies):
+        """Copies of a fixture in the temporary directory, as the parts of a book."""
+        names = []
+        for i in range(copies):
+            name = "part %d.mp3" % (i + 1)
+            shutil.copy(os.path.join(DATA, fixture), os.path.join(self.dir, name))
+            names.append(name)
+        return names
+
+    def split(self, args, expect=0):
+        code, out, err = run(["-q", "-o", "out"] + args, self.dir)
+        self.assertEqual(code, expect, err)
+        return tracks_of(self.out)
+
+    def assert_clean(self, track):
+        self.assertEqual(ffmpeg_errors(track), "", track)
+        self.assertEqual(mpg123_notes(track), "", track)
+
+
+# ---------------------------------------------------------------------------
+
+FIXTURES = [
+    # file, track length (s), VBR
+    ("tone-cbr.mp3", 7, False), ("tone-vbr.mp3", 7, True), ("tone-info.mp3", 7, False),
+    ("tone-32k.mp3", 2, False), ("tone-48k.mp3", 2, False), ("tone-22k.mp3", 2, False),
+    ("tone-8k.mp3", 2, False), ("tone-crc.mp3", 2, False), ("tone-mp2.mp3", 2, False),
+]
+
+
+class LosslessTest(TempDirTest):
+    """The audio frames of all tracks, tags, Xing frames and inserted
+    silence removed, are the source's audio frames byte for byte; every
+    track decodes cleanly; a VBR track's Xing frame counts what it holds."""
+
+    def test_every_fixture_merged_and_separate(self):
+        for fixture, length, vbr in FIXTURES:
+            source = Track(os.path.join(DATA, fixture))
+            for frame in source.audio:
+                self.assertFalse(is_inserted_silence(frame), fixture)  # or the check could not tell
+            for mode in ([], ["--separate"]):
+                with self.subTest(fixture=fixture, mode=mode):
+                    shutil.rmtree(self.out)
+                    os.mkdir(self.out)
+                    names = self.book(fixture, 2)
+                    tracks = self.split(["--preset", "time", "--track-length", str(length), "--insert-silence",
+                                         "--tags", "both"] + mode + names)
+                    self.assertGreaterEqual(len(tracks), 4)
+                    joined = []
+                    for i, path in enumerate(tracks):
+                        t = Track(path)
+                        self.assertEqual(t.kinds()[0], "id3v2", path)
+                        self.assertEqual(t.kinds()[-1], "id3v1", path)
+                        self.assertNotIn("junk", t.kinds(), path)
+                        self.assertEqual(bool(t.info), vbr, path)
+                        self.assertTrue(t.silent, path)
+                        joined += t.audio
+                        self.assert_clean(path)
+                        if vbr:
+                            self.check_xing(t)
+                    self.assertTrue(joined == source.audio * 2, "frames differ")
+
+    def check_xing(self, track):
+        """Frame and byte counts of the Xing frame against ffprobe and the file."""
+        h = Header(track.info)
+        at = 4 + h.side + 4
+        flags = int.from_bytes(track.info[at:at + 4], "big")
+        self.assertEqual(flags & 3, 3)
+        frames = int.from_bytes(track.info[at + 4:at + 8], "big")
+        size = int.from_bytes(track.info[at + 8:at + 12], "big")
+        counted = int(ffprobe(track.path, "stream=nb_read_frames", count=True)[0])
+        self.assertEqual(frames, counted, track.path)
+        self.assertEqual(frames, len(track.all_frames), track.path)
+        self.assertEqual(size, len(track.info) + sum(len(f) for f in track.all_frames), track.path)
+
+    def test_durations_add_up(self):
+        for fixture, length, _ in FIXTURES:
+            with self.subTest(fixture=fixture):
+                shutil.rmtree(self.out)
+                os.mkdir(self.out)
+                tracks = self.split(["--preset", "time", "--track-length", str(length), "--tags", "v2",
+                                     self.book(fixture, 1)[0]])
+                self.assertGreaterEqual(len(tracks), 2)
+                probe = lambda p: float(ffprobe(p, "format=duration")[0])
+                total = sum(probe(t) for t in tracks)
+                first = Header(Track(tracks[0]).audio[0])
+                frame = first.samples / first.rate
+                # The silent frames that carry the bytes a track's first
+                # frame borrows from before the cut (no silence was asked for).
+                carriers = sum(len(Track(t).silent) for t in tracks)
+                self.assertLessEqual(carriers, 2 * (len(tracks) - 1) if first.bitrate >= 64000 else 8 * len(tracks))
+                source = Track(os.path.join(DATA, fixture)).seconds()
+                # ffprobe estimates a CBR file's duration from its size.
+                self.assertAlmostEqual(total, source + carriers * frame, delta=len(tracks) * frame, msg=fixture)
+
+
+class TagTest(TempDirTest):
+    """mutagen reads back what the tags hold, non-ASCII texts included."""
+
+    def test_id3v23_and_id3v11(self):
+        from mutagen.id3 import ID3, ParseID3v1
+        source_dir = os.path.join(self.dir, "Quelle – Дорога")
+        os.mkdir(source_dir)
+        shutil.copy(os.path.join(DATA, "tone-cbr.mp3"), os.path.join(source_dir, "Kapitel 3 – Überfahrt.mp3"))
+        out = os.path.join(self.dir, "Ausgabe – Überfahrt")
+        os.mkdir(out)
+        title = "Kapitel 3 – Überfahrt nach Дорога"
+        code, stdout, err = run(["-o", out, "--preset", "time", "--track-length", "12", "--tags", "both",
+                                 "--title", title, "--artist", "Autorin Ärger", "--album", "Дорога",
+                                 "--genre", "Hörbuch", "--comment", "ein Kommentar", "--digits", "2",
+                                 "--prefix", "Teil/Дорога", "--playlist",
+                                 os.path.join(source_dir, "Kapitel 3 – Überfahrt.mp3")], self.dir)
+        self.assertEqual(code, 0, err)
+        names = sorted(n for n in os.listdir(out) if n.endswith(".mp3"))
+        # '/' is no character for a file name: the prefix gets a blank.
+        self.assertEqual(names, ["Teil Дорога 01.mp3", "Teil Дорога 02.mp3", "Teil Дорога 03.mp3"])
+        self.assertIn('Wrote "%s"\n' % os.path.join(out, names[0]), stdout)
+        with open(os.path.join(out, "Teil Дорога.m3u"), encoding="utf-8") as f:
+            self.assertEqual(f.read(), "".join(n + "\n" for n in names))
+        for number, name in enumerate(names, start=1):
+            path = os.path.join(out, name)
+            tag = ID3(path)
+            self.assertEqual(tag.version, (2, 3, 0))
+            self.assertEqual(str(tag["TIT2"]), "%s %02d" % (title, number))
+            self.assertEqual(str(tag["TPE1"]), "Autorin Ärger")
+            self.assertEqual(str(tag["TALB"]), "Дорога")
+            self.assertEqual(str(tag["TCON"]), "Hörbuch")
+            self.assertEqual(str(tag["TRCK"]), str(number))
+            self.assertEqual(tag.getall("COMM")[0].text[0], "ein Kommentar")
+            with open(path, "rb") as f:
+                data = f.read()
+            v1 = ParseID3v1(data[-128:])
+            self.assertEqual(str(v1["TIT2"]), ("%s %02d" % (title[:26], number)).encode("utf-16-le")[::2].decode("latin-1"))
+            self.assertEqual(str(v1["TRCK"]), str(number))
+            self.assertEqual(data[-3], 0)          # ID3v1.1: zero, then the track byte
+            self.assertEqual(data[-2], number)
+            self.assertEqual(data[-1], 101)        # genre Speech
+            # FFmpeg wants a byte order mark also in the COMM frame's empty
+            # description, which the tag layout leaves out; it then skips
+            # the comment (mutagen reads it, above). The audio must be clean.
+            errors = ffmpeg_errors(path).replace("Incorrect BOM value\n", "")
+            self.assertEqual(errors.replace("Error reading comment frame, skipped\n", ""), "", path)
+            self.assertEqual(mpg123_notes(path), "", path)
+
+
+class InsertedSilenceTest(TempDirTest):
+    """Inserted silence decodes to silence, and the real audio after it
+    decodes exactly as in the source: the silent frames carry the bit
+    reservoir that the track's first frame borrows."""
+
+    def test_silence_and_reservoir(self):
+        name = self.book("tone-cbr.mp3", 1)[0]
+        source_pcm = decode_pcm(os.path.join(self.dir, name))
+        tracks = self.split(["--preset", "time", "--track-length", "7", "--insert-silence", "--tags", "none", name])
+        self.assertEqual(len(tracks), 5)
+        before = 0  # source frames in the tracks before
+        for i, path in enumerate(tracks):
+            t = Track(path)
+            self.assert_clean(path)
+            pcm = decode_pcm(path)
+            lead = 0
+            for f in t.all_frames:
+                if not is_inserted_silence(f):
+                    break
+                lead += 1
+            self.assertEqual(lead, 0 if i == 0 else 38, path)
+            self.assertEqual(len(t.silent), (38 if i < len(tracks) - 1 else 0) + lead, path)
+            self.assertEqual(max(map(abs, pcm[:lead * 1152]), default=0), 0, path)
+            if i > 0:
+                # The first real frame has no overlap partner before it; from
+                # the second on, every sample is the source's.
+                start = (lead + 1) * 1152
+                count = (len(t.audio) - 2) * 1152
+                ours = pcm[start:start + count]
+                theirs = source_pcm[(before + 1) * 1152:(before + 1) * 1152 + count]
+                self.assertEqual(len(ours), count)
+                self.assertTrue(ours == theirs, "%s decodes differently from the source" % path)
+            before += len(t.audio)
+
+
+def speech_pauses():
+    pauses = {}
+    with open(os.path.join(DATA, "speech-pauses.txt")) as f:
+        for line in f:
+            name, start, end = line.split()
+            pauses.setdefault(name, []).append((float(start), float(end)))
+    return pauses
+
+
+LAME_DELAY = 1105 / 44100  # the decoded signal is this much later than the source signal
+
+
+class PauseCutTest(TempDirTest):
+    """In pause mode every cut lies inside a pause."""
+
+    def cut_times(self, tracks):
+        times, t = [], 0.0
+        for path in tracks[:-1]:
+            t += Track(path).seconds()
+            times.append(t)
+        return times
+
+    def test_tone_bursts(self):
+        name = self.book("tone-cbr.mp3", 1)[0]
+        tracks = self.split(["--min-silence", "500", "--track-length", "4", "--tags", "none", name])
+        cuts = self.cut_times(tracks)
+        self.assertGreaterEqual(len(cuts), 3)
+        for cut in cuts:
+            # Silence in the source from 3n to 3n + 1 s, in the decoded
+            # signal that plus the codec delay.
+            n = math.floor(cut / 3)
+            self.assertGreaterEqual(cut, 3 * n + LAME_DELAY, cut)
+            self.assertLessEqual(cut, 3 * n + 1 + LAME_DELAY, cut)
+
+    def test_speech_book(self):
+        pauses = speech_pauses()
+        # The podcast preset's high noise level takes the quiet ends of this
+        # recording's syllables for silence and may cut inside a sentence:
+        # that is what the automatic level is for.
+        for preset in (["--preset", "audiobook"], ["--noise", "auto"], ["--noise", "auto", "--min-silence", "800"]):
+            with self.subTest(preset=preset):
+                shutil.rmtree(self.out)
+                os.mkdir(self.out)
+                names = []
+                for part in ("speech1.mp3", "speech2.mp3", "speech3.mp3"):
+                    shutil.copy(os.path.join(DATA, part), os.path.join(self.dir, part))
+                    names.append(part)
+                tracks = self.split(preset + ["--track-length", "20", "--tags", "none"] + names)
+                cuts = self.cut_times(tracks)
+                self.assertGreaterEqual(len(cuts), 5, preset)
+                part_seconds = Track(os.path.join(DATA, "speech1.mp3")).seconds()
+                for cut in cuts:
+                    part = names[int(cut // part_seconds)]
+                    local = cut - (cut // part_seconds) * part_seconds - LAME_DELAY
+                    inside = [p for p in pauses[part] if p[0] <= local <= p[1]]
+                    self.assertTrue(inside, "cut at %.3f s of %s lies in no pause" % (local, part))
+
+
+class BadInputTest(TempDirTest):
+    """Bad files end with their status and message; what was written stays."""
+
+    def write(self, name, data):
+        with open(os.path.join(self.dir, name), "wb") as f:
+            f.write(data)
+        return name
+
+    def test_bad_files(self):
+        rng = random.Random(7)
+        junk = bytes(rng.getrandbits(8) for _ in range(60000)).replace(b"\xff", b"\x00")
+        with open(os.path.join(DATA, "tone-cbr.mp3"), "rb") as f:
+            good = f.read()
+        id3 = good[:239]
+        cases = [
+            # name, bytes, exit status, message, tracks
+            ("junk", junk, 15, "Input audio file is corrupt.", 0),
+            ("tag only", id3, 15, "Input audio file is corrupt.", 0),
+            ("empty", b"", 0, None, 0),
+            ("cut in a frame", good[:300000], 0, None, 3),
+            ("junk in the middle", good[:200000] + junk[:3000] + good[200000:], 0, None, 5),
+            # Ten MiB of junk make the decoder give up: the tracks before stay.
+            ("junk at the end", good[:-128] + bytes(11 * 1024 * 1024), 15, "Input audio file is corrupt.", 5),
+        ]
+        for name, data, status, message, count in cases:
+            with self.subTest(case=name):
+                shutil.rmtree(self.out)
+                os.mkdir(self.out)
+                self.write("bad.mp3", data)
+                code, out, err = run(["-o", "out", "--preset", "time", "--track-length", "7", "bad.mp3"], self.dir)
+                self.assertEqual(code, status, err)
+                if message:
+                    self.assertEqual(err, "korvane-split: %s\n" % message)
+                tracks = tracks_of(self.out)
+                self.assertEqual(len(tracks), count, name)
+                for path in tracks:
+                    self.assert_clean(path)
+
+
+class WriteFailureTest(TempDirTest):
+    """A destination that cannot take the tracks ends the run with a write
+    error; the tracks written before stay whole."""
+
+    def mount_tmpfs(self, options):
+        if os.geteuid() != 0:
+            return None
+        target = os.path.join(self.dir, "mnt")
+        os.mkdir(target)
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", options, "tmpfs", target], capture_output=True).returncode:
+            return None
+        self.addCleanup(lambda: subprocess.run(["umount", "-l", target], capture_output=True))
+        return target
+
+    def test_missing_destination(self):
+        name = self.book("tone-cbr.mp3", 1)[0]
+        code, out, err = run(["-o", "nowhere", name], self.dir)
+        self.assertEqual(code, 3)
+        self.assertEqual(err, "korvane-split: Directory nowhere not found.\n")
+
+    def test_read_only_destination(self):
+        name = self.book("tone-cbr.mp3", 1)[0]
+        target = self.mount_tmpfs("ro,size=64k")
+        if target is None:
+            target = os.path.join(self.dir, "ro")
+            os.mkdir(target)
+            os.chmod(target, 0o555)
+            if os.geteuid() == 0:
+                self.skipTest("root ignores permissions and no read-only mount could be made")
+        code, out, err = run(["-o", target, name], self.dir)
+        self.assertEqual(code, 13, err)
+        self.assertEqual(err, "korvane-split: Error writing file.\n")
+        self.assertEqual(os.listdir(target), [])
+
+    def test_full_disk(self):
+        name = self.book("tone-cbr.mp3", 1)[0]
+        source = Track(os.path.join(self.dir, name))
+        target = self.mount_tmpfs("size=300k")
+        prefix = None
+        if target is None:
+            # A file-size limit instead: writes beyond it fail (EFBIG) once
+            # SIGXFSZ is ignored. 200 KiB.
+            target = self.out
+            prefix = "trap '' XFSZ; ulimit -f 200;"
+        code, out, err = run(["-o", target, "--preset", "time", "--track-length", "10", "--tags", "both", name],
+                             self.dir, shell_prefix=prefix)
+        self.assertEqual(code, 13, err)
+        self.assertEqual(err, "korvane-split: Error writing file.\n")
+        tracks = tracks_of(target)
+        self.assertGreaterEqual(len(tracks), 1)
+        self.assertEqual(out.count("Wrote"), len(tracks))
+        # Every track left is whole: it decodes, and its frames are the source's.
+        offset = 0
+        for path in tracks:
+            t = Track(path)
+            self.assertEqual(t.kinds()[-1], "id3v1", path)
+            self.assert_clean(path)
+            self.assertTrue(t.audio == source.audio[offset:offset + len(t.audio)], path)
+            offset += len(t.audio)
+        self.assertLess(offset, len(source.audio))
+
+
+def main():
+    global EXE, DATA
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--data", required=True)
+    args, rest = parser.parse_known_args()
+    EXE, DATA = os.path.abspath(args.exe), os.path.abspath(args.data)
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
