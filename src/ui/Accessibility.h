@@ -17,6 +17,12 @@ class wxWindow;
 // other toolkits.
 void SetAccessibleName(wxWindow* window, const wxString& name);
 
-// The name set above (or the toolkit's own), as assistive technology reads
-// it; empty when there is none. For tests.
+// A text a screen reader adds after the name and the value, for a control
+// whose value alone says little: a slider reports its position ("17"), the
+// description what it means ("10 min"). Set it again whenever it changes.
+void SetAccessibleDescription(wxWindow* window, const wxString& description);
+
+// The name and description as assistive technology reads them; empty when
+// there is none. For tests.
 wxString GetAccessibleName(const wxWindow* window);
+wxString GetAccessibleDescription(const wxWindow* window);

@@ -69,7 +69,8 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     const wxSizerFlags inRow = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
     languageRow->Add(languageLabel, inRow);
     languageRow->Add(m_language, inRow);
-    general->Add(languageRow, wxSizerFlags(0).Border(wxALL, 0));
+    // The row's own border lines the caption up with the check boxes below.
+    general->Add(languageRow, wxSizerFlags(0).Border(wxLEFT | wxRIGHT | wxTOP, kBorder - kInnerBorder));
     general->Add(m_saveSettings, checkBoxFlags);
     general->Add(m_createPlayList, checkBoxFlags);
 

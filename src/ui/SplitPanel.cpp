@@ -344,7 +344,9 @@ void CSplitPanel::NoiseLevelChanged()
 
 void CSplitPanel::MinimumDurationChanged()
 {
-    m_minimumDurationLabel->SetLabelText(Fill("%d %s", m_minimumDuration->GetValue(), m_textMilliseconds));
+    const wxString duration = Fill("%d %s", m_minimumDuration->GetValue(), m_textMilliseconds);
+    m_minimumDurationLabel->SetLabelText(duration);
+    SetAccessibleDescription(m_minimumDuration, duration);
     if (m_minimumDuration->GetValue() != m_presetMinimumDuration && GetPreset() != EPresetCustom) {
         SwitchToCustom();
         ApplyPreset(EPresetCustom);
@@ -364,6 +366,8 @@ void CSplitPanel::RefreshTrackLengthLabel()
         label = Fill("%d %s ", seconds / 60, m_textMinutes);
     }
     m_trackLengthLabel->SetLabelText(label);
+    // The slider itself tells a screen reader only its position.
+    SetAccessibleDescription(m_trackLength, label.Strip(wxString::both));
 }
 
 void CSplitPanel::UpdateSilenceControls()

@@ -12,6 +12,7 @@
 #include <wx/slider.h>
 
 #include "PageTestSupport.h"
+#include "ui/Accessibility.h"
 #include "ui/PageIds.h"
 #include "ui/SplitPanel.h"
 
@@ -135,6 +136,20 @@ TEST_F(SplitPanelTest, ArrowKeyOnTheSliderMovesItAndTellsTheFrame)
     ASSERT_FALSE(m_notifications.empty());
     EXPECT_EQ(m_notifications.back(), 18);
     EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook) << "track length is no preset value";
+}
+
+TEST_F(SplitPanelTest, SlidersTellScreenReadersWhatTheirPositionMeans)
+{
+    Build();
+    EXPECT_EQ(GetAccessibleName(TrackLength()), "Track Length");
+    EXPECT_EQ(GetAccessibleName(MinimumDuration()), "Minimum Duration");
+    EXPECT_EQ(GetAccessibleName(NoiseLevel()), "Noise Level");
+    EXPECT_EQ(GetAccessibleDescription(TrackLength()), "10 min");
+    EXPECT_EQ(GetAccessibleDescription(MinimumDuration()), "1400 ms");
+    Drag(TrackLength(), 0);
+    EXPECT_EQ(GetAccessibleDescription(TrackLength()), "as short as possible");
+    Drag(MinimumDuration(), 2000);
+    EXPECT_EQ(GetAccessibleDescription(MinimumDuration()), "2000 ms");
 }
 
 TEST_F(SplitPanelTest, FrameSetsThePositionWithoutAnEcho)
