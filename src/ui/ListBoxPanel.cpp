@@ -30,6 +30,7 @@ const wxSize kButtonBitmapSize(24, 24);
 constexpr int kButtonBorder = 3;
 constexpr int kListBorder = 3;
 constexpr int kMinimumHeight = 200;
+const wxSize kInitialListSize(400, 200);
 
 // An MP3 file name: more than the extension alone, and the extension in any
 // case.
@@ -73,6 +74,9 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_list = new wxListBox(this, ID_FILE_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
     SetAccessibleName(m_list, text.Get(kTextFileList));
+    // Room for its scroll bars until the sizer lays the page out: GTK
+    // complains when it must fit them into the list's tiny default size.
+    m_list->SetSize(kInitialListSize);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     const wxSizerFlags buttonFlags = wxSizerFlags(0).Border(wxALL, kButtonBorder);
