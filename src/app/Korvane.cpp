@@ -49,14 +49,20 @@ CKorvane::CKorvane()
 
 CKorvane::~CKorvane() = default;
 
-bool RouteKeyEvent(CKeyEventProcessor* processor, const wxEvent& event)
+bool CKeyEventRouter::Route(CKeyEventProcessor* processor, const wxEvent& event)
 {
     const wxEventType type = event.GetEventType();
     if (type != wxEVT_KEY_DOWN && type != wxEVT_KEY_UP) {
         return false;
     }
+    const int keyCode = static_cast<const wxKeyEvent&>(event).GetKeyCode();
+    const long timestamp = event.GetTimestamp();
+    TKey& last = type == wxEVT_KEY_DOWN ? m_lastDown : m_lastUp;
+    if (timestamp != 0 && keyCode == last.keyCode && timestamp == last.timestamp) {
+        return true;
+    }
+    last = {keyCode, timestamp};
     if (processor != nullptr) {
-        const int keyCode = static_cast<const wxKeyEvent&>(event).GetKeyCode();
         if (type == wxEVT_KEY_DOWN) {
             processor->OnKeyDown(keyCode);
         } else {
@@ -68,7 +74,7 @@ bool RouteKeyEvent(CKeyEventProcessor* processor, const wxEvent& event)
 
 bool CKorvane::ProcessEvent(wxEvent& event)
 {
-    if (RouteKeyEvent(m_keyProcessor.get(), event)) {
+    if (m_keyRouter.Route(m_keyProcessor.get(), event)) {
         return false;
     }
     // wx's own application-level handling (queued calls such as

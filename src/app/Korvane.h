@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/event.h>
 #include <wx/string.h>
 
 class CKeyEventProcessor;
@@ -12,6 +13,33 @@ class CMainFrame;
 namespace loc {
 class CLocalStrings;
 }
+
+// Passes each key press and release once to the keyboard processor
+// (OnKeyDown, OnKeyUp).
+//
+// Once: GTK offers a key that a control left unhandled to the control's
+// parent widgets too, and wx then reports the same press again from the
+// parent window (a key pressed on the notebook's tabs comes from the
+// notebook, then from its parent panel, after the shortcut's modal dialog
+// has closed). Without care a shortcut would act twice: two help windows,
+// two files removed by one Delete. A repeat is recognised by its key code
+// and X timestamp, compared with the last press (or release) passed on;
+// events without a timestamp (made in code) are always passed on.
+class CKeyEventRouter {
+public:
+    // Returns whether the event is a key-down or key-up event (passed on or
+    // recognised as a repeat); other events are left alone. A null
+    // processor takes nothing.
+    bool Route(CKeyEventProcessor* processor, const wxEvent& event);
+
+private:
+    struct TKey {
+        int keyCode = 0;
+        long timestamp = 0;
+    };
+    TKey m_lastDown;
+    TKey m_lastUp;
+};
 
 // The application object of the desktop program. It owns what lives for the
 // whole process (the string catalog and the keyboard processor), opens the
@@ -50,11 +78,7 @@ public:
 private:
     std::shared_ptr<loc::CLocalStrings> m_strings;
     std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
+    CKeyEventRouter m_keyRouter;
 };
-
-// Passes a key-down or key-up event's key code to the processor (OnKeyDown,
-// OnKeyUp). Returns whether the event was one of the two; other events are
-// left alone. A null processor takes nothing.
-bool RouteKeyEvent(CKeyEventProcessor* processor, const wxEvent& event);
 
 wxDECLARE_APP(CKorvane);

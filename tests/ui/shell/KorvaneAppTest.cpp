@@ -24,6 +24,8 @@
 #include "Version.h"
 #include "app/Korvane.h"
 #include "app/Settings.h"
+#include "ui/HtmlDialog.h"
+#include "ui/HtmlWindow.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/ListBoxPanel.h"
@@ -115,7 +117,7 @@ TEST_F(KorvaneAppTest, WithoutArgumentsTheListStaysEmpty)
 TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
 {
     CMainFrame* frame = Start({(kData / "speech1.mp3").string(), (kData / "speech2.mp3").string(),
-                               (kData / "speech3.mp3").string()});
+                               (kData / "speech3.mp3").string(), (kData / "tone-cbr.mp3").string()});
     ASSERT_NE(frame, nullptr);
     struct TFocus {
         const char* name;
@@ -123,6 +125,7 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         std::function<wxWindow*()> control;
     };
     const std::vector<TFocus> targets = {
+        {"notebook tabs", CMainFrame::EPageFileList, [&] { return frame->GetNotebook(); }},
         {"file list", CMainFrame::EPageFileList, [&] { return frame->GetFileList()->GetListBox(); }},
         {"toolbar slider", CMainFrame::EPageFileList, [&] { return frame->GetTrackLengthSlider(); }},
         {"split page slider", CMainFrame::EPageSplitOptions,
@@ -131,8 +134,28 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         {"language choice", CMainFrame::EPageOptions,
          [&] { return frame->GetOptionsPanel()->FindWindow(ID_OPTIONS_LANGUAGE); }},
     };
-    CDialogInterceptor interceptor([](wxDialog&) { return int(wxID_CANCEL); });
+    // The help window opens for real and is closed with Escape: keys that
+    // reach the program while it is up are what once made a single F1
+    // come back for a second help window. Other dialogs are answered at
+    // once.
+    int helpWindows = 0;
     wxUIActionSimulator simulator;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        auto* help = dynamic_cast<CHtmlDialog*>(&dialog);
+        if (help == nullptr) {
+            return int(wxID_CANCEL);
+        }
+        ++helpWindows;
+        help->CallAfter([help, &simulator] {
+            WaitFor([help] { return help->IsShownOnScreen() && help->GetView()->HasFocus(); });
+            simulator.Char(WXK_ESCAPE);
+            WaitFor([help] { return !help->IsModal(); });
+        });
+        return int(wxID_NONE);
+    });
+    // Lets the key's events arrive, and any repeat of them, then checks the
+    // count.
+    auto settle = [] { WaitFor([] { return false; }, 250); };
     auto focus = [&](const TFocus& target) {
         frame->GetNotebook()->SetSelection(target.page);
         wxWindow* control = target.control();
@@ -153,14 +176,18 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         }
 
         focus(target);
-        const int helps = interceptor.Count("CHtmlDialog");
+        const int helps = helpWindows;
         simulator.Char(WXK_F1);
-        EXPECT_TRUE(WaitFor([&] { return interceptor.Count("CHtmlDialog") == helps + 1; })) << "F1";
+        EXPECT_TRUE(WaitFor([&] { return helpWindows == helps + 1; })) << "F1";
+        settle();
+        EXPECT_EQ(helpWindows, helps + 1) << "F1 once";
 
         focus(target);
         const int fileDialogs = interceptor.Count("wxFileDialog");
         simulator.Char('O', wxMOD_CONTROL);
         EXPECT_TRUE(WaitFor([&] { return interceptor.Count("wxFileDialog") == fileDialogs + 1; })) << "Ctrl+O";
+        settle();
+        EXPECT_EQ(interceptor.Count("wxFileDialog"), fileDialogs + 1) << "Ctrl+O once";
         EXPECT_EQ(frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
 
         focus(target);
@@ -168,10 +195,10 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         simulator.Char(WXK_DELETE);
         if (target.page == CMainFrame::EPageFileList) {
             EXPECT_TRUE(WaitFor([&] { return frame->GetFileList()->GetFileCount() == files - 1; })) << "Delete";
+            settle();
+            EXPECT_EQ(frame->GetFileList()->GetFileCount(), files - 1) << "one file per Delete";
         } else {
-            // Give the key time to arrive, then check it changed nothing.
-            simulator.Char(WXK_F1);
-            WaitFor([&] { return interceptor.Count("CHtmlDialog") == helps + 2; });
+            settle();
             EXPECT_EQ(frame->GetFileList()->GetFileCount(), files) << "Delete on another page";
         }
     }
@@ -226,25 +253,65 @@ TEST_F(KorvaneAppTest, TheStoredLanguageIsAppliedAtStart)
     Close(frame);
 }
 
-TEST(KorvaneRouteTest, OnlyKeyEventsGoToTheProcessor)
+wxKeyEvent Key(wxEventType type, int keyCode, long timestamp)
+{
+    wxKeyEvent event(type);
+    event.m_keyCode = keyCode;
+    event.SetTimestamp(timestamp);
+    return event;
+}
+
+TEST(KeyEventRouterTest, PassesEachKeyPressOnceAndNothingElse)
+{
+    struct TCase {
+        const char* name;
+        std::vector<wxKeyEvent> events;
+        int helps;  // times the F1 shortcut ran
+    };
+    const std::vector<TCase> cases = {
+        {"one press", {Key(wxEVT_KEY_DOWN, WXK_F1, 100)}, 1},
+        {"the same press from the parent window",
+         {Key(wxEVT_KEY_DOWN, WXK_F1, 100), Key(wxEVT_KEY_DOWN, WXK_F1, 100)}, 1},
+        {"... also after its release and another key in between",
+         {Key(wxEVT_KEY_DOWN, WXK_F1, 100), Key(wxEVT_KEY_UP, WXK_F1, 106), Key(wxEVT_KEY_UP, WXK_ESCAPE, 900),
+          Key(wxEVT_KEY_DOWN, WXK_F1, 100)},
+         1},
+        {"two presses", {Key(wxEVT_KEY_DOWN, WXK_F1, 100), Key(wxEVT_KEY_DOWN, WXK_F1, 180)}, 2},
+        {"events made in code have no timestamp",
+         {Key(wxEVT_KEY_DOWN, WXK_F1, 0), Key(wxEVT_KEY_DOWN, WXK_F1, 0)}, 2},
+        {"characters are not key presses", {Key(wxEVT_CHAR, WXK_F1, 100)}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKeyEventProcessor processor;
+        int helps = 0;
+        auto shortcut = processor.AddHandler(false, CKeyEventProcessor::KeyF1);
+        shortcut->SetCallback([&] { ++helps; });
+        CKeyEventRouter router;
+        for (const wxKeyEvent& event : c.events) {
+            EXPECT_EQ(router.Route(&processor, event), event.GetEventType() != wxEVT_CHAR);
+        }
+        EXPECT_EQ(helps, c.helps);
+    }
+}
+
+TEST(KeyEventRouterTest, ReleasingCtrlReachesTheProcessor)
 {
     CKeyEventProcessor processor;
-    int ran = 0;
-    auto shortcut = processor.AddHandler(false, CKeyEventProcessor::KeyF1);
-    shortcut->SetCallback([&] { ++ran; });
-    wxKeyEvent down(wxEVT_KEY_DOWN);
-    down.m_keyCode = WXK_F1;
-    wxKeyEvent up(wxEVT_KEY_UP);
-    up.m_keyCode = WXK_F1;
-    wxKeyEvent character(wxEVT_CHAR);
-    character.m_keyCode = WXK_F1;
-    wxCommandEvent command(wxEVT_MENU, WXK_F1);
-    EXPECT_TRUE(RouteKeyEvent(&processor, down));
-    EXPECT_TRUE(RouteKeyEvent(&processor, up));
-    EXPECT_FALSE(RouteKeyEvent(&processor, character));
-    EXPECT_FALSE(RouteKeyEvent(&processor, command));
-    EXPECT_TRUE(RouteKeyEvent(nullptr, down));
-    EXPECT_EQ(ran, 1);
+    int adds = 0;
+    auto shortcut = processor.AddHandler(true, 'O');
+    shortcut->SetCallback([&] { ++adds; });
+    CKeyEventRouter router;
+    router.Route(&processor, Key(wxEVT_KEY_DOWN, WXK_CONTROL, 10));
+    router.Route(&processor, Key(wxEVT_KEY_UP, WXK_CONTROL, 20));
+    router.Route(&processor, Key(wxEVT_KEY_DOWN, 'O', 30));
+    EXPECT_EQ(adds, 0);
+    router.Route(&processor, Key(wxEVT_KEY_DOWN, WXK_CONTROL, 40));
+    router.Route(&processor, Key(wxEVT_KEY_DOWN, 'O', 50));
+    EXPECT_EQ(adds, 1);
+    wxCommandEvent command(wxEVT_MENU, 'O');
+    EXPECT_FALSE(router.Route(&processor, command));
+    EXPECT_TRUE(router.Route(nullptr, Key(wxEVT_KEY_DOWN, 'O', 60)));
 }
 
 } // namespace
