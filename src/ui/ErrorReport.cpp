@@ -39,14 +39,15 @@ void CreateErrorReport(wxWindow* parent, const loc::CLocalStrings& strings)
         return;
     }
 
-    // No default directory: the toolkit starts in the folder it last used.
-    // The process's working directory stays as it is (no wxFD_CHANGE_DIR):
-    // files listed with relative paths from the command line must still
-    // name the same files in the next run.
+    // No default directory: the dialog opens in the working directory, which
+    // the program's file dialogs move to the folder last chosen
+    // (wxFD_CHANGE_DIR), so it starts where the user last added or saved
+    // files. Listed files keep absolute paths, so the move is harmless.
     std::wstring path;
     {
         wxFileDialog dialog(parent, strings.Get(kTextSaveLogTitle), wxEmptyString, ProposedNameNow(), L"*.log",
-                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxDefaultPosition, wxDefaultSize, L"filedlg");
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR, wxDefaultPosition, wxDefaultSize,
+                            L"filedlg");
         // GTK's dialog ignores the name given above.
         dialog.SetName(L"filedlg");
         if (dialog.ShowModal() != wxID_OK) {
