@@ -15,6 +15,10 @@ packages=(
   lame sox mpg123 ffmpeg python3-mutagen appstream desktop-file-utils
   # art: resources/render-icons.sh renders the desktop icons from their SVG
   librsvg2-bin
+  # manual pages: the install test checks them with groff
+  groff-base
+  # resources/sample/make-sample.sh reads the sample book aloud
+  espeak-ng
 )
 
 missing=()
