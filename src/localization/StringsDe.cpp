@@ -215,6 +215,7 @@ constexpr TStringEntry kGerman[] = {
     {152, L"Polnisch"},
     {153, L"Schwedisch"},
     {154, L"Portugiesisch"},
+    {155, L"Beim Aufteilen in diesen Ordner würde die Quelldatei %s durch einen Track überschrieben. Bitte wählen Sie einen anderen Zielordner."},
 };
 
 }  // namespace

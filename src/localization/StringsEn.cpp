@@ -220,6 +220,7 @@ constexpr TStringEntry kEnglish[] = {
     {152, L"Polish"},
     {153, L"Swedish"},
     {154, L"Portuguese"},
+    {155, L"Splitting into this directory would overwrite the source file %s with a track. Please choose another destination directory."},
 };
 
 }  // namespace

@@ -201,6 +201,7 @@ constexpr TStringEntry kSpanish[] = {
     {145, L"Crear lista de reproducción"},
     {146, L"Crear automáticamente una subcarpeta para los archivos divididos en la carpeta de destino"},
     {147, L"Usar la carpeta de origen como destino predeterminado"},
+    {155, L"Al dividir en esta carpeta, una pista sobrescribiría el archivo de origen %s. Seleccione otra carpeta de destino."},
 };
 
 }  // namespace

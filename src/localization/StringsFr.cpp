@@ -125,6 +125,7 @@ constexpr TStringEntry kFrench[] = {
     {145, L"Créer une liste de lecture"},
     {146, L"Créer automatiquement un sous-dossier pour les fichiers découpés dans le dossier de destination"},
     {147, L"Utiliser le dossier source comme destination par défaut"},
+    {155, L"Le découpage dans ce dossier écraserait le fichier source %s par une piste. Choisissez un autre dossier de destination."},
 };
 
 }  // namespace

@@ -193,6 +193,7 @@ constexpr TStringEntry kPolish[] = {
     {145, L"Utwórz listę odtwarzania"},
     {146, L"Automatycznie twórz podkatalog na podzielone pliki w katalogu docelowym"},
     {147, L"Używaj katalogu źródłowego jako domyślnego katalogu docelowego"},
+    {155, L"Dzielenie do tego katalogu zastąpiłoby plik źródłowy %s ścieżką. Wybierz inny katalog docelowy."},
 };
 
 }  // namespace

@@ -196,6 +196,7 @@ constexpr TStringEntry kPortuguese[] = {
     {145, L"Criar lista de reprodução"},
     {146, L"Criar automaticamente uma subpasta para os arquivos divididos na pasta de destino"},
     {147, L"Usar a pasta de origem como destino padrão"},
+    {155, L"Dividir nesta pasta sobrescreveria o arquivo de origem %s com uma faixa. Selecione outra pasta de destino."},
 };
 
 }  // namespace

@@ -190,6 +190,7 @@ constexpr TStringEntry kSwedish[] = {
     {145, L"Skapa spellista"},
     {146, L"Skapa automatiskt en undermapp för de delade filerna i målmappen"},
     {147, L"Använd källmappen som standardmål"},
+    {155, L"Vid delning till den här mappen skulle källfilen %s skrivas över av ett spår. Välj en annan målmapp."},
 };
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "ui/PageIds.h"
 #include "ui/Resources.h"
 #include "ui/SplitPanel.h"
+#include "ui/SplitRunner.h"
 #include "ui/ToolBarStaticBox.h"
 
 namespace {
@@ -102,6 +103,7 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
         m_destinationDirectory = m_sourceDirectory;
     }
 
+    m_splitRunner = std::make_unique<CSplitRunner>(*this, m_strings);
     RegisterShortcuts();
     SetStatusText(text.Get(34));
     m_notebook->SetFocus();
@@ -126,6 +128,8 @@ CMainFrame::~CMainFrame()
     for (auto& shortcut : m_shortcuts) {
         shortcut.reset();
     }
+    // Cancels a running file and waits for the worker, before the pages go.
+    m_splitRunner.reset();
 }
 
 void CMainFrame::CreateToolBarAndTools()
@@ -226,6 +230,10 @@ void CMainFrame::RegisterShortcuts()
 
 bool CMainFrame::ShortcutsAllowed() const
 {
+    // The progress dialog is application-modal but no modal dialog to wx.
+    if (m_splitRunner != nullptr && m_splitRunner->IsRunning()) {
+        return false;
+    }
     for (wxWindow* window : wxTopLevelWindows) {
         const auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) {
@@ -292,7 +300,7 @@ void CMainFrame::OnRemoveFile(wxCommandEvent& /*event*/)
 
 void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
 {
-    // The split run (tool "Split", Ctrl+S) starts here.
+    m_splitRunner->StartSplit();
 }
 
 void CMainFrame::OnJoin(wxCommandEvent& /*event*/)

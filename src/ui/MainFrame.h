@@ -13,6 +13,7 @@ class CKeyEventProcessor;
 class CListBoxPanel;
 class COptionsPanel;
 class CSplitPanel;
+class CSplitRunner;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxNotebook;
@@ -93,8 +94,13 @@ public:
     COptionsPanel* GetOptionsPanel() const { return m_optionsPanel; }
     wxSlider* GetTrackLengthSlider() const { return m_trackLengthSlider; }
     wxStaticText* GetTrackLengthLabel() const { return m_trackLengthLabel; }
+    CSplitRunner* GetSplitRunner() const { return m_splitRunner.get(); }
 
 private:
+    // The run's side of this frame (ui/SplitRunner.h): reads the pages,
+    // keeps the destination directory and the progress dialog.
+    friend class CSplitRunner;
+
     void CreateToolBarAndTools();
     void CreatePages();
     void RegisterShortcuts();
@@ -134,6 +140,8 @@ private:
     std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
     // Keep the shortcuts registered while the frame lives.
     std::array<std::shared_ptr<CKeyEventHandler>, 4> m_shortcuts;
+    // Split runs: the worker thread, the run, its messages.
+    std::unique_ptr<CSplitRunner> m_splitRunner;
 
     wxDECLARE_EVENT_TABLE();
 };

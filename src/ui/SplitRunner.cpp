@@ -1,0 +1,412 @@
+#include "ui/SplitRunner.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <wx/dirdlg.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/progdlg.h>
+
+#include "app/Log.h"
+#include "app/Utf8.h"
+#include "engine/Id3TagOptions.h"
+#include "engine/ProgressInfo.h"
+#include "engine/SplitRun.h"
+#include "engine/ThreadPool.h"
+#include "localization/LocalStrings.h"
+#include "ui/ErrorReport.h"
+#include "ui/ID3TagPanel.h"
+#include "ui/ListBoxPanel.h"
+#include "ui/MainFrame.h"
+#include "ui/OptionsPanel.h"
+#include "ui/SplitPanel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Catalog texts (the run's own are ERunTextId in engine/SplitRun.h).
+constexpr int kTextProgressTitle = 33;       // "Progress Information"
+constexpr int kTextSelectDestination = 41;   // "Select the destination directory"
+constexpr int kTextSplittingStatus = 58;     // "Splitting ..."
+
+constexpr int kProgressMaximum = 100;
+// wx's progress dialog turns into a modal "Done" box at its maximum, so
+// during a run it shows at most one less; the title shows the true percent.
+constexpr int kProgressMaximumDuringRun = 99;
+constexpr double kProgressDialogWidthShare = 0.8;
+
+constexpr wchar_t kSeparator = static_cast<wchar_t>(fs::path::preferred_separator);
+
+// Every character some file system forbids in a name.
+constexpr std::wstring_view kForbiddenInNames = L"*?\\/:\"<>|";
+
+// The directory without trailing separators (the root stays "/").
+std::wstring WithoutTrailingSeparator(std::wstring directory)
+{
+    while (directory.size() > 1 && directory.back() == kSeparator) {
+        directory.pop_back();
+    }
+    return directory;
+}
+
+std::wstring JoinPath(const std::wstring& directory, const std::wstring& name)
+{
+    std::wstring path = WithoutTrailingSeparator(directory);
+    if (path.empty() || path.back() != kSeparator) {
+        path += kSeparator;
+    }
+    return path + name;
+}
+
+bool IsDigits(std::wstring_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+// Whether `name` is a track file name the splitter may write: the prefix,
+// a blank (without prefix: nothing), then the number as FormatTrackNumber
+// writes it for some track number, then ".mp3".
+bool IsTrackName(const std::wstring& name, const std::wstring& prefix, int digits)
+{
+    constexpr std::wstring_view kExtension = L".mp3";
+    const std::wstring lead = prefix.empty() ? std::wstring() : prefix + L" ";
+    if (name.size() <= lead.size() + kExtension.size() || name.compare(0, lead.size(), lead) != 0 ||
+        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0) {
+        return false;
+    }
+    const std::wstring_view number =
+        std::wstring_view(name).substr(lead.size(), name.size() - lead.size() - kExtension.size());
+    if (!IsDigits(number)) {
+        return false;
+    }
+    // Longer than the padding: written only for numbers that need every
+    // digit, so no leading zero. Tracks count from 1, and a number beyond
+    // 32 bits is never reached.
+    const std::size_t width = static_cast<std::size_t>(std::max(digits, 1));
+    const std::wstring_view significant = number.substr(std::min(number.find_first_not_of(L'0'), number.size()));
+    if (significant.empty() || significant.size() > 10) {
+        return false;
+    }
+    return number.size() == std::max(width, significant.size());
+}
+
+} // namespace
+
+std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback)
+{
+    std::wstring name = FileNameOfPath(firstSourcePath);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) {
+        name.erase(dot);
+    }
+    for (wchar_t& c : name) {
+        if (c < L' ' || c == 0x7F || kForbiddenInNames.find(c) != std::wstring_view::npos) {
+            c = L' ';
+        }
+    }
+    const std::size_t first = name.find_first_not_of(L" .");
+    if (first == std::wstring::npos) {
+        return fallback;
+    }
+    const std::size_t last = name.find_last_not_of(L" .");
+    return name.substr(first, last - first + 1);
+}
+
+std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,
+                                      int trackNumberDigits, const std::vector<std::wstring>& sourcePaths)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromWide(destinationDir), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::wstring name = WideFromPath(it->path().filename());
+        if (!IsTrackName(name, trackPrefix, trackNumberDigits)) {
+            continue;
+        }
+        for (const std::wstring& source : sourcePaths) {
+            std::error_code same;
+            if (fs::equivalent(it->path(), PathFromWide(source), same)) {
+                return source;
+            }
+        }
+    }
+    return {};
+}
+
+CSplitRunner::CSplitRunner(CMainFrame& frame, std::shared_ptr<loc::CLocalStrings> strings)
+    : m_frame(frame), m_strings(std::move(strings)), m_pool(std::make_unique<CThreadPool>(1))
+{
+    m_events.Bind(wxEVT_THREAD, &CSplitRunner::OnNotification, this);
+}
+
+CSplitRunner::~CSplitRunner()
+{
+    // The run first: it cancels its file and waits for the worker, which
+    // then posts nothing more; then the thread ends.
+    m_run.reset();
+    m_pool.reset();
+}
+
+bool CSplitRunner::IsRunning() const
+{
+    return m_running;
+}
+
+void CSplitRunner::StartSplit()
+{
+    if (m_running) {
+        return;
+    }
+    const loc::CLocalStrings& text = *m_strings;
+    CMainFrame& frame = m_frame;
+
+    frame.m_notebook->SetSelection(CMainFrame::EPageFileList);
+    const std::vector<wxString> files = frame.m_fileList->GetFiles();
+    if (files.empty()) {
+        return;
+    }
+
+    const COptionsPanel& options = *frame.m_optionsPanel;
+    const bool destinationIsSource = options.IsDefaultDstIsSrcDir();
+    const bool bookDirectory = options.IsCreateSplitSubDir();
+    if (destinationIsSource) {
+        frame.m_destinationDirectory = frame.m_sourceDirectory;
+    }
+    if (!(destinationIsSource && bookDirectory)) {
+        wxDirDialog dialog(&frame, text.Get(kTextSelectDestination), frame.m_destinationDirectory, wxDD_DEFAULT_STYLE,
+                           wxDefaultPosition, wxDefaultSize, wxDirDialogNameStr);
+        if (dialog.ShowModal() != wxID_OK) {
+            return;
+        }
+        frame.m_destinationDirectory = dialog.GetPath();
+    }
+
+    TSplitRunSettings settings;
+    for (const wxString& file : files) {
+        settings.sourcePaths.push_back(file.ToStdWstring());
+    }
+    settings.destinationDir = frame.m_destinationDirectory.ToStdWstring();
+    // The destination, every file and its size, the destination's listing.
+    const TRunCheck check = CheckSplitRun(settings);
+    if (check.result != ERunCheckOk) {
+        ShowError(loc::FormatText(text.Get(check.messageId), check.path));
+        return;
+    }
+
+    // The title proposal comes from the first file before the tag options
+    // are read for the run.
+    frame.m_id3TagPanel->SetTitleProposal(CMainFrame::TitleProposal(files.front()));
+    frame.m_id3TagPanel->GetTagOptions(settings.tagOptions);
+    settings.trackPrefix = text.Get(ETextTrack);
+    const std::wstring trackPrefix = SanitizeTrackPrefix(settings.trackPrefix);
+
+    // The run destination: the chosen directory, or the book's own
+    // directory inside it, created below once the user has agreed.
+    std::wstring destination = WithoutTrailingSeparator(settings.destinationDir);
+    if (bookDirectory) {
+        const std::wstring fallback = trackPrefix.empty() ? text.Get(ETextProgramName) : trackPrefix;
+        destination = JoinPath(destination, BookDirectoryName(settings.sourcePaths.front(), fallback));
+    }
+
+    const std::wstring replaced = FindSourceUnderTrackName(destination, trackPrefix,
+                                                           settings.tagOptions.trackNumberDigits, settings.sourcePaths);
+    if (!replaced.empty()) {
+        LogError(L"Track file {} would overwrite a source file of the run", replaced);
+        ShowError(loc::FormatText(text.Get(kTextTrackWouldReplaceSource), replaced));
+        return;
+    }
+
+    if (DirectoryHoldsFiles(destination)) {
+        const int answer = wxMessageBox(loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination),
+                                        text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &frame);
+        if (answer != wxOK) {
+            return;
+        }
+    }
+
+    if (bookDirectory) {
+        std::error_code ec;
+        if (fs::create_directory(PathFromWide(destination), ec)) {
+            LogInfo(L"Created directory {}", destination);
+        }
+        if (!fs::is_directory(PathFromWide(destination), ec)) {
+            ShowError(loc::FormatText(text.Get(ETextDirectoryNotOpened), destination));
+            return;
+        }
+    }
+    settings.destinationDir = destination;
+
+    const CSplitPanel& split = *frame.m_splitPanel;
+    settings.trackLengthSeconds = static_cast<std::uint32_t>(std::max(split.GetTrackLength(), 0));
+    settings.noiseLevelIndex = split.GetNoiseLevel();
+    settings.minimumSilenceMs = static_cast<std::uint32_t>(std::max(split.GetMinimumSilenceDuration(), 0));
+    settings.splitPosition = split.GetSplitPosition();
+    settings.insertSilence = split.GetInsertSilence();
+    // Tracks run on into the next file only when files are merged and not
+    // split separately.
+    settings.mergeBeforeSplit = options.IsMergeBeforeSplit() && !options.IsSplitAllFilesSeparately();
+    settings.createPlaylist = options.IsCreatePlayListFile();
+    settings.decoderFactory = m_decoderFactory;
+
+    TSplitRunEvents events;
+    std::shared_ptr<loc::CLocalStrings> strings = m_strings;
+    events.text = [strings](int id) { return strings->Get(id); };
+    events.fileStarted = [this](int fileIndex, const std::wstring& name, int percent) {
+        OnFileStarted(fileIndex, name, percent);
+    };
+    events.progress = [this](int percent) { OnProgress(percent); };
+    events.trackWritten = [this](const std::wstring&, const std::wstring& name) { OnTrackWritten(name); };
+    events.finished = [this](const TSplitRunResult& result) { OnFinished(result); };
+    // Worker thread: queue the copied notification and wake the GUI thread.
+    auto dispatcher = [this](std::function<void()> work) {
+        {
+            std::lock_guard lock(m_queueMutex);
+            m_queue.push_back(std::move(work));
+        }
+        m_events.QueueEvent(new wxThreadEvent(wxEVT_THREAD));
+    };
+
+    // The previous run is over; its task and playlist are gone already.
+    m_run.reset();
+    CreateProgressDialog();
+    m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
+    m_running = true;
+    m_runDestination = destination + kSeparator;
+    // Checks again (the files may have gone meanwhile), then sets up the
+    // detector and the playlist and starts the first file.
+    const TRunCheck started = m_run->Start();
+    if (started.result != ERunCheckOk) {
+        m_running = false;
+        m_runDestination.clear();
+        DestroyProgressDialog();
+        ShowError(loc::FormatText(text.Get(started.messageId), started.path));
+    }
+}
+
+void CSplitRunner::ShowError(const wxString& message)
+{
+    wxMessageBox(message, m_strings->Get(ETextProgramName), wxOK | wxICON_ERROR, &m_frame);
+    m_frame.SetStatusText(message);
+}
+
+void CSplitRunner::CreateProgressDialog()
+{
+    DestroyProgressDialog();
+    auto* dialog = new wxProgressDialog(m_strings->Get(kTextProgressTitle), wxEmptyString, kProgressMaximum, &m_frame,
+                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH);
+    const int width = static_cast<int>(m_frame.GetSize().GetWidth() * kProgressDialogWidthShare);
+    // Also the least width: a longer message must not shrink it when the
+    // dialog fits itself to it.
+    dialog->SetMinSize(wxSize(width, -1));
+    dialog->SetSize(wxSize(width, dialog->GetSize().GetHeight()));
+    dialog->CentreOnParent();
+    // The button and the close box stop the running file at once; the
+    // dialog's own handlers run as well and make its next Update report
+    // the cancel.
+    dialog->Bind(wxEVT_BUTTON, &CSplitRunner::OnCancelRequest, this, wxID_CANCEL);
+    dialog->Bind(wxEVT_CLOSE_WINDOW, &CSplitRunner::OnCancelRequest, this);
+    m_frame.m_progressDialog = dialog;
+    m_frame.SetStatusText(m_strings->Get(kTextSplittingStatus));
+}
+
+void CSplitRunner::DestroyProgressDialog()
+{
+    wxProgressDialog*& dialog = m_frame.m_progressDialog;
+    if (dialog != nullptr) {
+        dialog->Hide();
+        dialog->Destroy();
+        dialog = nullptr;
+    }
+}
+
+void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
+{
+    wxProgressDialog* dialog = m_frame.m_progressDialog;
+    if (dialog == nullptr) {
+        return;
+    }
+    value = std::clamp(value, 0, kProgressMaximumDuringRun);
+    if (m_progressObserver) {
+        m_progressObserver(value, dialog->GetTitle());
+    }
+    if (!dialog->Update(value, message) && m_run) {
+        m_run->Cancel();
+    }
+}
+
+void CSplitRunner::OnFileStarted(int fileIndex, const std::wstring& fileName, int runPercent)
+{
+    m_frame.m_fileList->GetListBox()->SetSelection(fileIndex);
+    UpdateProgressDialog(runPercent, loc::FormatText(m_strings->Get(ETextSplittingFile), fileName));
+}
+
+void CSplitRunner::OnProgress(int runPercent)
+{
+    LogDebug(L"Progress {}%", runPercent);
+    wxProgressDialog* dialog = m_frame.m_progressDialog;
+    if (dialog == nullptr) {
+        return;
+    }
+    dialog->SetTitle(fmt::format(L"{} {}%", m_strings->Get(kTextProgressTitle), runPercent));
+    UpdateProgressDialog(runPercent, wxEmptyString);
+}
+
+void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
+{
+    m_frame.SetStatusText(loc::FormatText(m_strings->Get(ETextWrote), fileName));
+}
+
+void CSplitRunner::OnFinished(const TSplitRunResult& result)
+{
+    // The run has released its task and written the playlist. It counts as
+    // running until its last message is answered: no new run may replace
+    // it while this call, inside the run's own, waits for the user.
+    const loc::CLocalStrings& text = *m_strings;
+    m_runDestination.clear();
+    switch (result.status) {
+    case ETaskOk:
+        DestroyProgressDialog();
+        m_frame.SetStatusText(text.Get(ETextSuccess));
+        wxMessageBox(text.Get(ETextSuccess), text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_frame);
+        break;
+    case ETaskCancelled:
+        m_frame.SetStatusText(text.Get(ETextCancelled));
+        DestroyProgressDialog();
+        break;
+    default:
+        DestroyProgressDialog();
+        ShowError(text.Get(result.messageId));
+        CreateErrorReport(&m_frame, text);
+        break;
+    }
+    m_running = false;
+}
+
+void CSplitRunner::OnCancelRequest(wxEvent& event)
+{
+    if (m_run && m_run->IsRunning()) {
+        m_run->Cancel();
+    }
+    event.Skip();
+}
+
+void CSplitRunner::OnNotification(wxThreadEvent& /*event*/)
+{
+    std::function<void()> work;
+    {
+        std::lock_guard lock(m_queueMutex);
+        if (m_queue.empty()) {
+            return;
+        }
+        work = std::move(m_queue.front());
+        m_queue.pop_front();
+    }
+    work();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include "engine/Mp3FileSplitter.h"
+
+class CMainFrame;
+class CSplitRun;
+class CThreadPool;
+class wxProgressDialog;
+struct TSplitRunResult;
+
+namespace loc {
+class CLocalStrings;
+}
+
+// Catalog text of the refusal to split into a directory where a track would
+// replace one of the book's own source files.
+constexpr int kTextTrackWouldReplaceSource = 155;
+
+// The name of the sub directory a run creates for its tracks when the
+// options page asks for one: the first source file's name without its
+// extension, with every character some file system forbids (* ? \ / : " < >
+// |) and every control character made a blank, and blanks and dots trimmed
+// at both ends (no hidden directory, nothing Windows drops). `fallback` when
+// nothing is left ("..mp3", " .mp3").
+std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback);
+
+// The source file a run into `destinationDir` would replace with one of its
+// tracks, or an empty string. A track is "<prefix> <number>.mp3" ("<number>.mp3"
+// for an empty prefix), the number with at least `trackNumberDigits` digits
+// and no more leading zeros than that needs; a listed entry of that form
+// that is the same file as a source (any spelling, hard or symbolic link)
+// is such a collision. The splitter refuses to overwrite a source as well,
+// but only when it reaches that track, after earlier tracks were written;
+// checked before the run, the user is told before anything is written.
+std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,
+                                      int trackNumberDigits, const std::vector<std::wstring>& sourcePaths);
+
+// The main frame's side of a split run (tool "Split", Ctrl+S): the checks
+// and the questions before it, the destination (with the optional sub
+// directory for the book), the progress dialog, the status line, the final
+// message and the error report. The run itself (detector, one split task per
+// file chained with the next track number, overall percent, playlist) is
+// CSplitRun (engine/SplitRun.h), fed from the pages.
+//
+// Threads: the run's files are split on the frame's one worker thread; every
+// notification of the worker reaches the GUI thread as a copy through a
+// queue and a thread event, in the order sent. Thread events are not handled
+// while the progress dialog repaints itself (wxProgressDialog yields only
+// for UI and input events), so one notification is never handled inside
+// another. The GUI thread never waits for the worker during a run; only
+// destruction waits until the worker has left a cancelled file.
+class CSplitRunner {
+public:
+    // Observes the progress dialog: the value and the title it was given.
+    using TProgressObserver = std::function<void(int value, const wxString& title)>;
+
+    // frame: the owner, which outlives the runner; its pages are read when
+    // a run starts. Creates the worker thread.
+    CSplitRunner(CMainFrame& frame, std::shared_ptr<loc::CLocalStrings> strings);
+    // Cancels a running file and waits until the worker has left it; later
+    // notifications are dropped and no message is shown.
+    ~CSplitRunner();
+
+    CSplitRunner(const CSplitRunner&) = delete;
+    CSplitRunner& operator=(const CSplitRunner&) = delete;
+
+    // Start split: select the file list, check the list, ask for the
+    // destination, check files and destination, ask before writing into a
+    // directory that holds files, open the progress dialog and start the
+    // first file. Any refusal is shown in a message box and the status line,
+    // and leaves nothing of the run behind. Ignored while a run is going.
+    void StartSplit();
+
+    // Whether a run is going: from its start until its final message (and
+    // the error report) has been answered.
+    bool IsRunning() const;
+
+    // The run destination with a trailing separator while a run is going;
+    // empty otherwise.
+    const std::wstring& GetRunDestination() const { return m_runDestination; }
+
+    // Tests only: the decoder of every file of the following runs, and an
+    // observer of the progress dialog's updates.
+    void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory) { m_decoderFactory = std::move(factory); }
+    void SetProgressObserver(TProgressObserver observer) { m_progressObserver = std::move(observer); }
+
+private:
+    // The check messages and the final error: a message box captioned with
+    // the program name, OK and the error icon, then the status line.
+    void ShowError(const wxString& message);
+    void CreateProgressDialog();
+    void DestroyProgressDialog();
+    // The run's events, on the GUI thread.
+    void OnFileStarted(int fileIndex, const std::wstring& fileName, int runPercent);
+    void OnProgress(int runPercent);
+    void OnTrackWritten(const std::wstring& fileName);
+    void OnFinished(const TSplitRunResult& result);
+    // The dialog's Cancel button or close box: the running file stops at its
+    // next frame (the dialog's own handler runs too).
+    void OnCancelRequest(wxEvent& event);
+    void OnNotification(wxThreadEvent& event);
+    void UpdateProgressDialog(int value, const wxString& message);
+
+    CMainFrame& m_frame;
+    std::shared_ptr<loc::CLocalStrings> m_strings;
+    // Receives the worker's thread events; its pending events go with it.
+    wxEvtHandler m_events;
+    std::mutex m_queueMutex;
+    std::deque<std::function<void()>> m_queue;  // guarded by m_queueMutex
+    // The frame's one worker thread. Declared before the run: the run waits
+    // for the worker when it goes, then the pool ends the thread.
+    std::unique_ptr<CThreadPool> m_pool;
+    std::unique_ptr<CSplitRun> m_run;
+    bool m_running = false;
+    std::wstring m_runDestination;
+    CMp3FileSplitter::TDecoderFactory m_decoderFactory;
+    TProgressObserver m_progressObserver;
+};

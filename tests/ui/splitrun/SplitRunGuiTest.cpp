@@ -1,0 +1,859 @@
+// Split runs from the main window, end to end under the test display: the
+// files are listed, the options clicked on their page, Split is given as the
+// tool gives it, and the modal dialogs (directory, questions, messages, the
+// save dialog of the error report) are answered through wx's testing hooks
+// (wxTEST_DIALOG), which also fail a test on any dialog it did not expect.
+// The progress dialog is no modal dialog to wx; its Cancel button is
+// clicked through the X server. The tracks are compared byte for byte with
+// what korvane-split writes with the same settings.
+//
+// With KORVANE_SCREENSHOT_DIR set, the progress dialog is captured into
+// that directory while a run is held, and SplitRunScreenshots shows the
+// messages for real and captures them (ImageMagick's import).
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/progdlg.h>
+#include <wx/slider.h>
+#include <wx/statusbr.h>
+#include <wx/testing.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include "GuiTest.h"
+#include "TestSupport.h"
+#include "app/Log.h"
+#include "app/Settings.h"
+#include "app/Utf8.h"
+#include "decoding/Mpg123Mp3Decoder.h"
+#include "engine/Id3TagOptions.h"
+#include "localization/LocalStrings.h"
+#include "ui/ID3TagPanel.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/ListBoxPanel.h"
+#include "ui/MainFrame.h"
+#include "ui/OptionsPanel.h"
+#include "ui/PageIds.h"
+#include "ui/SplitPanel.h"
+#include "ui/SplitRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+const std::vector<std::string> kBook = {"speech1.mp3", "speech2.mp3", "speech3.mp3"};
+// Toolbar slider position of 30 s tracks: two or three per fixture file.
+constexpr int kThirtySeconds = 5;
+
+TBytes ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The .mp3 files of a directory, by name.
+std::vector<std::string> Mp3Names(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(directory, ec)) {
+        if (entry.path().extension() == ".mp3") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// A capture of the whole test display, when asked for one.
+void Screenshot(const std::string& name)
+{
+    const char* directory = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (directory == nullptr) {
+        return;
+    }
+    // Let the windows draw themselves (for a look by eye only).
+    for (int i = 0; i < 20; ++i) {
+        PumpEvents();
+        wxMilliSleep(25);
+    }
+    const std::string command =
+        "import -window root " + Quoted((fs::path(directory) / (name + ".png")).string()) + " 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Holds the split worker at one frame of one file until released, so that
+// a test can act on a run that is surely in the middle of that file.
+class CGate {
+public:
+    CGate(int fileIndex, int frameIndex) : m_state(std::make_shared<TState>())
+    {
+        m_state->fileIndex = fileIndex;
+        m_state->frameIndex = frameIndex;
+    }
+    ~CGate() { Release(); }
+
+    // The decoder of each file the splitter opens, counted from 0.
+    CMp3FileSplitter::TDecoderFactory Factory() const
+    {
+        std::shared_ptr<TState> state = m_state;
+        return [state](std::istream& source) -> std::unique_ptr<IMp3Decoder> {
+            const int file = state->filesOpened++;
+            return std::make_unique<CGatedDecoder>(source, file == state->fileIndex ? state : nullptr);
+        };
+    }
+
+    bool Reached() const { return m_state->reached; }
+
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->released = true;
+        }
+        m_state->wake.notify_all();
+    }
+
+private:
+    struct TState {
+        int fileIndex = 0;
+        int frameIndex = 0;
+        std::atomic<int> filesOpened{0};
+        std::atomic<bool> reached{false};
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool released = false;
+    };
+
+    class CGatedDecoder : public IMp3Decoder {
+    public:
+        CGatedDecoder(std::istream& source, std::shared_ptr<TState> state)
+            : m_decoder(source), m_state(std::move(state))
+        {
+        }
+
+        int Decode(TDecodedFrame& frame, std::uint32_t flags) override
+        {
+            if (m_state && m_decoded++ == m_state->frameIndex) {
+                m_state->reached = true;
+                std::unique_lock lock(m_state->mutex);
+                // Bounded, so a failed test cannot hang the worker forever.
+                m_state->wake.wait_for(lock, std::chrono::minutes(2), [this] { return m_state->released; });
+            }
+            return m_decoder.Decode(frame, flags);
+        }
+
+    private:
+        CMpg123Mp3Decoder m_decoder;
+        std::shared_ptr<TState> m_state;
+        int m_decoded = 0;
+    };
+
+    std::shared_ptr<TState> m_state;
+};
+
+// What a message box looked like.
+struct TSeenMessage {
+    bool shown = false;
+    wxString message;
+    wxString caption;
+    long style = 0;
+    wxWindow* parent = nullptr;
+};
+
+// Answers one message box and notes what it showed.
+class CExpectMessage : public wxExpectModalBase<wxMessageDialog, CExpectMessage> {
+public:
+    CExpectMessage(int answer, TSeenMessage& seen) : m_answer(answer), m_seen(&seen) {}
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_seen->shown = true;
+        m_seen->message = dialog->GetMessage();
+        m_seen->caption = dialog->GetCaption();
+        m_seen->style = dialog->GetMessageDialogStyle();
+        m_seen->parent = dialog->GetParent();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    TSeenMessage* m_seen;
+};
+
+// Answers the destination dialog with a directory, or cancels it (empty).
+class CExpectDirectory : public wxExpectModalBase<wxDirDialog, CExpectDirectory> {
+public:
+    CExpectDirectory(const fs::path& path, wxString& message) : m_path(path), m_message(&message) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dialog) const override
+    {
+        *m_message = dialog->GetMessage();
+        if (m_path.empty()) {
+            return wxID_CANCEL;
+        }
+        // GTK's dialog reports the folder the user accepted; the base class
+        // holds what GetPath returns.
+        dialog->wxDirDialogBase::SetPath(wxString::FromUTF8(m_path.string()));
+        return wxID_OK;
+    }
+
+private:
+    fs::path m_path;
+    wxString* m_message;
+};
+
+// Confirms the error report's save dialog with a path and keeps the log
+// lines as they stand when the report is written.
+class CExpectSaveReport : public wxExpectModalBase<wxFileDialog, CExpectSaveReport> {
+public:
+    CExpectSaveReport(const fs::path& path, std::vector<std::wstring>& lines) : m_path(path), m_lines(&lines) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        *m_lines = GetLogLines();
+        const wxString path = wxString::FromUTF8(m_path.string());
+        dialog->SetPath(path);
+        // GTK's file chooser takes the name in its own time.
+        EXPECT_TRUE(WaitFor([&] { return dialog->GetPath() == path; }, 5000));
+        return wxID_OK;
+    }
+
+private:
+    fs::path m_path;
+    std::vector<std::wstring>* m_lines;
+};
+
+// Counts the modal dialogs that appear, answering each with Cancel.
+class CNoDialogs : public wxModalDialogHook {
+public:
+    CNoDialogs() { Register(); }
+    ~CNoDialogs() override { Unregister(); }
+    int Count() const { return m_count; }
+
+protected:
+    int Enter(wxDialog* /*dialog*/) override
+    {
+        ++m_count;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+private:
+    int m_count = 0;
+};
+
+TBytes ReportBytes(const std::vector<std::wstring>& lines)
+{
+    TBytes out = {0xFF, 0xFE};
+    auto unit = [&out](std::uint32_t u) {
+        out.push_back(static_cast<std::uint8_t>(u & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(u >> 8));
+    };
+    for (const std::wstring& line : lines) {
+        if (line.size() <= 1) {
+            continue;
+        }
+        for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+            const auto c = static_cast<std::uint32_t>(line[i]);
+            if (c > 0xFFFF) {
+                unit(0xD800 + ((c - 0x10000) >> 10));
+                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                unit(c);
+            }
+        }
+        unit('\r');
+        unit('\n');
+    }
+    return out;
+}
+
+bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class SplitRunGuiTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        SetLogEcho(false);
+        IsolateUserDirectories(m_dir.Path() / "user");
+        settings::OpenStore();  // empty: every page shows its defaults
+        m_book = m_dir.Path() / "book";
+        fs::create_directories(m_book);
+        for (const std::string& name : kBook) {
+            fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / name, m_book / name);
+        }
+        m_frame = new CMainFrame(m_strings, m_keys);
+        m_frame->Show();
+        ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
+        ClearLog();
+    }
+
+    void TearDown() override
+    {
+        m_gate.reset();
+        CGuiTest::TearDown();
+        settings::CloseStore();
+    }
+
+    CSplitRunner& Runner() const { return *m_frame->GetSplitRunner(); }
+    bool Running() const { return Runner().IsRunning(); }
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    // What the add-files dialog does with the chosen files.
+    void AddFiles(const fs::path& directory, const std::vector<std::string>& names)
+    {
+        std::vector<wxString> paths;
+        for (const std::string& name : names) {
+            paths.push_back(wxString::FromUTF8((directory / name).string()));
+        }
+        m_frame->AddChosenFiles(paths);
+    }
+
+    // A click on a check box of the options page, as the user gives it.
+    void ClickOption(int id)
+    {
+        m_frame->GetNotebook()->SetSelection(CMainFrame::EPageOptions);
+        auto* box = dynamic_cast<wxCheckBox*>(m_frame->GetOptionsPanel()->FindWindow(id));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(WaitFor([box] { return box->IsShownOnScreen(); }));
+        const bool before = box->IsChecked();
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(box->ClientToScreen(wxPoint(std::min(10, box->GetSize().x / 2), box->GetSize().y / 2)));
+        PumpEvents();
+        simulator.MouseClick();
+        ASSERT_TRUE(WaitFor([&] { return box->IsChecked() != before; }));
+    }
+
+    void UseSourceDirectoryWithBookDirectory()
+    {
+        ClickOption(ID_OPTIONS_DEFAULT_DST_IS_SRC_DIR);
+        ClickOption(ID_OPTIONS_CREATE_SUB_DIR);
+    }
+
+    // The toolbar slider dragged to a position.
+    void SetTrackLength(int position)
+    {
+        wxSlider* slider = m_frame->GetTrackLengthSlider();
+        slider->SetValue(position);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), position, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+        ASSERT_EQ(m_frame->GetSplitPanel()->GetTrackLengthSliderPosition(), position);
+    }
+
+    // What the tool "Split" sends.
+    void Split()
+    {
+        wxCommandEvent event(wxEVT_TOOL, CMainFrame::ID_SPLIT);
+        event.SetEventObject(m_frame->GetToolBar());
+        m_frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    bool WaitForRunEnd() { return WaitFor([this] { return !Running(); }, 120000); }
+
+    wxProgressDialog* ProgressDialog() const
+    {
+        for (wxWindow* window : wxTopLevelWindows) {
+            if (auto* dialog = dynamic_cast<wxProgressDialog*>(window); dialog != nullptr && dialog->IsShown()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+
+    // korvane-split over the same files with the settings the pages hold,
+    // into `out`.
+    void SplitWithCommand(const fs::path& directory, const std::vector<std::string>& names, const fs::path& out)
+    {
+        const CSplitPanel& split = *m_frame->GetSplitPanel();
+        const COptionsPanel& options = *m_frame->GetOptionsPanel();
+        TId3TagOptions tags;
+        m_frame->GetId3TagPanel()->GetTagOptions(tags);
+        ASSERT_EQ(tags.trackNumberPosition, 1) << "the command puts the number after the title";
+        const char* noise[] = {"low", "medium", "high", "auto"};
+        const char* kinds[] = {"v1", "v2", "both"};
+
+        std::string command = Quoted(KORVANE_SPLIT_EXE) + " -q --keep-order -o " + Quoted(out.string());
+        command += " --track-length " + std::to_string(split.GetTrackLength());
+        command += std::string(" --noise ") + noise[split.GetNoiseLevel()];
+        command += split.GetMinimumSilenceDuration() == 0
+                       ? std::string(" --no-silence")
+                       : " --min-silence " + std::to_string(split.GetMinimumSilenceDuration());
+        command += split.GetInsertSilence() ? " --insert-silence" : "";
+        command += options.IsMergeBeforeSplit() && !options.IsSplitAllFilesSeparately() ? "" : " --separate";
+        command += options.IsCreatePlayListFile() ? " --playlist" : "";
+        command += " --prefix " + Quoted(ToUtf8(m_strings->Get(22)));
+        command += std::string(" --tags ") + (tags.createTags ? kinds[tags.version] : "none");
+        command += " --digits " + std::to_string(tags.trackNumberDigits);
+        command += " --title " + Quoted(ToUtf8(tags.title)) + " --album " + Quoted(ToUtf8(tags.album));
+        command += " --artist " + Quoted(ToUtf8(tags.artist)) + " --genre " + Quoted(ToUtf8(tags.genre));
+        command += " --comment " + Quoted(ToUtf8(tags.comment));
+        for (const std::string& name : names) {
+            command += " " + Quoted((directory / name).string());
+        }
+        fs::create_directories(out);
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    CTempDir m_dir;
+    fs::path m_book;
+    std::shared_ptr<loc::CLocalStrings> m_strings = std::make_shared<loc::CLocalStrings>("en");
+    std::shared_ptr<CKeyEventProcessor> m_keys = std::make_shared<CKeyEventProcessor>();
+    CMainFrame* m_frame = nullptr;
+    std::unique_ptr<CGate> m_gate;
+};
+
+TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    ClickOption(ID_OPTIONS_CREATE_PLAYLIST);
+
+    std::vector<std::pair<int, wxString>> shown;
+    Runner().SetProgressObserver([&](int value, const wxString& title) { shown.emplace_back(value, title); });
+    TSeenMessage success;
+    wxTEST_DIALOG(
+        {
+            Split();
+            // Application-modal: the frame takes no input during the run.
+            EXPECT_NE(ProgressDialog(), nullptr);
+            EXPECT_FALSE(m_frame->IsEnabled());
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectMessage(wxID_OK, success));
+
+    // No directory dialog: the tracks went into the book's own directory
+    // beside the sources, created for the run.
+    const fs::path tracks = m_book / "speech1";
+    ASSERT_TRUE(fs::is_directory(tracks));
+    EXPECT_EQ(Mp3Names(m_book), kBook) << "the sources stay as they were, alone";
+    const std::vector<std::string> names = Mp3Names(tracks);
+    ASSERT_GE(names.size(), 5u) << "three minutes in tracks of about 30 s";
+    EXPECT_EQ(names.front(), "Track 001.mp3");
+
+    // The same tracks, byte for byte, as korvane-split writes them.
+    const fs::path reference = m_dir.Path() / "reference";
+    SplitWithCommand(m_book, kBook, reference);
+    EXPECT_EQ(Mp3Names(reference), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ReadBytes(tracks / name) == ReadBytes(reference / name));
+    }
+    std::string playlist;
+    for (const std::string& name : names) {
+        playlist += name + "\n";
+    }
+    EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
+    EXPECT_TRUE(ReadBytes(tracks / "Track.m3u") == ReadBytes(reference / "Track.m3u"));
+
+    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+    EXPECT_EQ(success.caption, "Korvane");
+    EXPECT_TRUE(success.style & wxICON_INFORMATION);
+    EXPECT_EQ(success.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+    EXPECT_EQ(success.parent, m_frame);
+    EXPECT_EQ(Status(), "The audiobook was successfully split.");
+    EXPECT_EQ(ProgressDialog(), nullptr);
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_TRUE(Runner().GetRunDestination().empty());
+    EXPECT_EQ(m_frame->GetDestinationDirectory(), m_book.string()) << "the chosen directory, not the book's";
+    EXPECT_EQ(m_frame->GetFileList()->GetListBox()->GetSelection(), 2) << "the last file split";
+
+    // The dialog never showed its end during the run; the title counts to
+    // the end, in steps that never go back.
+    ASSERT_FALSE(shown.empty());
+    int titlePercent = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].first, 0);
+        EXPECT_LE(shown[i].first, 99);
+        if (i > 0) {
+            EXPECT_GE(shown[i].first, shown[i - 1].first);
+        }
+        long percent = 0;
+        if (shown[i].second != "Progress Information") {
+            ASSERT_TRUE(shown[i].second.StartsWith("Progress Information "));
+            ASSERT_TRUE(shown[i].second.AfterLast(' ').BeforeLast('%').ToLong(&percent)) << shown[i].second;
+        }
+        EXPECT_LE(percent, 100);
+        titlePercent = std::max(titlePercent, static_cast<int>(percent));
+    }
+    EXPECT_GE(titlePercent, 95);
+
+    const std::vector<std::wstring> log = GetLogLines();
+    EXPECT_TRUE(Contains(log, L"INFO: Using standard audio processor with threshold 1\n"));
+    EXPECT_TRUE(Contains(log, L"INFO: Destination directory is " + WideFromPath(tracks) + L"/\n"));
+    EXPECT_TRUE(Contains(log, L"INFO: Splitting succesfully finished\n"));
+}
+
+TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    ClickOption(ID_OPTIONS_CREATE_PLAYLIST);
+    // Held in the second file, about 39 s into it.
+    m_gate = std::make_unique<CGate>(1, 1500);
+    Runner().SetDecoderFactory(m_gate->Factory());
+
+    CNoDialogs dialogs;
+    Split();
+    ASSERT_TRUE(WaitFor([this] { return m_gate->Reached(); }, 60000));
+    wxProgressDialog* progress = ProgressDialog();
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return progress->GetMessage() == "Splitting speech2.mp3 ..."; }));
+    EXPECT_TRUE(progress->GetTitle().StartsWith("Progress Information "));
+    EXPECT_LE(progress->GetValue(), 99);
+    EXPECT_GE(progress->GetValue(), 33) << "a third of the run lies before the second file";
+    EXPECT_EQ(progress->GetSize().x, static_cast<int>(m_frame->GetSize().x * 0.8));
+    const wxPoint dialogCentre = progress->GetScreenRect().GetPosition() + progress->GetSize() / 2;
+    const wxPoint frameCentre = m_frame->GetScreenRect().GetPosition() + m_frame->GetSize() / 2;
+    EXPECT_LE(std::abs(dialogCentre.x - frameCentre.x), 2);
+    EXPECT_LE(std::abs(dialogCentre.y - frameCentre.y), 2);
+    EXPECT_EQ(m_frame->GetFileList()->GetListBox()->GetSelection(), 1);
+    EXPECT_FALSE(m_frame->IsEnabled());
+    Screenshot("splitrun-progress");
+
+    auto* cancel = dynamic_cast<wxButton*>(progress->FindWindow(wxID_CANCEL));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(WaitFor([cancel] { return cancel->IsShownOnScreen(); }));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+    PumpEvents();
+    simulator.MouseClick();
+    // The dialog takes the click: its button goes grey.
+    ASSERT_TRUE(WaitFor([cancel] { return !cancel->IsEnabled(); }));
+    m_gate->Release();
+    ASSERT_TRUE(WaitForRunEnd());
+
+    EXPECT_EQ(dialogs.Count(), 0) << "a cancel is told in the status line only";
+    EXPECT_EQ(Status(), "Cancelled by user!");
+    EXPECT_EQ(ProgressDialog(), nullptr);
+    EXPECT_TRUE(m_frame->IsEnabled());
+    EXPECT_TRUE(Contains(GetLogLines(), L"INFO: Splitting cancelled by user\n"));
+
+    // The tracks written before the cancel are those of a whole run, and
+    // the playlist lists them.
+    const fs::path tracks = m_book / "speech1";
+    const std::vector<std::string> written = Mp3Names(tracks);
+    const fs::path reference = m_dir.Path() / "reference";
+    SplitWithCommand(m_book, kBook, reference);
+    const std::vector<std::string> all = Mp3Names(reference);
+    ASSERT_GE(written.size(), 2u) << "the first file's tracks and one of the second";
+    ASSERT_LT(written.size(), all.size()) << "the third file was not split";
+    std::string playlist;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        SCOPED_TRACE(written[i]);
+        EXPECT_EQ(written[i], all[i]);
+        EXPECT_TRUE(ReadBytes(tracks / written[i]) == ReadBytes(reference / all[i]));
+        playlist += written[i] + "\n";
+    }
+    EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
+}
+
+TEST_F(SplitRunGuiTest, CorruptFileEndsWithItsMessageAndTheOfferedReport)
+{
+    const fs::path junk = m_dir.Path() / "junk";
+    fs::create_directories(junk);
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "This is no MPEG audio at all.\n";
+    }
+    WriteTextFile(junk / "broken.mp3", text);
+    AddFiles(junk, {"broken.mp3"});
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    const fs::path report = m_dir.Path() / "report.log";
+
+    wxString dialogMessage;
+    TSeenMessage error;
+    TSeenMessage question;
+    std::vector<std::wstring> reported;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_OK, error),
+        CExpectMessage(wxID_YES, question), CExpectSaveReport(report, reported));
+
+    EXPECT_EQ(dialogMessage, "Select the destination directory");
+    EXPECT_EQ(m_frame->GetDestinationDirectory(), out.string());
+
+    EXPECT_EQ(error.message, "Input audio file is corrupt.");
+    EXPECT_EQ(error.caption, "Korvane");
+    EXPECT_TRUE(error.style & wxICON_ERROR);
+    EXPECT_EQ(error.parent, m_frame);
+    EXPECT_EQ(Status(), "Input audio file is corrupt.");
+    EXPECT_EQ(ProgressDialog(), nullptr);
+    EXPECT_EQ(question.message, "Would you like to save the log file?");
+    EXPECT_TRUE(Mp3Names(out).empty());
+
+    // The report holds the run's log, the error last but the report's own
+    // line, in UTF-16LE with CR LF; the buffer is empty after it.
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_TRUE(Contains(reported, L"ERROR: Input audio file is corrupt.\n"));
+    EXPECT_TRUE(Contains(reported, L"INFO: Destination directory is " + WideFromPath(out) + L"/\n"));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_TRUE(reported.back().starts_with(L"INFO: Creating error report for Korvane "));
+    const TBytes bytes = ReadBytes(report);
+    EXPECT_TRUE(bytes == ReportBytes(reported));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    EXPECT_TRUE(GetLogLines().empty());
+}
+
+TEST_F(SplitRunGuiTest, NonEmptyDestinationIsQuestionedOnceForTheWholeRun)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    WriteTextFile(out / ".notes", "kept");  // a hidden file counts
+    wxString dialogMessage;
+    TSeenMessage question;
+    const wxString before = Status();
+
+    // Cancel: nothing of the run remains, the status line is left alone.
+    wxTEST_DIALOG(Split(), CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_CANCEL, question));
+    EXPECT_EQ(question.message, "Directory " + out.string() + " is not empty. Overwrite existing files if necessary?");
+    EXPECT_EQ(question.caption, "Korvane");
+    EXPECT_TRUE(question.style & wxICON_WARNING);
+    EXPECT_EQ(question.style & (wxOK | wxCANCEL), wxOK | wxCANCEL);
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(ProgressDialog(), nullptr);
+    EXPECT_EQ(Status(), before);
+    EXPECT_TRUE(Mp3Names(out).empty());
+
+    // OK: three files, one question.
+    TSeenMessage success;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_OK, question),
+        CExpectMessage(wxID_OK, success));
+    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+    EXPECT_GE(Mp3Names(out).size(), 5u);
+    EXPECT_EQ(ReadTextFile(out / ".notes"), "kept");
+}
+
+TEST_F(SplitRunGuiTest, CancelledDirectoryDialogAndEmptyListDoNothing)
+{
+    CNoDialogs none;
+    Split();
+    EXPECT_EQ(none.Count(), 0) << "an empty list: no dialog at all";
+
+    AddFiles(m_book, kBook);
+    m_frame->GetNotebook()->SetSelection(CMainFrame::EPageOptions);
+    const wxString destination = m_frame->GetDestinationDirectory();
+    const wxString status = Status();
+    wxString dialogMessage;
+    wxTEST_DIALOG(Split(), CExpectDirectory({}, dialogMessage));
+    EXPECT_EQ(m_frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
+    EXPECT_EQ(m_frame->GetDestinationDirectory(), destination);
+    EXPECT_EQ(Status(), status);
+    EXPECT_FALSE(Running());
+    EXPECT_EQ(ProgressDialog(), nullptr);
+}
+
+TEST_F(SplitRunGuiTest, ChecksRefuseTheRunWithTheirMessage)
+{
+    struct TCase {
+        const char* name;
+        // Prepares the book and returns the destination to choose.
+        std::function<fs::path()> prepare;
+        std::function<wxString()> message;
+    };
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    const std::vector<TCase> cases = {
+        {"destination gone",
+         [&] { return m_dir.Path() / "gone"; },
+         [&] { return "Directory " + (m_dir.Path() / "gone").string() + " not found."; }},
+        {"source gone",
+         [&] {
+             fs::rename(m_book / "speech2.mp3", m_book / "moved.mp3");
+             return out;
+         },
+         [&] { return "File " + (m_book / "speech2.mp3").string() + " not found."; }},
+        {"source unreadable",
+         [&] {
+             fs::rename(m_book / "moved.mp3", m_book / "speech2.mp3");
+             fs::remove(m_book / "speech3.mp3");
+             fs::create_directory(m_book / "speech3.mp3");
+             return out;
+         },
+         [&] { return "Could not open file " + (m_book / "speech3.mp3").string() + "."; }},
+        {"a source under a track name in the destination",
+         [&] {
+             fs::remove(m_book / "speech3.mp3");
+             fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "speech3.mp3", m_book / "speech3.mp3");
+             fs::create_hard_link(m_book / "speech2.mp3", out / "Track 004.mp3");
+             return out;
+         },
+         [&] {
+             return "Splitting into this directory would overwrite the source file " + (m_book / "speech2.mp3").string() +
+                    " with a track. Please choose another destination directory.";
+         }},
+    };
+    AddFiles(m_book, kBook);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path destination = c.prepare();
+        wxString dialogMessage;
+        TSeenMessage error;
+        const TBytes source = ReadBytes(m_book / "speech2.mp3");
+        wxTEST_DIALOG(Split(), CExpectDirectory(destination, dialogMessage),
+                      CExpectMessage(wxID_OK, error));
+        EXPECT_EQ(error.message, c.message());
+        EXPECT_EQ(error.caption, "Korvane");
+        EXPECT_TRUE(error.style & wxICON_ERROR);
+        EXPECT_EQ(Status(), c.message());
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(ProgressDialog(), nullptr);
+        EXPECT_TRUE(ReadBytes(m_book / "speech2.mp3") == source);
+    }
+    EXPECT_EQ(Mp3Names(out), std::vector<std::string>{"Track 004.mp3"}) << "nothing was written";
+}
+
+TEST_F(SplitRunGuiTest, EmptyFilesEndNormallyWithProgressWithinBounds)
+{
+    const fs::path empty = m_dir.Path() / "empty";
+    fs::create_directories(empty);
+    const std::vector<std::string> names = {"a.mp3", "b.mp3", "c.mp3"};
+    for (const std::string& name : names) {
+        WriteTextFile(empty / name, "");
+    }
+    AddFiles(empty, names);
+    UseSourceDirectoryWithBookDirectory();
+    std::vector<std::pair<int, wxString>> shown;
+    Runner().SetProgressObserver([&](int value, const wxString& title) { shown.emplace_back(value, title); });
+    TSeenMessage success;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectMessage(wxID_OK, success));
+    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+    EXPECT_EQ(Status(), "The audiobook was successfully split.");
+    EXPECT_TRUE(Mp3Names(empty / "a").empty());
+    ASSERT_FALSE(shown.empty());
+    for (const auto& [value, title] : shown) {
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 99);
+        long percent = 0;
+        if (title.AfterLast(' ').BeforeLast('%').ToLong(&percent)) {
+            EXPECT_LE(percent, 100) << title;
+        }
+    }
+}
+
+// The messages as a user sees them, for a look by eye: only with
+// KORVANE_SCREENSHOT_DIR set. Each message box is shown for real, captured
+// and closed with the Return key.
+class CShowAndCapture : public wxModalDialogHook {
+public:
+    explicit CShowAndCapture(std::vector<std::string> names) : m_names(std::move(names)) { Register(); }
+    ~CShowAndCapture() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (m_next >= m_names.size() || dynamic_cast<wxMessageDialog*>(dialog) == nullptr) {
+            return wxID_CANCEL;
+        }
+        const std::string name = m_names[m_next++];
+        wxTheApp->CallAfter([name] {
+            Screenshot(name);
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+private:
+    std::vector<std::string> m_names;
+    std::size_t m_next = 0;
+};
+
+TEST_F(SplitRunGuiTest, SplitRunScreenshots)
+{
+    if (std::getenv("KORVANE_SCREENSHOT_DIR") == nullptr) {
+        GTEST_SKIP() << "set KORVANE_SCREENSHOT_DIR to capture the run's messages";
+    }
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    {
+        CShowAndCapture capture({"splitrun-success"});
+        Split();
+        ASSERT_TRUE(WaitForRunEnd());
+    }
+    const fs::path junk = m_dir.Path() / "junk";
+    fs::create_directories(junk);
+    WriteTextFile(junk / "broken.mp3", std::string(20000, 'x'));
+    m_frame->GetFileList()->ClearFiles();
+    AddFiles(junk, {"broken.mp3"});
+    {
+        CShowAndCapture capture({"splitrun-error", "splitrun-report-question"});
+        Split();
+        ASSERT_TRUE(WaitForRunEnd());
+    }
+    fs::create_hard_link(m_book / "speech1.mp3", m_book / "speech1" / "Track 009.mp3");
+    m_frame->GetFileList()->ClearFiles();
+    AddFiles(m_book, kBook);
+    {
+        CShowAndCapture capture({"splitrun-refused"});
+        Split();
+    }
+}
+
+} // namespace
