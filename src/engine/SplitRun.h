@@ -38,6 +38,22 @@ class ISplitPointDetectorFsm;
 // command to a CWorkQueue). So all events below arrive on the owner thread,
 // in the order the worker sent them, and the next file's task is started
 // there too.
+//
+// A front end's part, in outline (the desktop program's main frame):
+//
+//   TSplitRunSettings settings = ...;            // from the pages
+//   const TRunCheck pre = CheckSplitRun(settings);
+//   if (pre.result != ERunCheckOk) { show pre.messageId with pre.path; return; }
+//   if (DirectoryHoldsFiles(settings.destinationDir) && !ask(ETextDirectoryNotEmpty)) return;
+//   TSplitRunEvents events;                      // progress dialog, status line, message box
+//   events.text = [&](int id) { return catalog.Get(id); };
+//   run = std::make_unique<CSplitRun>(settings, pool,
+//       [](std::function<void()> work) { wxTheApp->CallAfter(std::move(work)); }, events);
+//   run->Start();                                 // checks again, then the first file
+//   ... dialog's Cancel button: run->Cancel(); finished: release the run.
+//
+// The command (src/cli) does the same with a CWorkQueue that its main
+// thread runs until `finished`.
 
 // Catalog identifiers of the texts a run reports (the front end shows them
 // in its language; the run itself needs none).

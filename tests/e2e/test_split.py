@@ -528,31 +528,30 @@ class WriteFailureTest(TempDirTest):
         self.assertEqual(os.listdir(target), [])
 
     def test_full_disk(self):
-        name = self.book("tone-cbr.mp3", 1)[0]
-        source = Track(os.path.join(self.dir, name))
+        # A short file, then a long one, each its own track: the first track
+        # fits, the second does not.
+        shutil.copy(os.path.join(DATA, "tone-22k.mp3"), os.path.join(self.dir, "part 1.mp3"))
+        shutil.copy(os.path.join(DATA, "tone-cbr.mp3"), os.path.join(self.dir, "part 2.mp3"))
+        first = Track(os.path.join(self.dir, "part 1.mp3"))
         target = self.mount_tmpfs("size=300k")
         prefix = None
         if target is None:
-            # A file-size limit instead: writes beyond it fail (EFBIG) once
-            # SIGXFSZ is ignored. 200 KiB.
+            # A file-size limit instead (200 KiB): writes beyond it fail
+            # (EFBIG) once SIGXFSZ is ignored.
             target = self.out
             prefix = "trap '' XFSZ; ulimit -f 200;"
-        code, out, err = run(["-o", target, "--preset", "time", "--track-length", "10", "--tags", "both", name],
-                             self.dir, shell_prefix=prefix)
+        code, out, err = run(["-o", target, "--preset", "time", "--track-length", "100", "--separate",
+                              "--tags", "both", "part 1.mp3", "part 2.mp3"], self.dir, shell_prefix=prefix)
         self.assertEqual(code, 13, err)
         self.assertEqual(err, "korvane-split: Error writing file.\n")
-        tracks = tracks_of(target)
-        self.assertGreaterEqual(len(tracks), 1)
-        self.assertEqual(out.count("Wrote"), len(tracks))
-        # Every track left is whole: it decodes, and its frames are the source's.
-        offset = 0
-        for path in tracks:
-            t = Track(path)
-            self.assertEqual(t.kinds()[-1], "id3v1", path)
-            self.assert_clean(path)
-            self.assertTrue(t.audio == source.audio[offset:offset + len(t.audio)], path)
-            offset += len(t.audio)
-        self.assertLess(offset, len(source.audio))
+        # The first track is whole: it decodes, its frames are the source's;
+        # the incomplete second one is gone.
+        self.assertEqual(tracks_of(target), [os.path.join(target, "Track 001.mp3")])
+        self.assertEqual(out, 'Wrote "%s"\n' % os.path.join(target, "Track 001.mp3"))
+        t = Track(os.path.join(target, "Track 001.mp3"))
+        self.assertEqual(t.kinds()[-1], "id3v1")
+        self.assert_clean(t.path)
+        self.assertTrue(t.audio == first.audio)
 
 
 def main():
