@@ -11,6 +11,7 @@
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
@@ -59,6 +60,16 @@ bool WaitUntilMapped(const wxWindow& window)
 wxPoint ScreenCentre(const wxWindow& window)
 {
     return window.GetScreenRect().GetPosition() + window.GetSize() / 2;
+}
+
+korvane::CHyperlinkCtrl* FindLink(wxWindow& window)
+{
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* link = dynamic_cast<korvane::CHyperlinkCtrl*>(child)) {
+            return link;
+        }
+    }
+    return nullptr;
 }
 
 TEST_F(DialogsGuiTest, BlendBitmapComposesEveryPixelDepth)
@@ -228,6 +239,32 @@ TEST_F(DialogsGuiTest, LinkCopiesItsAddressToTheClipboard)
     EXPECT_TRUE(wxTheClipboard->GetData(data));
     wxTheClipboard->Close();
     EXPECT_EQ(data.GetText(), "https://korvane.example.org/a?b=1&c=2");
+}
+
+TEST_F(DialogsGuiTest, RightClickOnTheLinkOffersToCopyItsAddress)
+{
+    auto strings = std::make_shared<loc::CLocalStrings>("en");
+    CAboutDialog about(strings, nullptr, wxID_ANY, strings->Get(25));
+    auto* link = FindLink(about);
+    ASSERT_NE(link, nullptr);
+    wxString item;
+    about.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (event.GetMenu() != nullptr && event.GetMenu()->GetMenuItemCount() == 1) {
+            item = event.GetMenu()->FindItemByPosition(0)->GetItemLabelText();
+            EXPECT_EQ(event.GetMenu()->FindItemByPosition(0)->GetId(), korvane::CHyperlinkCtrl::IdCopyUrl);
+        }
+        // Closes the menu again, as a user pressing Escape would.
+        about.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        event.Skip();
+    });
+    about.Show();
+    ASSERT_TRUE(WaitUntilMapped(about));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(ScreenCentre(*link));
+    simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return !item.empty(); }));
+    EXPECT_EQ(item, "Copy");
+    EXPECT_FALSE(link->IsVisited()) << "only a left click opens the address";
 }
 
 TEST_F(DialogsGuiTest, HelpPageTakesTheDialogColoursAndCtrlASelectsAll)

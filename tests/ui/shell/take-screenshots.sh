@@ -33,8 +33,16 @@ for lang in en de; do
   XDG_CONFIG_HOME=$config "$korvane" "$data/speech1.mp3" "$data/speech2.mp3" "$data/speech3.mp3" \
     > "$out/$lang/log.txt" 2>&1 &
   program=$!
-  sleep 0.9
-  import -window root -crop 500x130+390+447 "$out/$lang/splash.png"
+  xdotool mousemove 0 0
+  # The splash fades in over 0.8 s and closes 1.24 s after it appears:
+  # keep the last picture taken while it is up.
+  for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
+    sleep 0.1
+    if xdotool search --onlyvisible --classname korvane 2>/dev/null | head -3 | xargs -r -n1 xdotool getwindowgeometry |
+      grep -q 'Geometry: 500x130'; then
+      import -window root -crop 500x130+390+447 "$out/$lang/splash.png"
+    fi
+  done
   sleep 1.5
   frame=$(xdotool search --sync --onlyvisible --name '^Korvane$' | head -1)
   xdotool windowfocus --sync "$frame"
@@ -54,6 +62,7 @@ for lang in en de; do
   quit=$(convert "$out/$lang/main-files.png" -crop "${WIDTH}x50+0+5" +repage txt:- |
     awk -F'[,:() ]+' '/^[0-9]/ { if ($3 < 120 && $5 > 180 && $1 > m) m = $1 } END { print m }')
   xdotool mousemove $((X + quit - 80)) $((Y + 32)) click 1
+  xdotool mousemove 0 0
   grab 'About|Über' "$out/$lang/about.png"
   xdotool key Return
   sleep 0.5
