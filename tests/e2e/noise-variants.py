@@ -79,14 +79,14 @@ def make_variants(work):
             if synth[0] == "sine":
                 # Three sines in three channels, averaged into one: about
                 # -7.8 dBFS RMS before the gain, -40 dBFS after it.
-                args = ["sox", "-R", "-D", "-n", "-r", str(RATE), "-c", "3", "-b", "16", noise_wav,
+                args = ["sox", "-R", "-D", "-r", str(RATE), "-c", "3", "-n", "-c", "1", "-b", "16", noise_wav,
                         "synth", str(seconds)] + synth + ["remix", "-", "gain", "-32.2"]
             elif "halfway" in name:
                 args = ["sox", "-R", "-D", "-n", "-r", str(RATE), "-c", "1", "-b", "16", noise_wav,
-                        "synth", str(seconds / 2)] + synth + ["gain", "-%.1f" % gain, "pad", str(seconds / 2), "0"]
+                        "synth", str(seconds / 2)] + synth + ["gain", "%.1f" % gain, "pad", str(seconds / 2), "0"]
             else:
                 args = ["sox", "-R", "-D", "-n", "-r", str(RATE), "-c", "1", "-b", "16", noise_wav,
-                        "synth", str(seconds)] + synth + ["gain", "-%.1f" % gain]
+                        "synth", str(seconds)] + synth + ["gain", "%.1f" % gain]
             sh(args)
             mixed = os.path.join(work, "mixed.wav")
             sh(["sox", "-R", "-D", "-m", speech, noise_wav, mixed])
