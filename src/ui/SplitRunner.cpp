@@ -72,31 +72,44 @@ bool IsDigits(std::wstring_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
 
-// Whether `name` is a track file name the splitter may write: the prefix,
-// a blank (without prefix: nothing), then the number as FormatTrackNumber
-// writes it for some track number, then ".mp3".
-bool IsTrackName(const std::wstring& name, const std::wstring& prefix, int digits)
+wchar_t FoldAscii(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+bool EqualFoldingAscii(std::wstring_view a, std::wstring_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) { return FoldAscii(x) == FoldAscii(y); });
+}
+
+// The number text of the track that a directory entry may stand for: the
+// entry is the prefix, a blank (without prefix: nothing), a number as
+// FormatTrackNumber writes it for some track, and ".mp3", compared without
+// regard to ASCII case (a FAT file system, as on players and memory cards,
+// finds "TRACK 001.MP3" under "Track 001.mp3"). Empty when it is none.
+std::wstring TrackNumberOfEntry(const std::wstring& name, const std::wstring& prefix, int digits)
 {
     constexpr std::wstring_view kExtension = L".mp3";
     const std::wstring lead = prefix.empty() ? std::wstring() : prefix + L" ";
-    if (name.size() <= lead.size() + kExtension.size() || name.compare(0, lead.size(), lead) != 0 ||
-        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0) {
-        return false;
+    const std::wstring_view entry = name;
+    if (entry.size() <= lead.size() + kExtension.size() || !EqualFoldingAscii(entry.substr(0, lead.size()), lead) ||
+        !EqualFoldingAscii(entry.substr(entry.size() - kExtension.size()), kExtension)) {
+        return {};
     }
-    const std::wstring_view number =
-        std::wstring_view(name).substr(lead.size(), name.size() - lead.size() - kExtension.size());
+    const std::wstring_view number = entry.substr(lead.size(), entry.size() - lead.size() - kExtension.size());
     if (!IsDigits(number)) {
-        return false;
+        return {};
     }
     // Longer than the padding: written only for numbers that need every
     // digit, so no leading zero. Tracks count from 1, and a number beyond
     // 32 bits is never reached.
     const std::size_t width = static_cast<std::size_t>(std::max(digits, 1));
     const std::wstring_view significant = number.substr(std::min(number.find_first_not_of(L'0'), number.size()));
-    if (significant.empty() || significant.size() > 10) {
-        return false;
+    if (significant.empty() || significant.size() > 10 || number.size() != std::max(width, significant.size())) {
+        return {};
     }
-    return number.size() == std::max(width, significant.size());
+    return std::wstring(number);
 }
 
 } // namespace
@@ -126,13 +139,18 @@ std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const 
 {
     std::error_code ec;
     for (fs::directory_iterator it(PathFromWide(destinationDir), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::wstring name = WideFromPath(it->path().filename());
-        if (!IsTrackName(name, trackPrefix, trackNumberDigits)) {
+        const std::wstring number =
+            TrackNumberOfEntry(WideFromPath(it->path().filename()), trackPrefix, trackNumberDigits);
+        if (number.empty()) {
             continue;
         }
+        // The path the splitter would open, as it spells it: the file it
+        // reaches is what counts.
+        const std::wstring track = (trackPrefix.empty() ? std::wstring() : trackPrefix + L" ") + number + L".mp3";
+        const fs::path trackPath = PathFromWide(JoinPath(destinationDir, track));
         for (const std::wstring& source : sourcePaths) {
             std::error_code same;
-            if (fs::equivalent(it->path(), PathFromWide(source), same)) {
+            if (fs::equivalent(trackPath, PathFromWide(source), same)) {
                 return source;
             }
         }

@@ -37,9 +37,11 @@ std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::w
 // The source file a run into `destinationDir` would replace with one of its
 // tracks, or an empty string. A track is "<prefix> <number>.mp3" ("<number>.mp3"
 // for an empty prefix), the number with at least `trackNumberDigits` digits
-// and no more leading zeros than that needs; a listed entry of that form
-// that is the same file as a source (any spelling, hard or symbolic link)
-// is such a collision. The splitter refuses to overwrite a source as well,
+// and no more leading zeros than that needs; when a listed entry has that
+// form (in any ASCII case) and the track path, spelt as the splitter spells
+// it, reaches a source file (any spelling, hard or symbolic link, a file
+// system that ignores case), that is such a collision. The splitter refuses
+// to overwrite a source as well,
 // but only when it reaches that track, after earlier tracks were written;
 // checked before the run, the user is told before anything is written.
 std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,

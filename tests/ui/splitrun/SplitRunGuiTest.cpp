@@ -552,11 +552,23 @@ TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
     EXPECT_EQ(progress->GetSize().x, static_cast<int>(m_frame->GetSize().x * 0.8));
     const wxPoint dialogCentre = progress->GetScreenRect().GetPosition() + progress->GetSize() / 2;
     const wxPoint frameCentre = m_frame->GetScreenRect().GetPosition() + m_frame->GetSize() / 2;
-    EXPECT_LE(std::abs(dialogCentre.x - frameCentre.x), 2);
-    EXPECT_LE(std::abs(dialogCentre.y - frameCentre.y), 2);
+    // Within what a window manager's borders shift.
+    EXPECT_LE(std::abs(dialogCentre.x - frameCentre.x), 16);
+    EXPECT_LE(std::abs(dialogCentre.y - frameCentre.y), 16);
     EXPECT_EQ(m_frame->GetFileList()->GetListBox()->GetSelection(), 1);
     EXPECT_FALSE(m_frame->IsEnabled());
     Screenshot("splitrun-progress");
+
+    // The shortcuts rest during a run: Ctrl+S starts no second run, Ctrl+O
+    // opens no file dialog, Delete removes nothing.
+    for (int key : {int('S'), int('O')}) {
+        m_keys->OnKeyDown(CKeyEventProcessor::KeyCtrl);
+        m_keys->OnKeyDown(key);
+        m_keys->OnKeyUp(CKeyEventProcessor::KeyCtrl);
+    }
+    m_keys->OnKeyDown(CKeyEventProcessor::KeyDelete);
+    EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 3);
+    EXPECT_EQ(ProgressDialog(), progress);
 
     auto* cancel = dynamic_cast<wxButton*>(progress->FindWindow(wxID_CANCEL));
     ASSERT_NE(cancel, nullptr);

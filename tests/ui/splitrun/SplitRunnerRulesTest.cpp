@@ -76,7 +76,10 @@ TEST_F(FindSourceUnderTrackNameTest, OnlySourcesUnderNamesTheRunWritesCollide)
         {"track 0 is never written", "Track 000.mp3", L"Track", 3, false},
         {"other prefix", "Part 001.mp3", L"Track", 3, false},
         {"no blank after the prefix", "Track001.mp3", L"Track", 3, false},
-        {"other extension", "Track 001.MP3", L"Track", 3, false},
+        // Another case is another file where case counts (a FAT file
+        // system would find it under the track's name: then it collides).
+        {"other case of the extension", "Track 001.MP3", L"Track", 3, false},
+        {"other case of the prefix", "TRACK 001.mp3", L"Track", 3, false},
         {"not a number", "Track 00a.mp3", L"Track", 3, false},
     };
     for (const TCase& c : cases) {
