@@ -13,7 +13,7 @@ packages=(
   xvfb xauth at-spi2-core python3-pyatspi dbus-x11
   # outside clients the end-to-end tests check our output with
   lame sox mpg123 ffmpeg python3-mutagen appstream desktop-file-utils
-  # bench/split-throughput.sh reads peak memory from GNU time (/usr/bin/time -v)
+  # bench/split-throughput.sh reads times and peak memory from GNU time (/usr/bin/time)
   time
   # art: resources/render-icons.sh renders the desktop icons from their SVG
   librsvg2-bin
