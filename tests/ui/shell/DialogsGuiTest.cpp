@@ -43,10 +43,18 @@ wxBitmap Filled(int depth, const wxColour& colour, int alpha = -1, wxSize size =
 }
 
 // Runs the dialog modally; script runs inside its modal loop once the loop
-// is up. Returns ShowModal's result.
+// is up and should end it. A dialog the script left open is ended with
+// wxID_ABORT (and the test fails) rather than hanging the test. Returns
+// ShowModal's result.
 int RunModal(wxDialog& dialog, const std::function<void()>& script)
 {
-    dialog.CallAfter(script);
+    dialog.CallAfter([&dialog, script] {
+        script();
+        if (dialog.IsModal() && !WaitFor([&] { return !dialog.IsModal(); }, 2000)) {
+            ADD_FAILURE() << "the dialog is still open";
+            dialog.EndModal(wxID_ABORT);
+        }
+    });
     return dialog.ShowModal();
 }
 
@@ -257,6 +265,11 @@ TEST_F(DialogsGuiTest, RightClickOnTheLinkOffersToCopyItsAddress)
         about.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
         event.Skip();
     });
+    bool closed = false;
+    about.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        closed = true;
+        event.Skip();
+    });
     about.Show();
     ASSERT_TRUE(WaitUntilMapped(about));
     wxUIActionSimulator simulator;
@@ -265,6 +278,9 @@ TEST_F(DialogsGuiTest, RightClickOnTheLinkOffersToCopyItsAddress)
     EXPECT_TRUE(WaitFor([&] { return !item.empty(); }));
     EXPECT_EQ(item, "Copy");
     EXPECT_FALSE(link->IsVisited()) << "only a left click opens the address";
+    // No key of this test may be left for the next one.
+    EXPECT_TRUE(WaitFor([&] { return closed; }));
+    PumpEvents();
 }
 
 TEST_F(DialogsGuiTest, HelpPageTakesTheDialogColoursAndCtrlASelectsAll)
@@ -279,6 +295,7 @@ TEST_F(DialogsGuiTest, HelpPageTakesTheDialogColoursAndCtrlASelectsAll)
     view->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return view->HasFocus(); }));
     wxUIActionSimulator simulator;
+    simulator.MouseMove(ScreenCentre(help));
     simulator.Char('A', wxMOD_CONTROL);
     EXPECT_TRUE(WaitFor([&] { return !view->SelectionToText().empty(); }));
     EXPECT_EQ(view->SelectionToText(), view->ToText());
@@ -292,6 +309,8 @@ TEST_F(DialogsGuiTest, HelpDialogClosesWithEscapeOrOk)
         ASSERT_TRUE(WaitUntilMapped(help));
         ASSERT_TRUE(WaitFor([&] { return help.GetView()->HasFocus(); }));
         wxUIActionSimulator simulator;
+        // Without a window manager the keyboard may follow the pointer.
+        simulator.MouseMove(ScreenCentre(help));
         simulator.Char(WXK_ESCAPE);
         WaitFor([&] { return !help.IsModal(); });
     });

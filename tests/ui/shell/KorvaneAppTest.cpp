@@ -148,6 +148,8 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         ++helpWindows;
         help->CallAfter([help, &simulator] {
             WaitFor([help] { return help->IsShownOnScreen() && help->GetView()->HasFocus(); });
+            // Without a window manager the keyboard may follow the pointer.
+            simulator.MouseMove(help->GetScreenRect().GetPosition() + help->GetSize() / 2);
             simulator.Char(WXK_ESCAPE);
             WaitFor([help] { return !help->IsModal(); });
         });
@@ -166,6 +168,7 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
         control->SetFocus();
         ASSERT_TRUE(WaitFor([&] { return control->HasFocus(); }));
     };
+    simulator.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
     for (const TFocus& target : targets) {
         SCOPED_TRACE(target.name);
         // Enabled controls only take the focus; the ID3 fields are locked
