@@ -21,6 +21,9 @@ packages=(
   groff-base
   # resources/sample/make-sample.sh reads the sample book aloud
   espeak-ng
+  # tests/ui/shell/take-screenshots.sh drives the program's windows by keys
+  # and clicks (it takes the pictures with ImageMagick, installed by hand)
+  xdotool
 )
 
 missing=()
