@@ -20,7 +20,7 @@ constexpr unsigned char kId3v1GenreSpeech = 101;
 
 enum EBodyKind {
     ETextBody,    // 0x01, BOM, UTF-16LE text, 0x0000
-    ECommentBody, // 0x01, language, empty description, BOM, UTF-16LE text, 0x0000
+    ECommentBody, // 0x01, language, BOM + empty description, BOM, UTF-16LE text, 0x0000
     EGenreBody,   // a text body, or "(101)" in ISO-8859-1 for an empty genre
 };
 
@@ -62,7 +62,7 @@ std::size_t BodySize(EBodyKind kind, std::size_t units)
     case ETextBody:
         return 1 + textBytes;
     case ECommentBody:
-        return 1 + 3 + 2 + textBytes;
+        return 1 + 3 + 4 + textBytes; // encoding, language, empty description
     case EGenreBody:
         return units == 0 ? 1 + 5 + 1 : 1 + textBytes;
     }
@@ -78,9 +78,12 @@ void PutBody(std::string& out, EBodyKind kind, const std::u16string& units)
         return;
     case ECommentBody:
         // Encoding UTF-16; language "   " (unknown); empty content
-        // description, terminated by one UTF-16 zero.
+        // description. ID3v2.3 wants every UTF-16 string to open with a
+        // byte order mark, the empty one too: without it FFmpeg-based
+        // players refuse the frame and lose the comment.
         out.push_back('\x01');
         out.append("   ");
+        out.append("\xFF\xFE", 2);
         out.append(2, '\0');
         PutUtf16Le(out, units);
         return;

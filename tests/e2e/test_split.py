@@ -353,11 +353,8 @@ class TagTest(TempDirTest):
             self.assertEqual(data[-3], 0)          # ID3v1.1: zero, then the track byte
             self.assertEqual(data[-2], number)
             self.assertEqual(data[-1], 101)        # genre Speech
-            # FFmpeg wants a byte order mark also in the COMM frame's empty
-            # description, which the tag layout leaves out; it then skips
-            # the comment (mutagen reads it, above). The audio must be clean.
-            errors = ffmpeg_errors(path).replace("Incorrect BOM value\n", "")
-            self.assertEqual(errors.replace("Error reading comment frame, skipped\n", ""), "", path)
+            # FFmpeg reads the whole tag, the comment included, and the audio.
+            self.assertEqual(ffmpeg_errors(path), "", path)
             self.assertEqual(mpg123_notes(path), "", path)
 
 

@@ -65,16 +65,16 @@ TEST_F(Id3TagWriterTest, WritesId3v23FramesInOrderWithPadding)
          L"Book 007", L"A. Reader", L"Book", L"Audiobook", L"Read aloud", L"300",
          Concat({
              Text("ID3"), {3, 0}, {0x00},
-             {0x00, 0x00, 0x02, 0x7D},                // 381 = 181 + 200
+             {0x00, 0x00, 0x02, 0x7F},                // 383 = 183 + 200
              Text("TIT2"), Be32(21), {0, 0},
              TextBody(u"Book 007"),
              Text("TPE1"), Be32(23), {0, 0},
              TextBody(u"A. Reader"),
              Text("TALB"), Be32(13), {0, 0},
              TextBody(u"Book"),
-             Text("COMM"), Be32(30), {0, 0},
+             Text("COMM"), Be32(32), {0, 0},
              {0x01}, Text("   "),                     // UTF-16, language unknown
-             {0x00, 0x00},                            // empty description
+             {0xFF, 0xFE}, {0x00, 0x00},              // empty description
              {0xFF, 0xFE}, Utf16Le(u"Read aloud"), {0x00, 0x00},
              Text("TCON"), Be32(23), {0, 0},
              TextBody(u"Audiobook"),
@@ -142,7 +142,7 @@ protected:
 
 TEST_F(Id3TagWriterTest, RefusesFramesAbove100MiBAndTagsBeyondTheSizeField)
 {
-    // A text frame body is 5 + 2 x units bytes, a comment body 10 + 2 x units;
+    // A text frame body is 5 + 2 x units bytes, a comment body 12 + 2 x units;
     // the limit is 104,857,600 bytes.
     const std::wstring longText(52'428'798, L'x');
     const std::wstring_view text = longText;
@@ -160,11 +160,11 @@ TEST_F(Id3TagWriterTest, RefusesFramesAbove100MiBAndTagsBeyondTheSizeField)
          L"ERROR: WriteId3v23Tag: Error while creating title frame\n"},
         {"title counted in UTF-16 units", emoji, L"", L"1", 0,
          L"ERROR: WriteId3v23Tag: Error while creating title frame\n"},
-        {"comment 104,857,602 bytes", L"", text.substr(0, 52'428'796), L"1", 0,
+        {"comment 104,857,602 bytes", L"", text.substr(0, 52'428'795), L"1", 0,
          L"ERROR: WriteId3v23Tag: Error while creating comment frame\n"},
         {"track number frame, the last one", L"T", L"", text, 0,
          L"ERROR: WriteId3v23Tag: Error while creating track number frame\n"},
-        {"comment of exactly 104,857,600 bytes", L"", text.substr(0, 52'428'795), L"1",
+        {"comment of exactly 104,857,600 bytes", L"", text.substr(0, 52'428'794), L"1",
          10 + (10 + 104'857'600) + 17 + 17 + 200, L""},
     };
     for (const TCase& c : cases) {
