@@ -18,14 +18,14 @@ constexpr int kCtrl = CKeyEventProcessor::KeyCtrl;
 constexpr int kDelete = CKeyEventProcessor::KeyDelete;
 constexpr int kF1 = CKeyEventProcessor::KeyF1;
 
-struct THandlerSpec {
+struct TShortcut {
     bool ctrl;
     int keyCode;
     std::string action;  // empty: the callback is never set
 };
 
 // The main frame's shortcuts, in its registration order.
-const std::vector<THandlerSpec> kMainFrameShortcuts = {
+const std::vector<TShortcut> kMainFrameShortcuts = {
     {true, 'O', "add files"},
     {true, 'S', "split"},
     {false, kF1, "help"},
@@ -43,7 +43,7 @@ TStep Up(int keyCode) { return {false, keyCode, false}; }
 
 struct TCase {
     const char* name;
-    std::vector<THandlerSpec> handlers;
+    std::vector<TShortcut> handlers;
     std::vector<TStep> keys;
     std::vector<std::string> actions;  // the callbacks that ran, in order
 };
@@ -84,10 +84,10 @@ TEST(KeyEventProcessorTest, RunsTheMatchingShortcut)
         CKeyEventProcessor processor;
         std::vector<std::string> actions;
         std::vector<std::shared_ptr<CKeyEventHandler>> owned;
-        for (const THandlerSpec& spec : c.handlers) {
-            owned.push_back(processor.AddHandler(spec.ctrl, spec.keyCode));
-            if (!spec.action.empty()) {
-                owned.back()->SetCallback([&actions, action = spec.action] { actions.push_back(action); });
+        for (const TShortcut& shortcut : c.handlers) {
+            owned.push_back(processor.AddHandler(shortcut.ctrl, shortcut.keyCode));
+            if (!shortcut.action.empty()) {
+                owned.back()->SetCallback([&actions, action = shortcut.action] { actions.push_back(action); });
             }
         }
         for (std::size_t i = 0; i < c.keys.size(); ++i) {
