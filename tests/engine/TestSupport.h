@@ -7,30 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "mp3/FrameBytes.h"
+
 // Byte fixtures for the engine tests, laid out field by field:
 //   Concat({Text("TIT2"), Be32(23), {0, 0}, ...})
-
-using TBytes = std::vector<std::uint8_t>;
-
-inline TBytes Concat(std::initializer_list<TBytes> parts)
-{
-    TBytes out;
-    for (const TBytes& part : parts) {
-        out.insert(out.end(), part.begin(), part.end());
-    }
-    return out;
-}
-
-inline TBytes Text(std::string_view text)
-{
-    return TBytes(text.begin(), text.end());
-}
-
-inline TBytes Be32(std::uint32_t value)
-{
-    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
-}
+// TBytes, Concat, Text and Be32 come with the stream fixtures.
 
 inline TBytes Zeros(std::size_t count)
 {
