@@ -211,7 +211,7 @@ void CloseStore()
     if (HasStore()) {
         // wxFileConfig does not create the directory of its file, and a
         // fresh account may have no ~/.config yet. Made as the XDG base
-        // directory specification asks: 0700, when about to write.
+        // directory rules ask: 0700, when about to write.
         const wxFileName file(StoreFileName());
         if (!file.DirExists()) {
             wxLogNull noMessageBoxes;
