@@ -28,7 +28,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 
 extern char** environ;

@@ -10,6 +10,8 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
+  # compiler cache: CI builds the tree twice
+  ccache
   xvfb xauth at-spi2-core python3-pyatspi dbus-x11
   # outside clients the end-to-end tests check our output with
   lame sox mpg123 ffmpeg python3-mutagen appstream desktop-file-utils

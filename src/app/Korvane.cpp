@@ -5,10 +5,10 @@
 #include <wx/event.h>
 #include <wx/filename.h>
 
-#include "app/Log.h"
-#include "app/Settings.h"
-#include "app/SystemLanguage.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "ui/Settings.h"
+#include "ui/SystemLanguage.h"
+#include "base/Utf8.h"
 #include "localization/LocalStrings.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/MainFrame.h"

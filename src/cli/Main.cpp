@@ -10,7 +10,7 @@
 #include <fmt/ostream.h>
 
 #include "Version.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "cli/CommandLine.h"
 #include "cli/Scan.h"
 #include "cli/SplitCommand.h"

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "detection/DetectorFactory.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/ThreadPool.h"

@@ -6,7 +6,7 @@
 
 #include <mpg123.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "mp3/Mp3Parser.h"
 
 namespace {

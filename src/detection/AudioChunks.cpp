@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 void AudioChunks::Append(const std::uint8_t* data, std::size_t count)
 {

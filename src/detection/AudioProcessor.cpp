@@ -1,6 +1,6 @@
 #include "detection/AudioProcessor.h"
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

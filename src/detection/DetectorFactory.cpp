@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "detection/AdaptiveAudioProcessor.h"
 #include "detection/AudioProcessor.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/Utf16.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "decoding/Mp3Decoder.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "detection/SplitPointDetectorFsm.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/Utf16.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <utility>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 CPlayListFile::CPlayListFile(std::wstring directory, std::wstring baseName)
     : directory(std::move(directory)), baseName(std::move(baseName))

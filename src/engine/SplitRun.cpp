@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "Version.h"
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "detection/SplitPointDetectorFsm.h"
 #include "engine/PlayListFile.h"
 #include "engine/SplitTask.h"

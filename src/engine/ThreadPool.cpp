@@ -4,8 +4,8 @@
 #include <new>
 #include <utility>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 CThreadPool::CThreadPool(std::size_t workers)
 {

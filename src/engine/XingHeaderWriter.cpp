@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "mp3/MpegAudioHeader.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "localization/LocalStrings.h"
 
 #include "Version.h"
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 namespace loc {
 

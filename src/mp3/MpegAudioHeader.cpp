@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "engine/ErrorReportWriter.h"
 #include "localization/LocalStrings.h"
 

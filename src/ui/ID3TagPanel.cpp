@@ -8,7 +8,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "localization/LocalStrings.h"
 #include "ui/Accessibility.h"
 #include "ui/PageIds.h"

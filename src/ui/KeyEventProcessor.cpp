@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 CKeyEventHandler::CKeyEventHandler(bool ctrl, int keyCode)
     : m_ctrl(ctrl)

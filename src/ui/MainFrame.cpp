@@ -22,8 +22,8 @@
 #include <wx/toolbar.h>
 
 #include "Version.h"
-#include "app/Log.h"
-#include "app/Settings.h"
+#include "base/Log.h"
+#include "ui/Settings.h"
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
 #include "ui/AboutDialog.h"

@@ -8,8 +8,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/Settings.h"
-#include "app/SystemLanguage.h"
+#include "ui/Settings.h"
+#include "ui/SystemLanguage.h"
 #include "localization/LocalStrings.h"
 #include "ui/Accessibility.h"
 #include "ui/PageEvents.h"

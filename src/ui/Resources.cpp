@@ -8,8 +8,8 @@
 #include <wx/mstream.h>
 #include <wx/settings.h>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "resources/EmbeddedResources.h"
 
 namespace res {

@@ -12,7 +12,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "detection/DetectorFactory.h"
 #include "localization/LocalStrings.h"
 #include "ui/Accessibility.h"

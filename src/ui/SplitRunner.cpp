@@ -15,8 +15,8 @@
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "engine/Id3TagOptions.h"
 #include "engine/ProgressInfo.h"
 #include "engine/SplitRun.h"

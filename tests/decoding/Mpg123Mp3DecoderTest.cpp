@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "mp3/FrameBytes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "detection/DetectorDriver.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "FakeDecoder.h"
 #include "SplitterRig.h"
 #include "TestSupport.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "detection/AudioProcessor.h"
 #include "engine/Id3TagWriter.h"
 #include "engine/SilentFrame.h"

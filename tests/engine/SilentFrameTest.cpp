@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "mp3/MpegAudioHeader.h"
 

@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "detection/AudioChunks.h"
 #include "detection/DetectorFactory.h"
 #include "engine/Mp3FileSplitter.h"

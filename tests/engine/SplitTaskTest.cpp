@@ -11,8 +11,8 @@
 
 #include "FakeDecoder.h"
 #include "TestSupport.h"
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "detection/AudioProcessor.h"
 #include "detection/DetectorFactory.h"
 #include "engine/ThreadPool.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

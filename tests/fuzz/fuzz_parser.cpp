@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "mp3/Mp3Parser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Log.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "detection/AudioChunks.h"
 #include "detection/DetectorFactory.h"

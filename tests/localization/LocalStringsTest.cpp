@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Version.h"
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

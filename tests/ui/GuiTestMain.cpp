@@ -16,7 +16,7 @@
 
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/SystemLanguage.h"
+#include "ui/SystemLanguage.h"
 
 #include <filesystem>
 #include <string>
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
 namespace {
 

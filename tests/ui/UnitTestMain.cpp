@@ -7,7 +7,7 @@
 #include <wx/init.h>
 
 #include "TestSupport.h"
-#include "app/Log.h"
+#include "base/Log.h"
 
 // Under LeakSanitizer: glibc's setlocale keeps the search path it builds
 // from $LOCPATH, which only the system-language test sets.

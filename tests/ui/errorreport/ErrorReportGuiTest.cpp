@@ -21,7 +21,7 @@
 #include "GuiTest.h"
 #include "TestSupport.h"
 #include "Version.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "engine/ErrorReportWriter.h"
 #include "localization/LocalStrings.h"
 #include "ui/ErrorReport.h"

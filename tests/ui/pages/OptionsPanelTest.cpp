@@ -14,7 +14,7 @@
 
 #include "PageTestSupport.h"
 #include "TestSupport.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "ui/Accessibility.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PageEvents.h"

@@ -24,7 +24,7 @@
 
 #include <gtk/gtk.h>
 
-#include "app/Log.h"
+#include "base/Log.h"
 #include "localization/LocalStrings.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/ListBoxPanel.h"

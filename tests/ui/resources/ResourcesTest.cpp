@@ -8,7 +8,7 @@
 #include <wx/image.h>
 
 #include "GuiTest.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "resources/EmbeddedResources.h"
 #include "ui/Resources.h"
 

@@ -18,7 +18,7 @@
 #include "GuiTest.h"
 #include "TestSupport.h"
 #include "app/Korvane.h"
-#include "app/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "TestSupport.h"
 #include "Version.h"
 #include "app/Korvane.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "ui/HtmlDialog.h"
 #include "ui/HtmlWindow.h"
 #include "ui/ID3TagPanel.h"

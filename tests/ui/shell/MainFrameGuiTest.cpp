@@ -20,7 +20,7 @@
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "Version.h"
-#include "app/Settings.h"
+#include "ui/Settings.h"
 #include "localization/LocalStrings.h"
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"

@@ -45,9 +45,9 @@
 
 #include "GuiTest.h"
 #include "TestSupport.h"
-#include "app/Log.h"
-#include "app/Settings.h"
-#include "app/Utf8.h"
+#include "base/Log.h"
+#include "ui/Settings.h"
+#include "base/Utf8.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "engine/Id3TagOptions.h"
 #include "localization/LocalStrings.h"

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "ui/SplitRunner.h"
 
 namespace fs = std::filesystem;

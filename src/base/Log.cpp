@@ -1,10 +1,10 @@
-#include "app/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ struct TStringSetting {
 enum class EDefault {
     DocumentsDirectory,  // wxStandardPaths::GetDocumentsDir()
     CatalogText,         // the catalog text numbered catalogId, current language
-    SystemLanguage,      // GetSystemLanguage() (app/SystemLanguage.h)
+    SystemLanguage,      // GetSystemLanguage() (ui/SystemLanguage.h)
 };
 
 struct TResolvedStringSetting {

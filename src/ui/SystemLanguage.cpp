@@ -1,8 +1,8 @@
-#include "app/SystemLanguage.h"
+#include "ui/SystemLanguage.h"
 
 #include <wx/intl.h>
 
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "ui/Settings.h"
 
 #include <limits>
 
@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 namespace settings {
 
