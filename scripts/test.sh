@@ -10,6 +10,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 werror=OFF
 if [ "${CI:-}" = "true" ]; then werror=ON; fi
 jobs="$(nproc)"
+# ccache keys on paths relative to the checkout, so a fresh clone elsewhere
+# reuses what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR="$here"
 
 run_suite() {
   local dir="$1"; shift
