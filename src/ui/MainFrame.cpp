@@ -1,6 +1,7 @@
 #include "ui/MainFrame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -13,7 +14,6 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
-#include <wx/progdlg.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -103,7 +103,7 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
         m_destinationDirectory = m_sourceDirectory;
     }
 
-    m_splitRunner = std::make_unique<CSplitRunner>(*this, m_strings);
+    m_splitRunner = std::make_unique<CSplitRunner>(static_cast<ISplitRunHost&>(*this), m_strings);
     RegisterShortcuts();
     SetStatusText(text.Get(34));
     m_notebook->SetFocus();
@@ -111,11 +111,6 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
 
 CMainFrame::~CMainFrame()
 {
-    if (m_progressDialog != nullptr) {
-        m_progressDialog->Hide();
-        m_progressDialog->Destroy();
-        m_progressDialog = nullptr;
-    }
     if (settings::HasStore()) {
         settings::Write(settings::kGeneralVersion, m_strings->Get(4));
         settings::Write(settings::kGeneralDestinationDirectory, m_destinationDirectory.ToStdWstring());
@@ -273,6 +268,46 @@ wxString CMainFrame::TitleProposal(const wxString& path)
         name.RemoveLast(4);
     }
     return name;
+}
+
+void CMainFrame::ShowFileList()
+{
+    m_notebook->SetSelection(EPageFileList);
+}
+
+TSplitRunSettings CMainFrame::GetRunSettings()
+{
+    TSplitRunSettings settings;
+    for (const wxString& file : m_fileList->GetFiles()) {
+        settings.sourcePaths.push_back(file.ToStdWstring());
+    }
+    if (settings.sourcePaths.empty()) {
+        return settings;
+    }
+    // The title proposal comes from the first file before the tag options
+    // are read for the run.
+    m_id3TagPanel->SetTitleProposal(TitleProposal(settings.sourcePaths.front()));
+    m_id3TagPanel->GetTagOptions(settings.tagOptions);
+    settings.trackLengthSeconds = static_cast<std::uint32_t>(std::max(m_splitPanel->GetTrackLength(), 0));
+    settings.noiseLevelIndex = m_splitPanel->GetNoiseLevel();
+    settings.minimumSilenceMs = static_cast<std::uint32_t>(std::max(m_splitPanel->GetMinimumSilenceDuration(), 0));
+    settings.splitPosition = m_splitPanel->GetSplitPosition();
+    settings.insertSilence = m_splitPanel->GetInsertSilence();
+    // Tracks run on into the next file only when files are merged and not
+    // split separately.
+    settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();
+    settings.createPlaylist = m_optionsPanel->IsCreatePlayListFile();
+    return settings;
+}
+
+TRunDestinationChoice CMainFrame::GetDestinationChoice() const
+{
+    return {m_optionsPanel->IsDefaultDstIsSrcDir(), m_optionsPanel->IsCreateSplitSubDir()};
+}
+
+void CMainFrame::MarkRunFile(int fileIndex)
+{
+    m_fileList->GetListBox()->SetSelection(fileIndex);
 }
 
 void CMainFrame::OnAddFiles(wxCommandEvent& /*event*/)

@@ -7,6 +7,8 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include "ui/SplitRunHost.h"
+
 class CID3TagPanel;
 class CKeyEventHandler;
 class CKeyEventProcessor;
@@ -17,7 +19,6 @@ class CSplitRunner;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxNotebook;
-class wxProgressDialog;
 class wxScrollEvent;
 class wxSlider;
 class wxStaticText;
@@ -40,7 +41,7 @@ class CLocalStrings;
 // toolbar's "/SplitOptions/TrackLengthSlider" when it is destroyed (if a
 // store exists); the pages read and write their own keys. Closing the frame
 // destroys it at once. GUI thread only.
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, private ISplitRunHost {
 public:
     // Command and control ids. The tools' commands are menu/tool events;
     // Ctrl+O, Ctrl+S, F1 and Delete run the same handlers.
@@ -83,8 +84,8 @@ public:
     // ".mp3") when it is longer than four.
     static wxString TitleProposal(const wxString& path);
 
-    const wxString& GetSourceDirectory() const { return m_sourceDirectory; }
-    const wxString& GetDestinationDirectory() const { return m_destinationDirectory; }
+    wxString GetSourceDirectory() const override { return m_sourceDirectory; }
+    wxString GetDestinationDirectory() const override { return m_destinationDirectory; }
 
     // The windows, for the split run and for tests.
     wxNotebook* GetNotebook() const { return m_notebook; }
@@ -97,9 +98,15 @@ public:
     CSplitRunner* GetSplitRunner() const { return m_splitRunner.get(); }
 
 private:
-    // The run's side of this frame (ui/SplitRunner.h): reads the pages,
-    // keeps the destination directory and the progress dialog.
-    friend class CSplitRunner;
+    // The split runner's host: the pages' settings, the directories, the
+    // file list and the status line.
+    wxWindow& GetRunWindow() override { return *this; }
+    void ShowFileList() override;
+    TSplitRunSettings GetRunSettings() override;
+    TRunDestinationChoice GetDestinationChoice() const override;
+    void SetDestinationDirectory(const wxString& directory) override { m_destinationDirectory = directory; }
+    void MarkRunFile(int fileIndex) override;
+    void SetRunStatus(const wxString& text) override { SetStatusText(text); }
 
     void CreateToolBarAndTools();
     void CreatePages();
@@ -121,8 +128,6 @@ private:
     void OnFileListChanged(wxCommandEvent& event);
     void OnOptionsChanged(wxCommandEvent& event);
 
-    // Shown only during a split run.
-    wxProgressDialog* m_progressDialog = nullptr;
     wxNotebook* m_notebook = nullptr;
     CListBoxPanel* m_fileList = nullptr;
     wxSlider* m_trackLengthSlider = nullptr;

@@ -10,10 +10,9 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 #include <wx/dirdlg.h>
-#include <wx/listbox.h>
 #include <wx/msgdlg.h>
-#include <wx/notebook.h>
 #include <wx/progdlg.h>
+#include <wx/window.h>
 
 #include "base/Log.h"
 #include "base/Utf8.h"
@@ -23,11 +22,6 @@
 #include "engine/ThreadPool.h"
 #include "localization/LocalStrings.h"
 #include "ui/ErrorReport.h"
-#include "ui/ID3TagPanel.h"
-#include "ui/ListBoxPanel.h"
-#include "ui/MainFrame.h"
-#include "ui/OptionsPanel.h"
-#include "ui/SplitPanel.h"
 
 namespace fs = std::filesystem;
 
@@ -158,8 +152,8 @@ std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const 
     return {};
 }
 
-CSplitRunner::CSplitRunner(CMainFrame& frame, std::shared_ptr<loc::CLocalStrings> strings)
-    : m_frame(frame), m_strings(std::move(strings)), m_pool(std::make_unique<CThreadPool>(1))
+CSplitRunner::CSplitRunner(ISplitRunHost& host, std::shared_ptr<loc::CLocalStrings> strings)
+    : m_host(host), m_strings(std::move(strings)), m_pool(std::make_unique<CThreadPool>(1))
 {
     m_events.Bind(wxEVT_THREAD, &CSplitRunner::OnNotification, this);
 }
@@ -170,6 +164,7 @@ CSplitRunner::~CSplitRunner()
     // then posts nothing more; then the thread ends.
     m_run.reset();
     m_pool.reset();
+    DestroyProgressDialog();
 }
 
 bool CSplitRunner::IsRunning() const
@@ -183,34 +178,29 @@ void CSplitRunner::StartSplit()
         return;
     }
     const loc::CLocalStrings& text = *m_strings;
-    CMainFrame& frame = m_frame;
+    wxWindow& window = m_host.GetRunWindow();
 
-    frame.m_notebook->SetSelection(CMainFrame::EPageFileList);
-    const std::vector<wxString> files = frame.m_fileList->GetFiles();
-    if (files.empty()) {
+    m_host.ShowFileList();
+    TSplitRunSettings settings = m_host.GetRunSettings();
+    if (settings.sourcePaths.empty()) {
         return;
     }
 
-    const COptionsPanel& options = *frame.m_optionsPanel;
-    const bool destinationIsSource = options.IsDefaultDstIsSrcDir();
-    const bool bookDirectory = options.IsCreateSplitSubDir();
-    if (destinationIsSource) {
-        frame.m_destinationDirectory = frame.m_sourceDirectory;
+    const TRunDestinationChoice choice = m_host.GetDestinationChoice();
+    const bool bookDirectory = choice.bookDirectory;
+    if (choice.sourceDirectory) {
+        m_host.SetDestinationDirectory(m_host.GetSourceDirectory());
     }
-    if (!(destinationIsSource && bookDirectory)) {
-        wxDirDialog dialog(&frame, text.Get(kTextSelectDestination), frame.m_destinationDirectory, wxDD_DEFAULT_STYLE,
-                           wxDefaultPosition, wxDefaultSize, wxDirDialogNameStr);
+    if (!(choice.sourceDirectory && bookDirectory)) {
+        wxDirDialog dialog(&window, text.Get(kTextSelectDestination), m_host.GetDestinationDirectory(),
+                           wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, wxDirDialogNameStr);
         if (dialog.ShowModal() != wxID_OK) {
             return;
         }
-        frame.m_destinationDirectory = dialog.GetPath();
+        m_host.SetDestinationDirectory(dialog.GetPath());
     }
 
-    TSplitRunSettings settings;
-    for (const wxString& file : files) {
-        settings.sourcePaths.push_back(file.ToStdWstring());
-    }
-    settings.destinationDir = frame.m_destinationDirectory.ToStdWstring();
+    settings.destinationDir = m_host.GetDestinationDirectory().ToStdWstring();
     // The destination, every file and its size, the destination's listing.
     const TRunCheck check = CheckSplitRun(settings);
     if (check.result != ERunCheckOk) {
@@ -218,10 +208,6 @@ void CSplitRunner::StartSplit()
         return;
     }
 
-    // The title proposal comes from the first file before the tag options
-    // are read for the run.
-    frame.m_id3TagPanel->SetTitleProposal(CMainFrame::TitleProposal(files.front()));
-    frame.m_id3TagPanel->GetTagOptions(settings.tagOptions);
     settings.trackPrefix = text.Get(ETextTrack);
     const std::wstring trackPrefix = SanitizeTrackPrefix(settings.trackPrefix);
 
@@ -243,7 +229,7 @@ void CSplitRunner::StartSplit()
 
     if (DirectoryHoldsFiles(destination)) {
         const int answer = wxMessageBox(loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination),
-                                        text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &frame);
+                                        text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &window);
         if (answer != wxOK) {
             return;
         }
@@ -261,16 +247,6 @@ void CSplitRunner::StartSplit()
     }
     settings.destinationDir = destination;
 
-    const CSplitPanel& split = *frame.m_splitPanel;
-    settings.trackLengthSeconds = static_cast<std::uint32_t>(std::max(split.GetTrackLength(), 0));
-    settings.noiseLevelIndex = split.GetNoiseLevel();
-    settings.minimumSilenceMs = static_cast<std::uint32_t>(std::max(split.GetMinimumSilenceDuration(), 0));
-    settings.splitPosition = split.GetSplitPosition();
-    settings.insertSilence = split.GetInsertSilence();
-    // Tracks run on into the next file only when files are merged and not
-    // split separately.
-    settings.mergeBeforeSplit = options.IsMergeBeforeSplit() && !options.IsSplitAllFilesSeparately();
-    settings.createPlaylist = options.IsCreatePlayListFile();
     settings.decoderFactory = m_decoderFactory;
 
     TSplitRunEvents events;
@@ -310,16 +286,16 @@ void CSplitRunner::StartSplit()
 
 void CSplitRunner::ShowError(const wxString& message)
 {
-    wxMessageBox(message, m_strings->Get(ETextProgramName), wxOK | wxICON_ERROR, &m_frame);
-    m_frame.SetStatusText(message);
+    wxMessageBox(message, m_strings->Get(ETextProgramName), wxOK | wxICON_ERROR, &m_host.GetRunWindow());
+    m_host.SetRunStatus(message);
 }
 
 void CSplitRunner::CreateProgressDialog()
 {
     DestroyProgressDialog();
-    auto* dialog = new wxProgressDialog(m_strings->Get(kTextProgressTitle), wxEmptyString, kProgressMaximum, &m_frame,
+    auto* dialog = new wxProgressDialog(m_strings->Get(kTextProgressTitle), wxEmptyString, kProgressMaximum, &m_host.GetRunWindow(),
                                         wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH);
-    const int width = static_cast<int>(m_frame.GetSize().GetWidth() * kProgressDialogWidthShare);
+    const int width = static_cast<int>(m_host.GetRunWindow().GetSize().GetWidth() * kProgressDialogWidthShare);
     // Also the least width: a longer message must not shrink it when the
     // dialog fits itself to it.
     dialog->SetMinSize(wxSize(width, -1));
@@ -330,13 +306,13 @@ void CSplitRunner::CreateProgressDialog()
     // the cancel.
     dialog->Bind(wxEVT_BUTTON, &CSplitRunner::OnCancelRequest, this, wxID_CANCEL);
     dialog->Bind(wxEVT_CLOSE_WINDOW, &CSplitRunner::OnCancelRequest, this);
-    m_frame.m_progressDialog = dialog;
-    m_frame.SetStatusText(m_strings->Get(kTextSplittingStatus));
+    m_progressDialog = dialog;
+    m_host.SetRunStatus(m_strings->Get(kTextSplittingStatus));
 }
 
 void CSplitRunner::DestroyProgressDialog()
 {
-    wxProgressDialog*& dialog = m_frame.m_progressDialog;
+    wxProgressDialog*& dialog = m_progressDialog;
     if (dialog != nullptr) {
         dialog->Hide();
         dialog->Destroy();
@@ -346,7 +322,7 @@ void CSplitRunner::DestroyProgressDialog()
 
 void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
 {
-    wxProgressDialog* dialog = m_frame.m_progressDialog;
+    wxProgressDialog* dialog = m_progressDialog;
     if (dialog == nullptr) {
         return;
     }
@@ -361,14 +337,14 @@ void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
 
 void CSplitRunner::OnFileStarted(int fileIndex, const std::wstring& fileName, int runPercent)
 {
-    m_frame.m_fileList->GetListBox()->SetSelection(fileIndex);
+    m_host.MarkRunFile(fileIndex);
     UpdateProgressDialog(runPercent, loc::FormatText(m_strings->Get(ETextSplittingFile), fileName));
 }
 
 void CSplitRunner::OnProgress(int runPercent)
 {
     LogDebug(L"Progress {}%", runPercent);
-    wxProgressDialog* dialog = m_frame.m_progressDialog;
+    wxProgressDialog* dialog = m_progressDialog;
     if (dialog == nullptr) {
         return;
     }
@@ -378,7 +354,7 @@ void CSplitRunner::OnProgress(int runPercent)
 
 void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
 {
-    m_frame.SetStatusText(loc::FormatText(m_strings->Get(ETextWrote), fileName));
+    m_host.SetRunStatus(loc::FormatText(m_strings->Get(ETextWrote), fileName));
 }
 
 void CSplitRunner::OnFinished(const TSplitRunResult& result)
@@ -391,17 +367,17 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
     switch (result.status) {
     case ETaskOk:
         DestroyProgressDialog();
-        m_frame.SetStatusText(text.Get(ETextSuccess));
-        wxMessageBox(text.Get(ETextSuccess), text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_frame);
+        m_host.SetRunStatus(text.Get(ETextSuccess));
+        wxMessageBox(text.Get(ETextSuccess), text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_host.GetRunWindow());
         break;
     case ETaskCancelled:
-        m_frame.SetStatusText(text.Get(ETextCancelled));
+        m_host.SetRunStatus(text.Get(ETextCancelled));
         DestroyProgressDialog();
         break;
     default:
         DestroyProgressDialog();
         ShowError(text.Get(result.messageId));
-        CreateErrorReport(&m_frame, text);
+        CreateErrorReport(&m_host.GetRunWindow(), text);
         break;
     }
     m_running = false;

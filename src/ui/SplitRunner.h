@@ -11,8 +11,8 @@
 #include <wx/string.h>
 
 #include "engine/Mp3FileSplitter.h"
+#include "ui/SplitRunHost.h"
 
-class CMainFrame;
 class CSplitRun;
 class CThreadPool;
 class wxProgressDialog;
@@ -47,12 +47,13 @@ std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::w
 std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,
                                       int trackNumberDigits, const std::vector<std::wstring>& sourcePaths);
 
-// The main frame's side of a split run (tool "Split", Ctrl+S): the checks
-// and the questions before it, the destination (with the optional sub
-// directory for the book), the progress dialog, the status line, the final
-// message and the error report. The run itself (detector, one split task per
-// file chained with the next track number, overall percent, playlist) is
-// CSplitRun (engine/SplitRun.h), fed from the pages.
+// The window's side of a split run (tool "Split", Ctrl+S): the checks and
+// the questions before it, the destination (with the optional sub directory
+// for the book), the progress dialog, the status line, the final message and
+// the error report. The run itself (detector, one split task per file
+// chained with the next track number, overall percent, playlist) is
+// CSplitRun (engine/SplitRun.h), fed with the host's settings
+// (ui/SplitRunHost.h).
 //
 // Threads: the run's files are split on the frame's one worker thread; every
 // notification of the worker reaches the GUI thread as a copy through a
@@ -66,9 +67,9 @@ public:
     // Observes the progress dialog: the value and the title it was given.
     using TProgressObserver = std::function<void(int value, const wxString& title)>;
 
-    // frame: the owner, which outlives the runner; its pages are read when
-    // a run starts. Creates the worker thread.
-    CSplitRunner(CMainFrame& frame, std::shared_ptr<loc::CLocalStrings> strings);
+    // host: the window that owns the runner and outlives it; its settings
+    // are read when a run starts. Creates the worker thread.
+    CSplitRunner(ISplitRunHost& host, std::shared_ptr<loc::CLocalStrings> strings);
     // Cancels a running file and waits until the worker has left it; later
     // notifications are dropped and no message is shown.
     ~CSplitRunner();
@@ -113,7 +114,9 @@ private:
     void OnNotification(wxThreadEvent& event);
     void UpdateProgressDialog(int value, const wxString& message);
 
-    CMainFrame& m_frame;
+    ISplitRunHost& m_host;
+    // Shown only during a run; a child of the host's window.
+    wxProgressDialog* m_progressDialog = nullptr;
     std::shared_ptr<loc::CLocalStrings> m_strings;
     // Receives the worker's thread events; its pending events go with it.
     wxEvtHandler m_events;
