@@ -4,9 +4,12 @@
 set -euo pipefail
 
 packages=(
-  # build
+  # build (libmpg123-dev brings libout123 too, the preview's sound output)
   build-essential cmake pkg-config g++
   libwxgtk3.2-dev libgtk-3-dev libmpg123-dev libfmt-dev
+  # libout123's output modules (PulseAudio, ALSA, dummy) for the preview's
+  # playback; the end-to-end tests use its mpg123 program as well
+  mpg123
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
@@ -14,7 +17,7 @@ packages=(
   ccache
   xvfb xauth at-spi2-core python3-pyatspi dbus-x11
   # outside clients the end-to-end tests check our output with
-  lame sox mpg123 ffmpeg python3-mutagen appstream desktop-file-utils
+  lame sox ffmpeg python3-mutagen appstream desktop-file-utils
   # bench/split-throughput.sh reads times and peak memory from GNU time (/usr/bin/time)
   time
   # art: resources/render-icons.sh renders the desktop icons from their SVG
