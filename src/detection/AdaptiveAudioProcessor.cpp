@@ -41,6 +41,11 @@ int CAdaptiveAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
     return inner_.GetSplitPoint(frameIndex);
 }
 
+int CAdaptiveAudioProcessor::GetPauseDuration(std::uint32_t& milliseconds) const
+{
+    return inner_.GetPauseDuration(milliseconds);
+}
+
 int CAdaptiveAudioProcessor::Reset()
 {
     return inner_.Reset();

@@ -46,6 +46,8 @@ public:
     int GetState() const override;
     int GetFrameCount(std::uint32_t& frameCount) const override;
     void ObserveLevel(std::uint32_t duration, std::uint32_t level) override;
+    int GetPauseDuration(std::uint32_t& milliseconds) const override;
+    std::uint32_t GetSilenceThreshold() const override { return inner_.GetSilenceThreshold(); }
 
     void SetTrackLength(std::uint32_t milliseconds) override;
     // Also chooses the fraction a and recomputes the threshold.
@@ -59,7 +61,6 @@ public:
     static std::uint32_t ComputeThreshold(std::uint32_t floorLevel, std::uint32_t speechLevel,
                                           std::uint32_t minimumSilenceDuration);
 
-    std::uint32_t GetSilenceThreshold() const { return inner_.GetSilenceThreshold(); }
     std::uint32_t GetFloorLevel() const { return floorLevel_; }
     std::uint32_t GetSpeechLevel() const { return speechLevel_; }
     const CLevelWindow& GetLevelWindow() const { return window_; }

@@ -124,6 +124,15 @@ int CAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
     return ESplitPointFound;
 }
 
+int CAudioProcessor::GetPauseDuration(std::uint32_t& milliseconds) const
+{
+    if (state_ != ESplitPointFound) {
+        return 0;
+    }
+    milliseconds = silenceMs_;
+    return ESplitPointFound;
+}
+
 int CAudioProcessor::Reset()
 {
     ClearCounters();

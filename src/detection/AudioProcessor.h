@@ -30,6 +30,8 @@ public:
     int GetFrameCount(std::uint32_t& frameCount) const override;
     // The fixed threshold needs no history of levels.
     void ObserveLevel(std::uint32_t duration, std::uint32_t level) override;
+    int GetPauseDuration(std::uint32_t& milliseconds) const override;
+    std::uint32_t GetSilenceThreshold() const override { return silenceThreshold_; }
 
     void SetTrackLength(std::uint32_t milliseconds) override;
     void SetMinimumSilenceDuration(std::uint32_t milliseconds) override;
@@ -37,7 +39,6 @@ public:
 
     // A frame is silent when its level is strictly below this (default 1).
     void SetSilenceThreshold(std::uint32_t level);
-    std::uint32_t GetSilenceThreshold() const { return silenceThreshold_; }
     std::uint32_t GetMinimumSilenceDuration() const { return minimumSilenceDuration_; }
 
 private:

@@ -46,5 +46,11 @@ public:
     // or a pending cut; a detector with a fixed threshold ignores it, the
     // adaptive one derives its silence threshold from the levels it observed.
     virtual void ObserveLevel(std::uint32_t duration, std::uint32_t level) = 0;
+    // In ESplitPointFound: the length in ms of the pause that took the cut,
+    // including the short signal runs it absorbed; 0 for a cut by time.
+    virtual int GetPauseDuration(std::uint32_t& milliseconds) const = 0;
+    // The silence threshold in force: a frame whose level is strictly below
+    // it counts as silent. The adaptive detector's moves with the recording.
+    virtual std::uint32_t GetSilenceThreshold() const = 0;
     virtual ~ISplitPointDetectorFsm() = default;
 };

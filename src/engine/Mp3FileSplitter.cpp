@@ -72,6 +72,28 @@ void CMp3FileSplitter::SetStatusNotifier(TStatusNotifier notifier)
     statusNotifier = std::move(notifier);
 }
 
+void CMp3FileSplitter::SetTrackNotifier(TTrackNotifier notifier)
+{
+    trackNotifier = std::move(notifier);
+}
+
+void CMp3FileSplitter::SetFrameObserver(TFrameObserver observer)
+{
+    frameObserver = std::move(observer);
+}
+
+void CMp3FileSplitter::SetDryRun(bool dry)
+{
+    dryRun = dry;
+}
+
+void CMp3FileSplitter::SetTrackTimeline(std::shared_ptr<TTrackTimeline> line)
+{
+    if (line) {
+        timeline = std::move(line);
+    }
+}
+
 void CMp3FileSplitter::SetAdditionalSilenceDuration(unsigned milliseconds)
 {
     LogInfo(L"Mp3FileSplitter:SetAdditionalSilenceDuration {} ms", milliseconds);
@@ -173,7 +195,7 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
     for (;;) {
         percent = static_cast<int>(static_cast<double>(bytesDone) * 100.0 / static_cast<double>(length));
         if (cancelled) {
-            chunks.Clear();
+            ClearBuffer();
             detector->Reset();
             return ESplitCancelled;
         }
@@ -208,7 +230,7 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
     // the read failure stays the status the user is told.
     decoder.reset();
     source.close();
-    WriteTrack(true);
+    WriteTrack(true, TCut{});
     detector->Reset();
     switch (result) {
     case EDecodeReadError:
@@ -230,9 +252,9 @@ int CMp3FileSplitter::FinishFile(unsigned firstTrack, int& percent)
         // Merged files: the buffered frames and the detector's state carry
         // over; only a delayed cut is made now, so that buffer and detector
         // agree again for the next file.
-        return pendingSplitIndex != 0 ? SplitAt(pendingSplitIndex) : ESplitOk;
+        return pendingSplitIndex != 0 ? SplitAt(pendingSplitIndex, pendingCut) : ESplitOk;
     }
-    const int w = WriteTrack(true);
+    const int w = WriteTrack(true, TCut{});
     detector->Reset();
     if (w != ESplitOk) {
         LogError(L"Could not write data");
@@ -262,7 +284,10 @@ void CMp3FileSplitter::SendProgress(int percent)
 
 int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
 {
+    const std::uint64_t frameStart = timeline->bufferStart + timeline->buffered;
     chunks.Append(frame.data, frame.size);
+    timeline->durations.push_back(frame.duration);
+    timeline->buffered += frame.duration;
 
     if (!vbr && lastBitrate != 0 && frame.bitrate != lastBitrate) {
         LogInfo(L"Mp3FileSplitter: VBR stream detected");
@@ -286,13 +311,16 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
         }
     }
     lastBitrate = frame.bitrate;
+    if (frameObserver) {
+        frameObserver(TFrameLevel{0, frameStart, frame.duration, level, detector->GetSilenceThreshold()});
+    }
 
     if (r <= 0) {
         return ESplitEngineError;
     }
     if (r == ESearchAndIgnoreSignal || r == ESearchAndAnalyseSignal) {
         if (chunks.GetChunkCount() > pendingSplitDeadline) {
-            return SplitAt(pendingSplitIndex);
+            return SplitAt(pendingSplitIndex, pendingCut);
         }
         return ESplitOk;
     }
@@ -301,7 +329,7 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     }
 
     if (pendingSplitIndex != 0) {
-        const int s = SplitAt(pendingSplitIndex);
+        const int s = SplitAt(pendingSplitIndex, pendingCut);
         if (s != ESplitOk) {
             return s;
         }
@@ -310,6 +338,10 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     std::uint32_t cut = 0;
     if (detector->GetSplitPoint(cut) != ESplitPointFound) {
         return ESplitEngineError;
+    }
+    TCut found{ECutTrackLength, 0};
+    if (detector->GetPauseDuration(found.pauseMs) == ESplitPointFound && found.pauseMs > 0) {
+        found.kind = ECutPause;
     }
     std::uint32_t count = 0;
     detector->GetFrameCount(count);
@@ -322,15 +354,16 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
         detector->ProcessFrameIgnoringSignal(frame.duration, ignored);
     }
     if (splitDelay == 0) {
-        return SplitAt(cut);
+        return SplitAt(cut, found);
     }
     pendingSplitIndex = cut;
+    pendingCut = found;
     pendingSplitDeadline = static_cast<std::uint32_t>(chunks.GetChunkCount()) +
                            (frameMs != 0 ? splitDelay / frameMs : splitDelay);
     return ESplitOk;
 }
 
-int CMp3FileSplitter::SplitAt(std::uint32_t index)
+int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
 {
     if (chunks.GetChunkCount() < index) {
         LogError(L"Mp3FileSplitter: Chunk index out of range ({}, {})", chunks.GetChunkCount(), index);
@@ -348,7 +381,7 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index)
     // is made only while more audio may follow, and the silence after it is
     // half of what the option promises.
     chunks.MoveTail(index, rest);
-    const int s = WriteTrack(false);
+    const int s = WriteTrack(false, cut);
     if (s != ESplitOk) {
         return s;
     }
@@ -358,13 +391,17 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index)
     return ESplitOk;
 }
 
-int CMp3FileSplitter::WriteTrack(bool isLast)
+int CMp3FileSplitter::WriteTrack(bool isLast, TCut cut)
 {
     int s = ESplitOk;
     if (!chunks.IsEmpty()) {
+        TakeTrackTime(chunks.GetChunkCount(), cut);
         const std::wstring numberText = FormatTrackNumber(trackNumber, tagOptions.trackNumberDigits);
         s = CreateTrackFile(numberText);
-        if (s == ESplitOk) {
+        if (s == ESplitOk && dryRun) {
+            chunks.Clear();
+            ReportTrack();
+        } else if (s == ESplitOk) {
             s = WriteTrackBody(isLast, numberText);
         }
     }
@@ -372,7 +409,48 @@ int CMp3FileSplitter::WriteTrack(bool isLast)
     reservoir->bytes.clear();
     pendingSplitIndex = 0;
     pendingSplitDeadline = 0xFFFFFFFF;
+    pendingCut = TCut{};
     return s;
+}
+
+void CMp3FileSplitter::TakeTrackTime(std::size_t frames, TCut cut)
+{
+    std::vector<std::uint32_t>& durations = timeline->durations;
+    frames = std::min(frames, durations.size());
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        length += durations[i];
+    }
+    durations.erase(durations.begin(), durations.begin() + static_cast<std::ptrdiff_t>(frames));
+    track = TTrackReport{};
+    track.trackNumber = trackNumber;
+    track.start = timeline->bufferStart;
+    track.length = length;
+    track.frames = static_cast<std::uint32_t>(frames);
+    track.cutKind = cut.kind;
+    track.pauseMs = cut.kind == ECutPause ? cut.pauseMs : 0;
+    timeline->bufferStart += length;
+    timeline->buffered -= length;
+}
+
+void CMp3FileSplitter::ClearBuffer()
+{
+    chunks.Clear();
+    timeline->bufferStart += timeline->buffered;
+    timeline->buffered = 0;
+    timeline->durations.clear();
+}
+
+void CMp3FileSplitter::ReportTrack()
+{
+    track.path = trackPath;
+    if (trackNotifier) {
+        trackNotifier(track);
+    }
+    if (fileWrittenNotifier) {
+        fileWrittenNotifier(trackPath.c_str());
+    }
+    ++trackNumber;
 }
 
 int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText)
@@ -427,11 +505,7 @@ int CMp3FileSplitter::CloseTrackFile(bool complete)
 {
     trackFile.close();
     if (complete && !trackFile.fail()) {
-        // The path is copied: the receiver may keep it beyond the call.
-        if (fileWrittenNotifier) {
-            fileWrittenNotifier(trackPath.c_str());
-        }
-        ++trackNumber;
+        ReportTrack();
         return ESplitOk;
     }
     trackFile.clear();
@@ -451,6 +525,9 @@ int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
                                     : destinationDir + trackPrefix + L" " + numberText + L".mp3";
     if (WouldReplaceProtectedFile(trackPath)) {
         return ESplitWriteError;
+    }
+    if (dryRun) {
+        return ESplitOk;
     }
     trackFile.clear();
     trackFile.open(PathFromWide(trackPath), std::ios::binary | std::ios::out | std::ios::trunc);

@@ -13,6 +13,7 @@
 #include "detection/AudioChunks.h"
 #include "engine/Id3TagOptions.h"
 #include "engine/SplitStatus.h"
+#include "engine/TrackReport.h"
 
 class CThreadPool;
 class IMp3Decoder;
@@ -52,6 +53,11 @@ public:
     // The full path of a track file just closed; valid during the call only.
     using TFileWrittenNotifier = std::function<void(const wchar_t* path)>;
     using TStatusNotifier = std::function<void(TStatus status)>;
+    // A track just closed (or, in a dry run, planned), with its place in the
+    // book and how its end was placed; valid during the call only.
+    using TTrackNotifier = std::function<void(const TTrackReport& track)>;
+    // Each frame the detector was shown, with its level and the threshold.
+    using TFrameObserver = std::function<void(const TFrameLevel& frame)>;
     // Builds the decoder of the opened source stream (the stream outlives it).
     using TDecoderFactory = std::function<std::unique_ptr<IMp3Decoder>(std::istream& source)>;
 
@@ -77,6 +83,18 @@ public:
     void SetTrackNumber(unsigned number);
     void SetFileWrittenNotifier(TFileWrittenNotifier notifier);
     void SetStatusNotifier(TStatusNotifier notifier);
+    // Called for every track right before the file-written notifier.
+    void SetTrackNotifier(TTrackNotifier notifier);
+    // Optional; called on the worker thread for every decoded audio frame,
+    // after the detector has seen it. Keep it short: it runs once per frame.
+    void SetFrameObserver(TFrameObserver observer);
+    // A dry run analyses and decides every cut exactly as the split, and
+    // reports the same tracks through the notifiers, but creates no file.
+    // (A track that would replace a source file fails it the same way.)
+    void SetDryRun(bool dryRun);
+    // The run's time line (see TTrackTimeline); without one the splitter
+    // keeps its own, which starts at this file.
+    void SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline);
     // Silence to put at each cut, ms: after the last frame of a track that is
     // followed by another, and before the first frame of every track but the
     // first. Whole silent frames of the stream's own format. With 0, only the
@@ -108,8 +126,18 @@ private:
     int RunSplit(unsigned firstTrack, int& percent);
     int FinishFile(unsigned firstTrack, int& percent);
     int ProcessFrame(const TDecodedFrame& frame);
-    int SplitAt(std::uint32_t index);
-    int WriteTrack(bool isLast);
+    // How the end of the track being written was placed.
+    struct TCut {
+        int kind = ECutEndOfInput;
+        std::uint32_t pauseMs = 0;
+    };
+    int SplitAt(std::uint32_t index, TCut cut);
+    int WriteTrack(bool isLast, TCut cut);
+    // Takes the first `frames` durations off the time line: the track's
+    // place and length.
+    void TakeTrackTime(std::size_t frames, TCut cut);
+    void ClearBuffer();
+    void ReportTrack();
     int CreateTrackFile(const std::wstring& numberText);
     int WriteTrackBody(bool isLast, const std::wstring& numberText);
     int CloseTrackFile(bool complete);
@@ -132,6 +160,12 @@ private:
     TFileWrittenNotifier fileWrittenNotifier;
     TStatusNotifier statusNotifier;
     TDecoderFactory decoderFactory;
+    TTrackNotifier trackNotifier;
+    TFrameObserver frameObserver;
+    bool dryRun = false;
+    std::shared_ptr<TTrackTimeline> timeline = std::make_shared<TTrackTimeline>();
+    // The track being written.
+    TTrackReport track;
     std::vector<std::wstring> protectedPaths;
     std::shared_ptr<TReservoirCarry> reservoir;
 
@@ -147,6 +181,7 @@ private:
     std::uint32_t analysedFrames = 0;
     std::uint32_t pendingSplitIndex = 0;
     std::uint32_t pendingSplitDeadline = 0xFFFFFFFF;
+    TCut pendingCut;
     std::uint32_t additionalSilence = 0;
     int lastPercent = -1;
 };

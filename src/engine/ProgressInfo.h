@@ -2,6 +2,8 @@
 
 // What a split task reports to the run's handler, on the worker thread.
 
+struct TTrackReport;
+
 enum EInfoType : int {
     EInfoStatus = 0,      // the file's final outcome
     EInfoFileWritten = 1, // a track file was closed
@@ -38,6 +40,9 @@ struct TProgressInfo {
     int trackNumber = 0;
     // EInfoStatus: an ETaskStatus.
     int status = ETaskOk;
+    // EInfoFileWritten: the track's report (its place, length and cut); like
+    // fileName valid only during the handler call.
+    const TTrackReport* track = nullptr;
 };
 
 // Maps a splitter code (ESplitCode) to the task status; a code outside the

@@ -1,9 +1,11 @@
 #include "engine/SplitRun.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "engine/PlayListFile.h"
 #include "engine/SplitTask.h"
 #include "engine/ThreadPool.h"
+#include "engine/WorkQueue.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +124,7 @@ TRunCheck CheckSplitRun(const TSplitRunSettings& settings)
     }
     std::error_code ec;
     const fs::path destination = PathFromWide(settings.destinationDir);
-    if (settings.destinationDir.empty() || !fs::is_directory(destination, ec)) {
+    if (!settings.dryRun && (settings.destinationDir.empty() || !fs::is_directory(destination, ec))) {
         return TRunCheck{ERunDestinationNotFound, ETextDirectoryNotFound, settings.destinationDir, {}};
     }
     for (const std::wstring& source : settings.sourcePaths) {
@@ -140,7 +143,10 @@ TRunCheck CheckSplitRun(const TSplitRunSettings& settings)
         }
         sizes.push_back(static_cast<std::uint64_t>(size));
     }
-    fs::directory_iterator listing(destination, ec);
+    fs::directory_iterator listing;
+    if (!settings.dryRun) {
+        listing = fs::directory_iterator(destination, ec);
+    }
     if (ec) {
         return TRunCheck{ERunDestinationNotOpened, ETextDirectoryNotOpened, settings.destinationDir, {}};
     }
@@ -219,7 +225,7 @@ TRunCheck CSplitRun::Start()
     if (runDestination.empty() || runDestination.back() != L'/') {
         runDestination += L'/';
     }
-    if (settings.createPlaylist) {
+    if (settings.createPlaylist && !settings.dryRun) {
         playlist = std::make_unique<CPlayListFile>(runDestination, trackPrefix);
     }
     running = true;
@@ -253,7 +259,8 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     auto handler = [this, token, state, dispatch](TProgressInfo info) {
         TNotice notice{info.type, info.fileIndex, info.percent,
                        info.fileName != nullptr ? std::wstring(info.fileName) : std::wstring(),
-                       info.trackNumber, info.status};
+                       info.trackNumber, info.status, info.track != nullptr ? *info.track : TTrackReport{}};
+        notice.track.fileIndex = info.fileIndex;
         dispatch([this, token, notice] {
             if (!token.expired()) {
                 Handle(notice);
@@ -277,6 +284,9 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     if (settings.decoderFactory) {
         next->SetDecoderFactory(settings.decoderFactory);
     }
+    next->SetDryRun(settings.dryRun);
+    next->SetTrackTimeline(timeline);
+    next->SetFrameObserver(settings.frameObserver);
     task = next;
     {
         std::lock_guard lock(shared->mutex);
@@ -306,13 +316,21 @@ void CSplitRun::Handle(const TNotice& notice)
         return;
     case EInfoFileWritten: {
         const std::wstring name = FileNameOfPath(notice.fileName);
-        LogInfo(L"Wrote \"{}\"", notice.fileName);
         ++tracksWritten;
-        if (playlist) {
-            playlist->Add(name);
+        tracks.push_back(notice.track);
+        if (settings.dryRun) {
+            LogInfo(L"Planned \"{}\"", notice.fileName);
+        } else {
+            LogInfo(L"Wrote \"{}\"", notice.fileName);
+            if (playlist) {
+                playlist->Add(name);
+            }
+            if (events.trackWritten) {
+                events.trackWritten(notice.fileName, name);
+            }
         }
-        if (events.trackWritten) {
-            events.trackWritten(notice.fileName, name);
+        if (events.track) {
+            events.track(notice.track);
         }
         return;
     }
@@ -357,10 +375,46 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
         }
         break;
     }
-    TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber};
+    TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber,
+                           std::move(tracks)};
+    tracks.clear();
     if (events.finished) {
         // Copied: the receiver may destroy the run inside the call.
         const auto finished = events.finished;
         finished(result);
     }
+}
+
+TSplitRunResult PlanSplitRun(TSplitRunSettings settings, TSplitRunEvents events, const std::atomic<bool>* cancel)
+{
+    std::optional<TSplitRunResult> result;
+    const auto finished = events.finished;
+    events.finished = [&result, finished](const TSplitRunResult& r) {
+        result = r;
+        if (finished) {
+            finished(r);
+        }
+    };
+    // Destroyed in reverse: the run (which waits for the worker), the
+    // queue, the pool.
+    CThreadPool pool(1);
+    CWorkQueue queue;
+    CSplitRun run(std::move(settings), pool, [&queue](std::function<void()> work) { queue.Post(std::move(work)); },
+                  std::move(events));
+    const TRunCheck check = run.Start();
+    if (check.result != ERunCheckOk) {
+        TSplitRunResult failed;
+        failed.status = ETaskOpenError;
+        failed.messageId = check.messageId;
+        return failed;
+    }
+    bool cancelSent = false;
+    while (!result) {
+        queue.RunOne(std::chrono::milliseconds(100));
+        if (cancel != nullptr && *cancel && !cancelSent) {
+            cancelSent = true;
+            run.Cancel();
+        }
+    }
+    return *result;
 }

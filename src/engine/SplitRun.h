@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "engine/Id3TagOptions.h"
 #include "engine/Mp3FileSplitter.h"
 #include "engine/ProgressInfo.h"
+#include "engine/TrackReport.h"
 
 class CPlayListFile;
 class CSplitTask;
@@ -54,6 +56,12 @@ class ISplitPointDetectorFsm;
 //
 // The command (src/cli) does the same with a CWorkQueue that its main
 // thread runs until `finished`.
+//
+// Planning without writing (a preview, `korvane-split --dry-run`): the same
+// run with settings.dryRun set. It reports through events.track (and in the
+// result's `tracks`) exactly the tracks the split would write, with file
+// names, places and cut kinds; settings.frameObserver adds the levels and the
+// threshold of every frame. PlanSplitRun does it all on the calling thread.
 
 // Catalog identifiers of the texts a run reports (the front end shows them
 // in its language; the run itself needs none).
@@ -135,6 +143,18 @@ struct TSplitRunSettings {
     TId3TagOptions tagOptions;
     // Tests only: replaces the libmpg123 decoder of every file.
     CMp3FileSplitter::TDecoderFactory decoderFactory;
+    // A dry run: every file is analysed and every cut decided exactly as in
+    // the split, and the same tracks are reported (events.track, the result's
+    // list), but nothing is written: no track, no playlist. The destination
+    // need not exist; it only names the planned tracks. A track that would
+    // replace a source file fails the dry run as it would fail the split.
+    bool dryRun = false;
+    // Optional, for a front end that draws the analysis: called ON THE
+    // WORKER THREAD for every decoded audio frame, after the detector saw it,
+    // with its level and the silence threshold in force. It must be quick and
+    // must not call into the run; copy what it needs (a frame lasts about
+    // 26 ms: an hour is some 140,000 calls).
+    std::function<void(const TFrameLevel& frame)> frameObserver;
 };
 
 // The outcome of the checks before a run.
@@ -158,7 +178,8 @@ struct TRunCheck {
 
 // The checks the run makes before it starts, in this order, stopping at the
 // first failure: the destination exists; every file exists; every file opens
-// and its size is read; the destination can be listed.
+// and its size is read; the destination can be listed. A dry run checks only
+// the files.
 TRunCheck CheckSplitRun(const TSplitRunSettings& settings);
 
 // Whether the directory holds at least one file (hidden ones count,
@@ -176,6 +197,8 @@ struct TSplitRunResult {
     int tracksWritten = 0;
     // The number the next track would have got.
     int nextTrackNumber = 1;
+    // Every track written (planned, in a dry run), in order.
+    std::vector<TTrackReport> tracks;
 };
 
 // What the run tells its front end; each callable may be empty. All are
@@ -189,6 +212,9 @@ struct TSplitRunEvents {
     std::function<void(int runPercent)> progress;
     // A track file was closed: its full path and bare name.
     std::function<void(const std::wstring& path, const std::wstring& fileName)> trackWritten;
+    // Every track with its place, length and cut, after trackWritten; in a
+    // dry run the only report of a track (trackWritten is not called).
+    std::function<void(const TTrackReport& track)> track;
     // The run ended (success, cancel or error); its objects are released and
     // the playlist is written. Called once; the run may be destroyed from
     // inside this call.
@@ -199,6 +225,14 @@ struct TSplitRunEvents {
     // the final error is logged by its status number.
     std::function<std::wstring(int id)> text;
 };
+
+// Runs a whole split (or, with settings.dryRun, its plan) on the calling
+// thread, which waits: a pool, a queue and a CSplitRun of its own. The
+// events are called on the calling thread; `cancel` (may be null) is polled
+// about ten times a second, and a true value cancels the run. A failed
+// check ends it with ETaskOpenError and the check's message in the result.
+TSplitRunResult PlanSplitRun(TSplitRunSettings settings, TSplitRunEvents events = {},
+                             const std::atomic<bool>* cancel = nullptr);
 
 class CSplitRun {
 public:
@@ -236,6 +270,7 @@ private:
         std::wstring fileName;
         int trackNumber = 0;
         int status = 0;
+        TTrackReport track;
     };
     // What the worker and the owner share; the worker holds it too, so it
     // outlives the run when the worker leaves a notification late.
@@ -264,6 +299,8 @@ private:
     AudioChunks chunks;
     std::shared_ptr<ISplitPointDetectorFsm> detector;
     std::shared_ptr<TReservoirCarry> reservoir = std::make_shared<TReservoirCarry>();
+    std::shared_ptr<TTrackTimeline> timeline = std::make_shared<TTrackTimeline>();
+    std::vector<TTrackReport> tracks;
     std::uint32_t splitDelay = 0;
     std::unique_ptr<CPlayListFile> playlist;
     std::shared_ptr<CSplitTask> task;

@@ -17,7 +17,7 @@ CSplitTask::CSplitTask(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioCh
     splitter->SetTrackPrefix(trackPrefix != nullptr ? trackPrefix : L"");
     splitter->SetId3TagOptions(tagOptions);
     splitter->SetTrackNumber(firstTrackNumber > 0 ? static_cast<unsigned>(firstTrackNumber) : 1);
-    splitter->SetFileWrittenNotifier([this](const wchar_t* path) { OnFileWritten(path); });
+    splitter->SetTrackNotifier([this](const TTrackReport& track) { OnFileWritten(track); });
     splitter->SetStatusNotifier([this](TStatus status) { OnStatus(status); });
     splitter->SetAdditionalSilenceDuration(additionalSilence > 0 ? static_cast<unsigned>(additionalSilence) : 0);
 }
@@ -49,9 +49,32 @@ void CSplitTask::Cancel()
     splitter->Cancel();
 }
 
-void CSplitTask::OnFileWritten(const wchar_t* path)
+void CSplitTask::SetDryRun(bool dryRun)
 {
-    progressHandler(TProgressInfo{EInfoFileWritten, fileIndex, 0, path, 0, ETaskOk});
+    splitter->SetDryRun(dryRun);
+}
+
+void CSplitTask::SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline)
+{
+    splitter->SetTrackTimeline(std::move(timeline));
+}
+
+void CSplitTask::SetFrameObserver(CMp3FileSplitter::TFrameObserver observer)
+{
+    if (!observer) {
+        splitter->SetFrameObserver(nullptr);
+        return;
+    }
+    splitter->SetFrameObserver([index = fileIndex, observer = std::move(observer)](const TFrameLevel& frame) {
+        TFrameLevel seen = frame;
+        seen.fileIndex = index;
+        observer(seen);
+    });
+}
+
+void CSplitTask::OnFileWritten(const TTrackReport& track)
+{
+    progressHandler(TProgressInfo{EInfoFileWritten, fileIndex, 0, track.path.c_str(), 0, ETaskOk, &track});
 }
 
 void CSplitTask::OnStatus(TStatus status)

@@ -52,6 +52,11 @@ public:
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
     // Tests replace the decoder.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory);
+    // See CMp3FileSplitter: plan without writing, the run's time line, and
+    // the per-frame observer (called on the worker thread).
+    void SetDryRun(bool dryRun);
+    void SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline);
+    void SetFrameObserver(CMp3FileSplitter::TFrameObserver observer);
 
     // Schedules the file's split on the pool once; false if already started.
     bool Start(CThreadPool& pool);
@@ -61,7 +66,7 @@ public:
     int GetFileIndex() const { return fileIndex; }
 
 private:
-    void OnFileWritten(const wchar_t* path);
+    void OnFileWritten(const TTrackReport& track);
     void OnStatus(TStatus status);
 
     int fileIndex;

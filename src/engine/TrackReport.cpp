@@ -1,0 +1,50 @@
+#include "engine/TrackReport.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+
+namespace {
+
+constexpr std::uint64_t kUnitsPerSecond = 10'000'000;
+constexpr std::uint64_t kLeastNoPauseExcess = 5 * 60 * kUnitsPerSecond;
+
+} // namespace
+
+bool IsMuchLongerThanWanted(std::uint64_t length, std::uint32_t trackLengthSeconds, bool pausesSought)
+{
+    if (!pausesSought) {
+        return false;
+    }
+    const std::uint64_t wanted = trackLengthSeconds * kUnitsPerSecond;
+    const std::uint64_t margin = std::max(wanted / 2, kLeastNoPauseExcess);
+    return length > wanted + margin;
+}
+
+TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, std::uint32_t trackLengthSeconds,
+                          bool pausesSought)
+{
+    TCutSummary summary;
+    summary.tracks = static_cast<int>(tracks.size());
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const TTrackReport& t = tracks[i];
+        summary.shortest = i == 0 ? t.length : std::min(summary.shortest, t.length);
+        summary.longest = std::max(summary.longest, t.length);
+        summary.cutsInPauses += t.cutKind == ECutPause ? 1 : 0;
+        summary.cutsAtTrackLength += t.cutKind == ECutTrackLength ? 1 : 0;
+        if (t.cutKind != ECutTrackLength && IsMuchLongerThanWanted(t.length, trackLengthSeconds, pausesSought)) {
+            summary.noPause.push_back(i);
+        }
+    }
+    return summary;
+}
+
+std::wstring FormatTrackTime(std::uint64_t units)
+{
+    const std::uint64_t seconds = units / kUnitsPerSecond;
+    if (seconds >= 3600) {
+        return fmt::format(L"{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    }
+    return fmt::format(L"{}:{:02}", seconds / 60, seconds % 60);
+}

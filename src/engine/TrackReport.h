@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What a split reports, and a dry run plans, for each track: where it lies in
+// the book, how long it is and how its end was placed. A dry run and the
+// split it plans report the same records (only the files are missing).
+
+// How a track's end was placed.
+enum ECutKind : int {
+    ECutPause = 0,       // in a pause the detector found (pauseMs tells its length)
+    ECutTrackLength = 1, // at the wanted track length: cutting by time
+    ECutEndOfInput = 2,  // the source ended (the last file of merged sources,
+                         // each file when split separately, or a read failure)
+};
+
+struct TTrackReport {
+    // The full path of the track file (to be written, in a dry run).
+    std::wstring path;
+    unsigned trackNumber = 0;
+    // The source file during whose split the track was completed, from 0
+    // (filled in by the run; the splitter leaves it 0).
+    int fileIndex = 0;
+    // 100 ns units on the book's time line: the durations of the source's
+    // audio frames, counted from the first frame of the run's first file.
+    // Inserted silence is not counted.
+    std::uint64_t start = 0;
+    std::uint64_t length = 0;
+    // The source frames of the track.
+    std::uint32_t frames = 0;
+    int cutKind = ECutEndOfInput;
+    // ECutPause: the length of the pause that took the cut, ms; else 0.
+    std::uint32_t pauseMs = 0;
+
+    bool operator==(const TTrackReport&) const = default;
+};
+
+// The durations (100 ns units) of the frames in the run's frame buffer,
+// kept beside it so that a track's place and length are known when it is
+// cut. Shared by the splitters of a run like the frame buffer itself: with
+// files merged before splitting, a track may start in one file and end in the
+// next.
+struct TTrackTimeline {
+    // One entry per buffered frame, in the buffer's order.
+    std::vector<std::uint32_t> durations;
+    // Where the first buffered frame starts on the book's time line.
+    std::uint64_t bufferStart = 0;
+    // The sum of `durations`.
+    std::uint64_t buffered = 0;
+};
+
+// One frame's level as the detector saw it, for a front end that draws the
+// analysis (see TSplitRunSettings::frameObserver).
+struct TFrameLevel {
+    // The source file, from 0 (filled in by the run).
+    int fileIndex = 0;
+    // 100 ns units on the book's time line (as TTrackReport::start).
+    std::uint64_t start = 0;
+    std::uint32_t duration = 0;
+    // The frame's loudness (mean square of 8-bit mono PCM, 0 to 16,384),
+    // truncated as the detector takes it.
+    std::uint32_t level = 0;
+    // The detector's silence threshold once it had seen this frame: the
+    // frame counts as silent when level < threshold.
+    std::uint32_t threshold = 0;
+};
+
+// The figures of a run's cuts for the closing report.
+struct TCutSummary {
+    int tracks = 0;
+    // 100 ns units; 0 without tracks.
+    std::uint64_t shortest = 0;
+    std::uint64_t longest = 0;
+    // Every track end but end of input is a cut.
+    int cutsInPauses = 0;
+    int cutsAtTrackLength = 0;
+    // Tracks (indexes into the reported list) that ran much longer than the
+    // wanted length because no pause was found: see IsMuchLongerThanWanted.
+    std::vector<std::size_t> noPause;
+};
+
+// Whether a track of this length, 100 ns units, ran much past the wanted
+// track length for want of a pause: by more than half the wanted length and
+// at least five minutes. The margin keeps a normal late pause, the remainder
+// a last track takes in (up to 15 % of the length) and the many-minute parts
+// that cutting at every pause gives out of the warning. Only when pauses are
+// sought; a cut by time is never late.
+bool IsMuchLongerThanWanted(std::uint64_t length, std::uint32_t trackLengthSeconds, bool pausesSought);
+
+TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, std::uint32_t trackLengthSeconds,
+                          bool pausesSought);
+
+// "1:02:03" or "2:03" (minutes and seconds without hours), truncated to the
+// second, for the reports of both front ends.
+std::wstring FormatTrackTime(std::uint64_t units);
