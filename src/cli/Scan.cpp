@@ -146,6 +146,7 @@ int ScanMp3File(const std::filesystem::path& path, TScanResult& result, std::str
         case EInvalidFrame:
             ++result.lostSync;
             break;
+        case ESkippedBlock:  // APEv2, Lyrics3 or padding: counted as skipped
         case ENoSync:
         case EEndOfFile:
         case EReadError:

@@ -14,14 +14,19 @@ struct TDecodedFrame {
     std::uint32_t flags = 0;          // the call's flags AND 0xC, echoed back
     std::uint32_t duration = 0;       // units of 100 ns, from the frame header
     const std::uint8_t* data = nullptr;  // the item's bytes; valid until the next Decode call
-    std::uint32_t size = 0;           // bytes at `data` (a whole frame, header included)
+    std::uint32_t size = 0;           // bytes at `data` (a whole frame, header included); 0 when
+                                      // no item was found (garbage searched through) or its
+                                      // bytes were passed over unread (an ID3v2 tag)
     std::uint32_t bitrate = 0;        // kbit/s, from the frame header
     float level = 0.0f;               // mean of (s - 128)^2 over the frame's PCM, 0..16384
     std::uint32_t bytesConsumed = 0;  // bytes skipped while searching for sync, plus `size`
 };
 
 // Decode results. EDecodeInvalidFrame is not fatal: the caller skips the item
-// and calls again. EDecodeEndOfFile is a message, not a failure.
+// and calls again; with `size` 0 it only reports garbage searched through
+// (kMaxSyncRetries bytes at a time once a frame was read; garbage between
+// frames is never a reason to give up). EDecodeEndOfFile is a message, not a
+// failure.
 enum EDecodeResult {
     EDecodeOk = 0,            // one audio frame was read (and decoded)
     EDecodeReadError = 1,     // the stream cannot be read
@@ -37,8 +42,9 @@ enum EDecodeFlags : std::uint32_t {
     EDecodeCountOnly = 8, // read and count the frame, do not decode it (no decoder set-up)
 };
 
-// The number of ENoSync answers from the parser one Decode call accepts (each
-// moves one byte on) before it gives up with EDecodeNoSync: 10 MiB of junk.
+// The bytes of garbage one Decode call searches through: 10 MiB. Before the
+// first frame it then gives up with EDecodeNoSync; after it, it returns
+// EDecodeInvalidFrame and the next call searches on.
 constexpr std::uint32_t kMaxSyncRetries = 10485760;
 
 // The PCM analysis format: 8-bit unsigned mono (silence = 128) at a quarter,

@@ -109,24 +109,48 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
     frame = TDecodedFrame{};
     frame.flags = flags & (EDecodeNoLevel | EDecodeCountOnly);
 
-    // Each ENoSync leaves one byte behind: the parser moves on by one byte at
-    // its next call.
+    // Garbage is searched through: each ENoSync leaves one byte behind, each
+    // rejected frame candidate (a sync word inside the garbage) a part of
+    // what looked like a frame. A damaged stretch between frames, however
+    // long, costs its bytes and nothing else; only before the first frame
+    // does the search give up (not an MP3 file).
+    const std::uint64_t start = m_parser.Position();
     std::uint32_t skipped = 0;
     int answer = m_parser.ReadFrame(m_item);
-    while (answer == ENoSync && skipped < kMaxSyncRetries) {
-        ++skipped;
+    while ((answer == ENoSync || answer == EInvalidFrame) && m_parser.ItemOffset() - start < kMaxSyncRetries) {
+        if (answer == EInvalidFrame && m_framesRead == 0 && m_parser.ItemOffset() - start > kNotMp3JunkLimit) {
+            break;
+        }
         answer = m_parser.ReadFrame(m_item);
     }
-    frame.data = m_item.data;
-    frame.size = m_item.size;
-    frame.bytesConsumed = skipped + m_item.size;
+    const std::uint64_t garbageAt = start;
+    skipped = static_cast<std::uint32_t>(m_parser.ItemOffset() - start);
+    const bool searching = answer == ENoSync || answer == EInvalidFrame;
+    // A tag the parser passed over without holding it has no bytes here.
+    frame.data = searching ? nullptr : m_item.data;
+    frame.size = frame.data == nullptr ? 0 : m_item.size;
+    frame.bytesConsumed = static_cast<std::uint32_t>(m_parser.Position() - start);
 
     if (skipped > 0) {
         LogInfo(L"Searched next MP3 frame sync - skipped {} bytes", skipped);
-        if (m_framesRead == 0 && skipped > kNotMp3JunkLimit && answer == EInvalidFrame) {
-            LogError(L"This is not a MP3 file");
+        if (m_framesRead > 0) {
+            LogWarn(L"MP3 decoder: {} bytes of garbage at offset {} skipped{}", skipped, garbageAt,
+                    answer == EEndOfFile ? L" at the end of the file" : L"");
+        }
+    }
+    if (searching) {
+        if (m_framesRead == 0) {
+            if (answer == EInvalidFrame) {
+                LogError(L"This is not a MP3 file");
+            } else {
+                LogError(L"Error after {} frames", m_framesRead);
+                LogError(L"MP3 decoder: Mp3Parser::ENoSync");
+            }
             return EDecodeNoSync;
         }
+        // The search goes on at the next call: the caller sees its progress
+        // and may cancel between the steps.
+        return EDecodeInvalidFrame;
     }
 
     switch (static_cast<EReadFrameResult>(answer)) {
@@ -135,6 +159,7 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
     case EVbrInfoFrame:
     case EId3v1Tag:
     case EId3v2Tag:
+    case ESkippedBlock:
         return EDecodeInvalidFrame;
     case EEndOfFile:
         LogInfo(L"Decoded {} frames", m_framesRead);
@@ -144,14 +169,9 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
         LogError(L"Error after {} frames", m_framesRead);
         LogError(L"MP3 decoder: Mp3Parser::EReadError");
         return EDecodeReadError;
-    case EInvalidFrame:
-        LogError(L"Error after {} frames", m_framesRead);
-        LogError(L"MP3 decoder: Mp3Parser::EInvalidFrame");
-        return EDecodeInvalidFrame;
-    case ENoSync:  // the retry limit was reached
-        LogError(L"Error after {} frames", m_framesRead);
-        LogError(L"MP3 decoder: Mp3Parser::ENoSync");
-        return EDecodeNoSync;
+    case EInvalidFrame:  // searched through above
+    case ENoSync:
+        break;
     }
     LogError(L"Error after {} frames", m_framesRead);
     LogError(L"MP3 decoder: Error code {}", answer);

@@ -212,7 +212,10 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
             continue;
         }
         if (result == EDecodeInvalidFrame) {
-            if (++invalidRun < kMaxInvalidRun) {
+            // Size 0: garbage searched through, however long, which is no
+            // unusable item.
+            if (frame.size == 0 || ++invalidRun < kMaxInvalidRun) {
+                SendProgress(percent);
                 continue;
             }
             break;

@@ -1,5 +1,6 @@
 #include "mp3/Mp3Parser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/Log.h"
@@ -12,6 +13,18 @@ constexpr std::uint32_t kId3v2HeaderSize = 10;
 constexpr std::uint32_t kLookAhead = 3;
 // The VBRI header sits at a fixed offset, whatever the header (Fraunhofer).
 constexpr std::uint32_t kVbriOffset = 36;
+// APEv2 header and footer: "APETAGEX", version, tag size (items and footer,
+// not the header), item count, flags (bit 31: the tag has a header), all
+// little-endian, 8 reserved bytes.
+constexpr std::uint32_t kApeFooterSize = 32;
+// Lyrics3 v2 ends with the tag's size in six decimal digits ("LYRICSBEGIN"
+// up to them) and "LYRICS200".
+constexpr std::uint32_t kLyrics3EndSize = 15;
+// Bits a frame shares with the frame that announced it: sync, version and
+// layer (31-17), sample rate index (11-10).
+constexpr std::uint32_t kFormatMask = 0xFFFE0C00;
+// The tail is read backwards in steps of this size when looking for padding.
+constexpr std::uint64_t kTailStep = 0x10000;
 
 std::uint32_t Be32(const std::uint8_t* p)
 {
@@ -26,6 +39,20 @@ std::uint32_t Be16(const std::uint8_t* p)
 bool HasTag(const std::uint8_t* p, const char* tag, std::size_t length)
 {
     return std::memcmp(p, tag, length) == 0;
+}
+
+std::uint32_t Le32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+
+// Reads n bytes at `at`; false when the stream does not hold them.
+bool ReadAt(std::istream& input, std::uint64_t at, std::uint8_t* bytes, std::size_t n)
+{
+    input.clear();
+    input.seekg(static_cast<std::streamoff>(at));
+    input.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(n));
+    return input.gcount() == static_cast<std::streamsize>(n);
 }
 
 }  // namespace
@@ -127,6 +154,111 @@ bool IsVbrInfoFrame(const std::uint8_t* frame, std::uint32_t size)
 CMp3Parser::CMp3Parser(std::istream& input)
     : reader(input)
 {
+    FindTrailingBlocks(input);
+    input.clear();
+    input.seekg(0);
+}
+
+void CMp3Parser::FindTrailingBlocks(std::istream& input)
+{
+    input.seekg(0, std::ios::end);
+    const std::streamoff size = input.tellg();
+    if (!input || size <= 0) {
+        return;  // not seekable, or nothing to look at
+    }
+    streamSize = static_cast<std::uint64_t>(size);
+    std::uint64_t end = streamSize;
+    std::uint8_t bytes[kId3v1Size];
+    bool zerosTaken = false;
+    for (;;) {
+        if (end >= kId3v1Size && ReadAt(input, end - kId3v1Size, bytes, kId3v1Size) && IsId3v1Tag(bytes)) {
+            end -= kId3v1Size;
+            zerosTaken = false;
+            continue;
+        }
+        if (end >= kApeFooterSize && ReadAt(input, end - kApeFooterSize, bytes, kApeFooterSize) &&
+            HasTag(bytes, "APETAGEX", 8)) {
+            const std::uint32_t tagSize = Le32(bytes + 12);
+            const bool hasHeader = (Le32(bytes + 20) & 0x80000000u) != 0;
+            const std::uint64_t whole = std::uint64_t{tagSize} + (hasHeader ? kApeFooterSize : 0);
+            if (tagSize >= kApeFooterSize && whole <= end) {
+                blocks.push_back(TBlock{end - whole, end, L"APEv2 tag"});
+                end -= whole;
+                zerosTaken = false;
+                continue;
+            }
+        }
+        if (end >= kLyrics3EndSize && ReadAt(input, end - kLyrics3EndSize, bytes, kLyrics3EndSize) &&
+            HasTag(bytes + 6, "LYRICS200", 9)) {
+            std::uint64_t tagSize = 0;
+            bool digits = true;
+            for (int i = 0; i < 6; ++i) {
+                digits = digits && bytes[i] >= '0' && bytes[i] <= '9';
+                tagSize = tagSize * 10 + static_cast<std::uint64_t>(bytes[i] - '0');
+            }
+            const std::uint64_t whole = tagSize + kLyrics3EndSize;
+            if (digits && whole <= end && ReadAt(input, end - whole, bytes, 11) && HasTag(bytes, "LYRICSBEGIN", 11)) {
+                blocks.push_back(TBlock{end - whole, end, L"Lyrics3 v2 tag"});
+                end -= whole;
+                zerosTaken = false;
+                continue;
+            }
+        }
+        if (!zerosTaken) {
+            // Zero padding: the run of zero bytes in front of the tags. A
+            // frame may end with zero bytes too; it is read before the
+            // padding is reached, so only what lies behind it is skipped.
+            zerosTaken = true;
+            std::uint64_t begin = end;
+            std::uint8_t step[kTailStep];
+            bool more = true;
+            while (more && begin > 0) {
+                const std::uint64_t n = std::min(begin, kTailStep);
+                if (!ReadAt(input, begin - n, step, static_cast<std::size_t>(n))) {
+                    break;
+                }
+                std::uint64_t i = n;
+                while (i > 0 && step[i - 1] == 0) {
+                    --i;
+                }
+                more = i == 0;
+                begin -= n - i;
+            }
+            if (begin < end) {
+                blocks.push_back(TBlock{begin, end, L"zero padding", true});
+                end = begin;
+                continue;
+            }
+        }
+        break;
+    }
+    // The audio ends where the trailing data begins; zero padding in front
+    // of the tags may still hold the end of the last frame.
+    const TBlock* first = BlockAt(end);
+    audioEnd = first != nullptr && first->padding ? first->end : end;
+}
+
+const CMp3Parser::TBlock* CMp3Parser::BlockAt(std::uint64_t at) const
+{
+    for (const TBlock& block : blocks) {
+        if (at >= block.begin && at < block.end) {
+            return &block;
+        }
+    }
+    return nullptr;
+}
+
+bool CMp3Parser::EndsWhereKnownDataBegins(std::uint32_t length) const
+{
+    const std::uint64_t frameEnd = offset + length;
+    if (frameEnd == streamSize) {
+        return true;
+    }
+    const TBlock* block = BlockAt(frameEnd);
+    if (block != nullptr && (frameEnd == block->begin || block->padding)) {
+        return true;
+    }
+    return frameEnd == audioEnd;
 }
 
 CMp3Parser::~CMp3Parser() = default;
@@ -138,6 +270,12 @@ int CMp3Parser::MapReaderResult(int result)
         LogError(L"MP3 parser: StreamReader::EReadError");
         return EReadError;
     case StreamReader::EEndOfFile:
+        if (streamSize != kUnknownSize && reader.BytesDelivered() < streamSize) {
+            // The file was cut while it was read: its end is lost, which a
+            // split must not pass off as a whole book.
+            LogError(L"MP3 parser: The stream ended after {} of its {} bytes", reader.BytesDelivered(), streamSize);
+            return EReadError;
+        }
         LogInfo(L"MP3 parser: StreamReader::EEndOfFile");
         return EEndOfFile;
     case StreamReader::EOk:
@@ -150,8 +288,20 @@ int CMp3Parser::MapReaderResult(int result)
 int CMp3Parser::ReadFrame(TMp3Item& item)
 {
     item = TMp3Item{};
-    reader.Skip(skip);
+    offset += skip;
+    const int discarded = reader.Discard(skip);
     skip = 0;
+    if (discarded == StreamReader::EReadError) {
+        return MapReaderResult(discarded);
+    }
+
+    if (const TBlock* block = BlockAt(offset)) {
+        const std::uint64_t length = block->end - offset;
+        LogInfo(L"Skipped {} ({} bytes) at offset {}", block->kind, length, offset);
+        item.size = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, 0xFFFFFFFF));
+        skip = item.size;
+        return ESkippedBlock;
+    }
 
     const std::uint8_t* p = nullptr;
     int rc = reader.Peek(3, p);
@@ -176,7 +326,8 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             return rc;
         }
         item.data = p;
-        if (!ParseMpegAudioHeader(ReadHeaderWord(p), header)) {
+        const std::uint32_t word = ReadHeaderWord(p);
+        if (!ParseMpegAudioHeader(word, header)) {
             LogWarn(L"Mpeg audio header is invalid.");
             return ENoSync;
         }
@@ -185,15 +336,23 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             LogError(L"Free bitrates are not supported (frame size unknown).");
             return ENoSync;
         }
+        const bool announced = offset == announcedAt && (word & kFormatMask) == (announcerWord & kFormatMask);
+        // No frame runs into the tags behind the audio.
+        const bool intoTags = audioEnd < streamSize && offset < audioEnd && offset + length > audioEnd;
 
-        rc = reader.Peek(length + kLookAhead, p);
+        rc = intoTags ? StreamReader::EOk : reader.Peek(length + kLookAhead, p);
         if (rc == StreamReader::EOk) {
-            const std::uint8_t* next = p + length;
-            if (!IsFrameSync(next) && !IsId3v1Tag(next) && !IsId3v2Tag(next)) {
+            const bool followed = !intoTags && (IsFrameSync(p + length) || IsId3v1Tag(p + length) ||
+                                                IsId3v2Tag(p + length));
+            if (intoTags || (!followed && !announced && !EndsWhereKnownDataBegins(length))) {
                 LogError(L"Start of next frame not found. Lost sync.");
                 // Resume four fifths into the rejected frame: a real frame
-                // can begin inside what only looked like one.
+                // can begin inside what only looked like one. Not past the
+                // tags behind the audio, though.
                 skip = 8 * length / 10;
+                if (offset < audioEnd) {
+                    skip = static_cast<std::uint32_t>(std::min<std::uint64_t>(skip, audioEnd - offset));
+                }
                 item.data = p;
                 return EInvalidFrame;
             }
@@ -210,6 +369,8 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
         }
         item = TMp3Item{p, length, &header};
         skip = length;
+        announcedAt = offset + length;
+        announcerWord = word;
         if (syncCount == 1 && IsVbrInfoFrame(p, length)) {
             return EVbrInfoFrame;
         }
@@ -230,11 +391,22 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
         const std::uint32_t length = kId3v2HeaderSize + ((p[6] & 0x7Fu) << 21 | (p[7] & 0x7Fu) << 14 |
                                                          (p[8] & 0x7Fu) << 7 | (p[9] & 0x7Fu));
         LogInfo(L"ID3v2 tag ({} bytes)", length);
+        if (streamSize != kUnknownSize) {
+            // The tag is passed over in the stream, never held: a tag with
+            // large pictures costs no memory.
+            if (offset + length > streamSize) {
+                // A tag longer than the rest of the stream is damaged, not
+                // the end of the audio: search on behind its first byte, so
+                // that the frames after it are still found.
+                LogError(L"Could not read ID3v2 tag data.");
+                return ENoSync;
+            }
+            item = TMp3Item{nullptr, length, nullptr};
+            skip = length;
+            return EId3v2Tag;
+        }
         rc = reader.Peek(length, p);
         if (rc == StreamReader::EEndOfFile) {
-            // A tag longer than the rest of the stream is damaged, not the
-            // end of the audio: search on behind its first byte, so that the
-            // frames after it are still found.
             LogError(L"Could not read ID3v2 tag data.");
             item.data = reader.Current();
             return ENoSync;
@@ -245,7 +417,7 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             item.data = reader.Current();
             return rc;
         }
-        item = TMp3Item{p, length, nullptr};
+        item = TMp3Item{nullptr, length, nullptr};
         skip = length;
         return EId3v2Tag;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <vector>
 
 #include "mp3/MpegAudioHeader.h"
 #include "mp3/StreamReader.h"
@@ -16,11 +17,14 @@ enum EReadFrameResult {
     EReadError = 6,
     EInvalidFrame = 7,  // a frame header whose frame is not followed by a frame or tag
     ENoSync = 8,        // no usable item starts at this byte; the next call moves one byte on
+    ESkippedBlock = 9,  // no audio, passed over whole: an APEv2 or Lyrics3 v2 tag, or zero padding
+                        // at the end of the stream
 };
 
 // One item of the stream. `data` points into the parser's read buffer and is
 // valid until the next ReadFrame call or the parser's destruction; nothing is
-// copied.
+// copied. An ID3v2 tag or a skipped block is not held in memory: its `data`
+// is null and `size` says how long it is.
 struct TMp3Item {
     const std::uint8_t* data = nullptr;
     std::uint32_t size = 0;
@@ -30,10 +34,18 @@ struct TMp3Item {
 };
 
 // Reads one MP3 source file as a sequence of items: audio frames, the VBR
-// information frame that may open the stream, ID3v2 and ID3v1 tags. A frame is
-// accepted only when a frame or tag follows it (or the stream ends). Garbage
-// costs one ENoSync per byte; the caller's retry loop decides how much it
-// tolerates. Calls are strictly sequential, from one thread.
+// information frame that may open the stream, ID3v2 and ID3v1 tags, and the
+// blocks that tools append behind the audio (APEv2 and Lyrics3 v2 tags, zero
+// padding), which are found from the end of a seekable stream before the
+// first read. A frame is accepted when a frame or tag follows it, when it
+// ends where those trailing blocks (or the stream) begin, or when the frame
+// before it announced it: the previous frame ended here and had the same
+// version, layer and sample rate. So the last frame before garbage is kept,
+// while a sync word inside garbage needs a frame behind it. Garbage costs
+// one ENoSync per byte; the caller's retry loop decides how much it
+// tolerates. A seekable stream that ends before the size it had when the
+// parser was made (the file shrank while it was read) gives EReadError.
+// Calls are strictly sequential, from one thread.
 class CMp3Parser {
 public:
     // The stream must be opened in binary mode and outlive the parser.
@@ -46,9 +58,29 @@ public:
     // Consumes the item returned last and returns the next one (never 0).
     int ReadFrame(TMp3Item& item);
 
+    // Offset in the stream of the item returned last (its first byte).
+    std::uint64_t ItemOffset() const { return offset; }
+    // Bytes of the stream consumed once the item returned last is: where the
+    // next call starts to look.
+    std::uint64_t Position() const { return offset + skip; }
+
 private:
+    struct TBlock {
+        std::uint64_t begin = 0;
+        std::uint64_t end = 0;
+        const wchar_t* kind = L"";
+        bool padding = false;
+    };
+
     // Logs a reader failure and turns it into EEndOfFile or EReadError.
     int MapReaderResult(int result);
+    // Finds the blocks behind the audio from the stream's end; leaves the
+    // stream at offset 0.
+    void FindTrailingBlocks(std::istream& input);
+    const TBlock* BlockAt(std::uint64_t at) const;
+    // Whether a frame of `length` bytes at the current offset may be taken
+    // although no frame or tag follows it.
+    bool EndsWhereKnownDataBegins(std::uint32_t length) const;
 
     StreamReader reader;
     // Bytes the next call consumes first: the size of the item returned last,
@@ -58,6 +90,20 @@ private:
     // Frame syncs met so far, rejected candidates included: only the first
     // may be the VBR information frame.
     std::uint32_t syncCount = 0;
+    // Offset of the item returned last.
+    std::uint64_t offset = 0;
+    // The stream's size when the parser was made; kUnknownSize when it
+    // cannot seek.
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+    std::uint64_t streamSize = kUnknownSize;
+    // Where the audio ends: the first trailing tag (ID3v1, APEv2, Lyrics3)
+    // or the stream's end. Trailing zero padding may lie before it.
+    std::uint64_t audioEnd = kUnknownSize;
+    std::vector<TBlock> blocks;
+    // Where the last accepted frame ended, and its format: a frame starting
+    // there with the same format was announced by it.
+    std::uint64_t announcedAt = kUnknownSize;
+    std::uint32_t announcerWord = 0;
 };
 
 // Each reads only the bytes it names.

@@ -42,9 +42,10 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
         const std::size_t chunk = std::min(target - end, kRefillSize);
         Reserve(end + chunk, target);
         input.read(reinterpret_cast<char*>(buffer.get() + end), static_cast<std::streamsize>(chunk));
-        const auto delivered = static_cast<std::size_t>(input.gcount());
-        end += delivered;
-        if (delivered < chunk) {
+        const auto got = static_cast<std::size_t>(input.gcount());
+        end += got;
+        delivered += got;
+        if (got < chunk) {
             break;
         }
     }
@@ -80,6 +81,36 @@ void StreamReader::Skip(std::size_t n)
     if (n != 0 && Peek(n, bytes) == EOk) {
         position += n;
     }
+}
+
+int StreamReader::Discard(std::uint64_t n)
+{
+    const std::size_t buffered = end - position;
+    if (n <= buffered) {
+        position += static_cast<std::size_t>(n);
+        return EOk;
+    }
+    n -= buffered;
+    position = end = 0;
+    if (input.eof()) {
+        return EEndOfFile;
+    }
+    if (input.fail()) {
+        return EReadError;
+    }
+    // ignore() in steps that fit a streamsize on every platform.
+    constexpr std::uint64_t kStep = 0x40000000;
+    while (n > 0) {
+        const std::uint64_t step = std::min(n, kStep);
+        input.ignore(static_cast<std::streamsize>(step));
+        const auto got = static_cast<std::uint64_t>(input.gcount());
+        delivered += got;
+        n -= got;
+        if (got < step) {
+            return input.eof() ? EEndOfFile : EReadError;
+        }
+    }
+    return EOk;
 }
 
 const std::uint8_t* StreamReader::Current() const

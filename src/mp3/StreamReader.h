@@ -36,6 +36,15 @@ public:
     // succeeds; otherwise nothing happens.
     void Skip(std::size_t n);
 
+    // Moves the read position n bytes on without holding them: what is not
+    // buffered yet is passed over in the stream, so a block of any size (a
+    // tag with large pictures) costs no memory. EEndOfFile when the stream
+    // ends first; the position is then at its end.
+    int Discard(std::uint64_t n);
+
+    // Bytes the stream has delivered so far, buffered ones included.
+    std::uint64_t BytesDelivered() const { return delivered; }
+
     // The byte at the read position (null when the buffer is empty). Stays
     // valid, for the same byte, across a failed Peek.
     const std::uint8_t* Current() const;
@@ -52,4 +61,5 @@ private:
     std::size_t capacity = 0;
     std::size_t position = 0;
     std::size_t end = 0;
+    std::uint64_t delivered = 0;
 };

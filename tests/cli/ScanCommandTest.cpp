@@ -164,8 +164,8 @@ TEST_F(ScanCommandTest, FrameCountsAndDurationsAgreeWithFfprobe)
 TEST_F(ScanCommandTest, DamagedFileShowsWhatWasSkipped)
 {
     // A fixture with junk spliced in after 100 frames and its ID3v1 tag and
-    // the last 200 bytes cut off: the frame before the junk (no frame follows
-    // it) and the cut-off last frame are lost.
+    // the last 200 bytes cut off: the frame before the junk stays (the frame
+    // before it announced it), only the cut-off last frame is lost.
     const TBytes source = ReadBytes(kData / "tone-cbr.mp3");
     const auto frameSizeAt = [&](std::size_t offset) {
         TMpegAudioHeader h;
@@ -176,8 +176,7 @@ TEST_F(ScanCommandTest, DamagedFileShowsWhatWasSkipped)
     for (int i = 0; i < 99; ++i) {
         splice += frameSizeAt(splice);
     }
-    const std::size_t rejected = frameSizeAt(splice);
-    splice += rejected;
+    splice += frameSizeAt(splice);
     std::size_t last = splice;
     for (int i = 100; i < 1149; ++i) {
         last += frameSizeAt(last);
@@ -193,9 +192,9 @@ TEST_F(ScanCommandTest, DamagedFileShowsWhatWasSkipped)
 
     const TRun run = Run(dir, {"--scan", "damaged.mp3"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\n  Frames:          1148\n"), std::string::npos) << run.out;
-    const std::size_t skipped = rejected + 1000 + (lastSize - 200);
-    EXPECT_NE(run.out.find("\n  Skipped bytes:   " + std::to_string(skipped) + " (lost sync 1 times)\n"),
+    EXPECT_NE(run.out.find("\n  Frames:          1149\n"), std::string::npos) << run.out;
+    const std::size_t skipped = 1000 + (lastSize - 200);
+    EXPECT_NE(run.out.find("\n  Skipped bytes:   " + std::to_string(skipped) + "\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\n  ID3v1 tag:       none\n"), std::string::npos) << run.out;

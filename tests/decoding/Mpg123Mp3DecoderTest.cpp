@@ -202,12 +202,11 @@ TEST_F(Mpg123Mp3DecoderTest, MapsEveryParserAnswer)
          Lines({{kConverting44}, EndLines(3)})},
         {"junk before the first frame", Concat({Junk(100), Frames(kFrame, 2)}), "ok:517 ok:417 eof:0",
          Lines({{L"INFO: Searched next MP3 frame sync - skipped 100 bytes\n", kConverting44}, EndLines(2)})},
-        {"junk between frames: the frame before it is rejected",
-         Concat({Frames(kFrame, 2), Junk(100), Frames(kFrame, 2)}),
-         "ok:417 invalid:1 ok:601 ok:417 eof:0",
-         Lines({{kConverting44, L"ERROR: Error after 1 frames\n", L"ERROR: MP3 decoder: Mp3Parser::EInvalidFrame\n",
-                 L"INFO: Searched next MP3 frame sync - skipped 184 bytes\n"},
-                EndLines(3)})},
+        {"junk between frames costs only its bytes", Concat({Frames(kFrame, 2), Junk(100), Frames(kFrame, 2)}),
+         "ok:417*2 ok:517 ok:417 eof:0",
+         Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 100 bytes\n",
+                 L"WARN: MP3 decoder: 100 bytes of garbage at offset 834 skipped\n"},
+                EndLines(4)})},
         {"truncated last frame", Concat({Frames(kFrame, 2), TBytes(kFrame.begin(), kFrame.begin() + 200)}),
          "ok:417*2 eof:1", Lines({{kConverting44}, EndLines(2)})},
         {"free-format frame", Concat({Be32(0xFFFB0064), TBytes(400, 0), Frames(kFrame, 2)}),
@@ -226,20 +225,23 @@ TEST_F(Mpg123Mp3DecoderTest, MapsEveryParserAnswer)
          "ok:427 ok:417 eof:0",
          Lines({{L"INFO: Searched next MP3 frame sync - skipped 10 bytes\n", kConverting44}, EndLines(2)})},
         {"over 3000 bytes of junk, then a lone frame: not an MP3 file", Concat({Junk(3001), kFrame, Junk(500)}),
-         "nosync:3002",
+         "nosync:3334",
          {L"INFO: Searched next MP3 frame sync - skipped 3001 bytes\n", L"ERROR: This is not a MP3 file\n"}},
-        {"3000 bytes of junk are tolerated", Concat({Junk(3000), kFrame, Junk(500)}), "invalid:3001 eof:582",
-         Lines({{L"INFO: Searched next MP3 frame sync - skipped 3000 bytes\n", L"ERROR: Error after 0 frames\n",
-                 L"ERROR: MP3 decoder: Mp3Parser::EInvalidFrame\n",
-                 L"INFO: Searched next MP3 frame sync - skipped 582 bytes\n"},
-                EndLines(0)})},
+        {"3000 bytes of junk are tolerated", Concat({Junk(3000), kFrame, Junk(500)}), "eof:3915",
+         Lines({{L"INFO: Searched next MP3 frame sync - skipped 3915 bytes\n"}, EndLines(0)})},
         {"after the first frame, long junk is no reason to give up",
-         Concat({Frames(kFrame, 2), Junk(3500), kFrame, Junk(10)}), "ok:417 invalid:1 invalid:3585 eof:92",
-         Lines({{kConverting44, L"ERROR: Error after 1 frames\n", L"ERROR: MP3 decoder: Mp3Parser::EInvalidFrame\n",
-                 L"INFO: Searched next MP3 frame sync - skipped 3584 bytes\n", L"ERROR: Error after 1 frames\n",
-                 L"ERROR: MP3 decoder: Mp3Parser::EInvalidFrame\n",
-                 L"INFO: Searched next MP3 frame sync - skipped 92 bytes\n"},
-                EndLines(1)})},
+         Concat({Frames(kFrame, 2), Junk(3500), kFrame, Junk(10)}), "ok:417*2 eof:3925",
+         Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 3925 bytes\n",
+                 L"WARN: MP3 decoder: 3925 bytes of garbage at offset 834 skipped at the end of the file\n"},
+                EndLines(2)})},
+        {"frames behind a long damaged stretch are found",
+         Concat({Frames(kFrame, 2), Junk(3500), kFrame, Junk(10), Frames(kFrame, 2)}), "ok:417*2 ok:4344 ok:417 eof:0",
+         Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 3927 bytes\n",
+                 L"WARN: MP3 decoder: 3927 bytes of garbage at offset 834 skipped\n"},
+                EndLines(4)})},
+        {"blocks behind the last frame are passed over",
+         Concat({Frames(kFrame, 2), TBytes(64, 0), Id3v1Tag()}), "ok:417*2 invalid:64 invalid:128 eof:0",
+         Lines({{kConverting44}, EndLines(2)})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,10 +622,10 @@ TEST_F(Mpg123Mp3DecoderTest, XingFrameTakenForAudioIsOneSilentFrame)
     const TBytes file = ReadFixture("tone-vbr.mp3");
     const TLevels plain = AudioFrames(DecodeBytes(file));
     const std::vector<TStep> steps = DecodeBytes(Concat({Junk(10), Be32(0xFFFB9064), Junk(600), file}));
-    ASSERT_GE(steps.size(), 2u);
-    EXPECT_EQ(steps[0].result, EDecodeInvalidFrame);
-    EXPECT_EQ(steps[1].result, EDecodeOk);
-    EXPECT_EQ(steps[1].frame.size, 417u);
+    ASSERT_GE(steps.size(), 1u);
+    // The rejected candidate is searched through with the junk around it.
+    EXPECT_EQ(steps[0].result, EDecodeOk);
+    EXPECT_EQ(steps[0].frame.size, 417u);
     const TLevels shifted = AudioFrames(steps);
     ASSERT_EQ(shifted.level.size(), plain.level.size() + 1);
     EXPECT_EQ(shifted.level[0], 0.0f);

@@ -472,8 +472,10 @@ class BadInputTest(TempDirTest):
             ("empty", b"", 0, None, 0),
             ("cut in a frame", good[:300000], 0, None, 3),
             ("junk in the middle", good[:200000] + junk[:3000] + good[200000:], 0, None, 5),
-            # Ten MiB of junk make the decoder give up: the tracks before stay.
-            ("junk at the end", good[:-128] + bytes(11 * 1024 * 1024), 15, "Input audio file is corrupt.", 5),
+            # Neither a long damaged stretch nor padding behind the audio
+            # ends the book early or costs a frame.
+            ("11 MiB of junk in the middle", good[:200000] + junk * 200 + good[200000:], 0, None, 5),
+            ("zero padding at the end", good[:-128] + bytes(11 * 1024 * 1024), 0, None, 5),
         ]
         for name, data, status, message, count in cases:
             with self.subTest(case=name):

@@ -26,6 +26,7 @@ struct TFakeItem {
     std::uint32_t bitrateIndex = 9;  // 128 kbit/s
     std::uint32_t mainDataBegin = 0;
     std::uint32_t bytes = 0;         // for other results: bytes consumed
+    bool garbage = false;            // EDecodeInvalidFrame with no item: garbage searched through
 };
 
 class CFakeScript {
@@ -44,6 +45,12 @@ public:
     CFakeScript& Result(int result, std::uint32_t count = 1, std::uint32_t bytes = 128)
     {
         items.insert(items.end(), count, TFakeItem{result, 0, 9, 0, bytes});
+        return *this;
+    }
+    // Garbage searched through without an item (EDecodeInvalidFrame, size 0).
+    CFakeScript& Garbage(std::uint32_t count, std::uint32_t bytes)
+    {
+        items.insert(items.end(), count, TFakeItem{EDecodeInvalidFrame, 0, 9, 0, bytes, true});
         return *this;
     }
     // Sets main_data_begin of audio frame `serial` (full-length frames).
@@ -145,6 +152,12 @@ public:
         const TFakeItem& item = script.items[next++];
         if (item.result != EDecodeOk) {
             frame.bytesConsumed = item.bytes;
+            if (item.result == EDecodeInvalidFrame && !item.garbage && item.bytes > 0) {
+                // An unusable item: a tag, the VBR information frame, a broken frame.
+                current.assign(item.bytes, 0);
+                frame.data = current.data();
+                frame.size = item.bytes;
+            }
             return item.result;
         }
         current = MakeFakeFrame(serial++, item, fullLength);

@@ -153,3 +153,71 @@ TEST(SplitFixtureTest, EveryFrameComesOutOnceAndUnchanged)
         }
     }
 }
+
+// Files as people bring them: blocks behind the audio that tools append,
+// garbage at the end, a damaged stretch in the middle. Each is split whole,
+// and every frame of the undamaged file comes out once.
+TEST(SplitFixtureTest, BlocksAndGarbageAroundTheFramesCostNoFrame)
+{
+    SetLogEcho(false);
+    const fs::path cleanPath = fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3";
+    const TBytes clean = ReadFileBytes(cleanPath);
+    const TParsed original = Parse(cleanPath);
+    // tone-cbr.mp3: ID3v2 tag, frames, ID3v1 tag.
+    const TBytes body(clean.begin(), clean.end() - 128);
+    const TBytes id3v1(clean.end() - 128, clean.end());
+    std::size_t middle = 239;  // a frame boundary about half way
+    while (middle < body.size() / 2) {
+        TMpegAudioHeader h;
+        ASSERT_TRUE(ParseMpegAudioHeader(ReadHeaderWord(clean.data() + middle), h));
+        middle += h.frameSize;
+    }
+    TBytes random(65536);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& b : random) {
+        state = state * 1664525 + 1013904223;
+        b = static_cast<std::uint8_t>(state >> 24);
+    }
+    const TBytes head(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(middle));
+    const TBytes tail(body.begin() + static_cast<std::ptrdiff_t>(middle), body.end());
+
+    struct TCase {
+        const char* name;
+        TBytes file;
+    };
+    const std::vector<TCase> cases = {
+        {"64 zero bytes appended", Concat({clean, Zeros(64)})},
+        {"APEv2 tag before the ID3v1 tag", Concat({body, ApeTag(true), id3v1})},
+        {"APEv2 tag without header at the end", Concat({clean, ApeTag(false)})},
+        {"Lyrics3 v2 tag before the ID3v1 tag", Concat({body, Lyrics3Tag(), id3v1})},
+        {"APETAGEX and 64 KiB of other bytes appended", Concat({clean, Text("APETAGEX"), random})},
+        {"64 KiB of random bytes in the middle", Concat({head, random, tail, id3v1})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        const fs::path source = dir.Path() / "source.mp3";
+        std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(c.file.data()),
+                                                      static_cast<std::streamsize>(c.file.size()));
+        TDetectorSettings settings;
+        settings.trackLengthSeconds = 7;
+        AudioChunks chunks;
+        CMp3FileSplitter splitter(CreateDetector(settings).fsm, chunks, true, WideFromPath(source),
+                                  WideFromPath(dir.Path()) + L"/", 0);
+        std::vector<std::wstring> written;
+        TStatus final;
+        splitter.SetFileWrittenNotifier([&](const wchar_t* path) { written.emplace_back(path); });
+        splitter.SetStatusNotifier([&](TStatus s) {
+            if (s.finished) final = s;
+        });
+        splitter.Split();
+        EXPECT_EQ(final.code, ESplitOk);
+        std::vector<TBytes> joined;
+        for (const std::wstring& path : written) {
+            const TParsed track = Parse(PathFromWide(path));
+            joined.insert(joined.end(), track.frames.begin(), track.frames.end());
+        }
+        EXPECT_EQ(joined.size(), original.frames.size());
+        EXPECT_TRUE(joined == original.frames);
+    }
+}

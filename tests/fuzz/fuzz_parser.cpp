@@ -28,7 +28,7 @@ int Parse(const std::uint8_t* data, std::size_t size)
     for (std::size_t calls = 0; calls <= size + 1; ++calls) {
         TMp3Item item;
         const int rc = parser.ReadFrame(item);
-        if (rc < EFrame || rc > ENoSync) {
+        if (rc < EFrame || rc > ESkippedBlock) {
             std::abort();
         }
         if (item.data != nullptr) {
@@ -40,6 +40,11 @@ int Parse(const std::uint8_t* data, std::size_t size)
             if (item.size == 0 || offset + item.size > size) {
                 std::abort();
             }
+        }
+        // Items passed over unread (ID3v2 tags, skipped blocks) lie inside
+        // the stream as well.
+        if (rc != EEndOfFile && rc != EReadError && parser.ItemOffset() + item.size > size) {
+            std::abort();
         }
         if ((rc == EFrame || rc == EVbrInfoFrame) != (item.header != nullptr)) {
             std::abort();

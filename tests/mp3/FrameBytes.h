@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -117,4 +118,28 @@ inline TBytes Junk(std::size_t n)
         out[i] = static_cast<std::uint8_t>('a' + i % 7);
     }
     return out;
+}
+
+// An APEv2 tag as ReplayGain tools write it: header (when asked for), one
+// item, footer. The size field counts the items and the footer.
+inline TBytes ApeTag(bool withHeader)
+{
+    const TBytes item = Concat({{4, 0, 0, 0}, {0, 0, 0, 0}, Text("REPLAYGAIN_TRACK_GAIN"), {0}, Text("-1.0")});
+    auto headerOrFooter = [&](bool header) {
+        const std::uint32_t size = static_cast<std::uint32_t>(item.size()) + 32;
+        const std::uint8_t flags3 = static_cast<std::uint8_t>((withHeader ? 0x80 : 0) | (header ? 0x20 : 0));
+        return Concat({
+            Text("APETAGEX"), {0xD0, 0x07, 0, 0},                                     // preamble, version 2000
+            {static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8), 0, 0},  // size, little-endian
+            {1, 0, 0, 0}, {0, 0, 0, flags3}, TBytes(8, 0),                           // items, flags, reserved
+        });
+    };
+    return withHeader ? Concat({headerOrFooter(true), item, headerOrFooter(false)}) : Concat({item, headerOrFooter(false)});
+}
+
+// Lyrics3 v2: "LYRICSBEGIN", one field, the size of both in six digits, "LYRICS200".
+inline TBytes Lyrics3Tag()
+{
+    const TBytes body = Concat({Text("LYRICSBEGIN"), Text("IND00003110")});
+    return Concat({body, Text("0000" + std::to_string(body.size())), Text("LYRICS200")});
 }

@@ -1,5 +1,6 @@
 #include "mp3/Mp3Parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -41,6 +42,7 @@ std::string ResultName(int result)
     case EReadError: return "error";
     case EInvalidFrame: return "invalid";
     case ENoSync: return "nosync";
+    case ESkippedBlock: return "block";
     }
     return "code" + std::to_string(result);
 }
@@ -58,6 +60,9 @@ std::string Walk(std::istream& in, const TBytes& stream)
         TMp3Item item;
         const int result = parser.ReadFrame(item);
         EXPECT_NE(result, 0);
+        if (result != EEndOfFile && result != EReadError) {
+            offset = static_cast<std::size_t>(parser.ItemOffset());
+        }
         if (item.data != nullptr) {
             EXPECT_LE(offset + item.size, stream.size());
             EXPECT_EQ(std::memcmp(item.data, stream.data() + offset, item.size), 0) << "at " << offset;
@@ -69,7 +74,7 @@ std::string Walk(std::istream& in, const TBytes& stream)
         }
 
         std::string token = ResultName(result);
-        if (result == EFrame || result == EVbrInfoFrame || result == EId3v1Tag || result == EId3v2Tag ||
+        if (result == EFrame || result == EVbrInfoFrame || result == EId3v1Tag || result == EId3v2Tag || result == ESkippedBlock ||
             ((result == EEndOfFile || result == EReadError) && item.size != 0)) {
             token += ":" + std::to_string(item.size);
         }
@@ -77,14 +82,7 @@ std::string Walk(std::istream& in, const TBytes& stream)
         if (result == EEndOfFile || result == EReadError) {
             break;
         }
-        if (result == EInvalidFrame) {
-            // The search resumes four fifths into the rejected frame.
-            TMpegAudioHeader h;
-            ParseMpegAudioHeader(ReadHeaderWord(stream.data() + offset), h);
-            offset += 8 * h.frameSize / 10;
-        } else {
-            offset += item.size;
-        }
+        offset += result == EInvalidFrame ? 1 : item.size;
     }
 
     std::string summary;
@@ -138,9 +136,16 @@ TEST_F(Mp3ParserTest, ReadsStreamsItemByItem)
         {"last frame has nothing behind it", Frames(kFrame, 2), "frame:417*2 eof", {kEofLine}},
         {"two stray bytes at the end", Concat({Frames(kFrame, 2), {0x00, 0xFF}}), "frame:417*2 eof",
          {kEofLine}},
-        {"garbage between frames: the frame before it is rejected",
-         Concat({Frames(kFrame, 2), Junk(100), Frames(kFrame, 2)}),
-         "frame:417 invalid nosync*184 frame:417*2 eof",
+        {"garbage between frames: the frame before it was announced by its predecessor and stays",
+         Concat({Frames(kFrame, 2), Junk(100), Frames(kFrame, 2)}), "frame:417*2 nosync*100 frame:417*2 eof",
+         {kEofLine}},
+        {"a lone sync word in garbage is no frame",
+         Concat({Frames(kFrame, 2), Junk(10), kFrame, Junk(100), Frames(kFrame, 2)}),
+         "frame:417*2 nosync*10 invalid nosync*184 frame:417*2 eof",
+         {L"ERROR: Start of next frame not found. Lost sync.\n", kEofLine}},
+        {"an announced frame of another sample rate is not taken on trust",
+         Concat({kFrame, MakeFrame(0xFFFB9864), Junk(100), Frames(kFrame, 2)}),
+         "frame:417 invalid nosync*216 frame:417*2 eof",
          {L"ERROR: Start of next frame not found. Lost sync.\n", kEofLine}},
         {"truncated last frame", Concat({Frames(kFrame, 2), TBytes(kFrame.begin(), kFrame.begin() + 200)}),
          "frame:417*2 eof:1", {kEofLine, L"ERROR: Could not read frame data.\n"}},
@@ -189,6 +194,97 @@ TEST_F(Mp3ParserTest, ReadsStreamsItemByItem)
         EXPECT_EQ(Walk(c.stream), c.items);
         EXPECT_EQ(GetLogLines(), c.log);
     }
+}
+
+TEST_F(Mp3ParserTest, BlocksBehindTheLastFrameCostNoFrame)
+{
+    const TBytes frames = Frames(kFrame, 3);
+    TBytes random(4096);
+    std::mt19937 generator(7);
+    for (std::uint8_t& b : random) {
+        b = static_cast<std::uint8_t>(generator());
+    }
+    const TBytes ape = ApeTag(true);
+    const TBytes apeFooterOnly = ApeTag(false);
+    const std::string apeSize = std::to_string(ape.size());
+    const std::string footerSize = std::to_string(apeFooterOnly.size());
+    const std::vector<TStreamCase> cases = {
+        {"zero padding", Concat({frames, TBytes(64, 0)}), "frame:417*3 block:64 eof",
+         {L"INFO: Skipped zero padding (64 bytes) at offset 1251\n", kEofLine}},
+        {"one frame and padding", Concat({kFrame, TBytes(64, 0)}), "frame:417 block:64 eof",
+         {L"INFO: Skipped zero padding (64 bytes) at offset 417\n", kEofLine}},
+        {"APEv2 tag with header before the ID3v1 tag", Concat({frames, ape, Id3v1Tag()}),
+         "frame:417*3 block:" + apeSize + " id3v1:128 eof",
+         {L"INFO: Skipped APEv2 tag (" + std::wstring(apeSize.begin(), apeSize.end()) + L" bytes) at offset 1251\n",
+          L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
+        {"APEv2 tag without header at the end", Concat({frames, apeFooterOnly}), "frame:417*3 block:" + footerSize + " eof",
+         {L"INFO: Skipped APEv2 tag (" + std::wstring(footerSize.begin(), footerSize.end()) +
+              L" bytes) at offset 1251\n",
+          kEofLine}},
+        {"Lyrics3 v2 tag, zero padding and an ID3v1 tag", Concat({frames, Lyrics3Tag(), TBytes(10, 0), Id3v1Tag()}),
+         "frame:417*3 block:37 block:10 id3v1:128 eof",
+         {L"INFO: Skipped Lyrics3 v2 tag (37 bytes) at offset 1251\n",
+          L"INFO: Skipped zero padding (10 bytes) at offset 1288\n", L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
+        {"garbage at the end", Concat({frames, Junk(50)}), "frame:417*3 nosync*48 eof", {kEofLine}},
+        {"a frame that would run into the ID3v1 tag is none",
+         Concat({frames, TBytes(kFrame.begin(), kFrame.begin() + 100), Id3v1Tag()}),
+         "frame:417*3 invalid id3v1:128 eof",
+         {L"ERROR: Start of next frame not found. Lost sync.\n", L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
+    };
+    for (const TStreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearLog();
+        EXPECT_EQ(Walk(c.stream), c.items);
+        EXPECT_EQ(GetLogLines(), c.log);
+    }
+
+    // "APETAGEX" followed by bytes that make no tag: garbage, and the frames stay.
+    const TBytes broken = Concat({frames, Text("APETAGEX"), random, random});
+    std::istringstream in(std::string(broken.begin(), broken.end()), std::ios::binary);
+    CMp3Parser parser(in);
+    int frameCount = 0;
+    TMp3Item item;
+    for (int result = 0; (result = parser.ReadFrame(item)) != EEndOfFile;) {
+        ASSERT_NE(result, EReadError);
+        frameCount += result == EFrame ? 1 : 0;
+    }
+    EXPECT_GE(frameCount, 3);
+}
+
+TEST_F(Mp3ParserTest, AStreamThatShrinksWhileReadIsAReadError)
+{
+    const TBytes stream = Frames(kFrame, 3000);  // more than one refill block
+    std::stringstream in(std::string(stream.begin(), stream.end()), std::ios::in | std::ios::out | std::ios::binary);
+    CMp3Parser parser(in);
+    // The size is taken when the parser is made; the stream then loses its end.
+    in.str(std::string(stream.begin(), stream.begin() + 417 * 2000));
+    TMp3Item item;
+    int result = 0;
+    int frames = 0;
+    while ((result = parser.ReadFrame(item)) == EFrame) {
+        ++frames;
+    }
+    EXPECT_EQ(result, EReadError);
+    EXPECT_LE(frames, 2000);
+    const std::vector<std::wstring> lines = GetLogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"ERROR: MP3 parser: The stream ended after 834000 of its 1251000 bytes\n"),
+              lines.end());
+}
+
+TEST_F(Mp3ParserTest, LargeId3v2TagIsPassedOverNotHeld)
+{
+    // The tag is skipped in the stream: the bytes behind it come in one
+    // refill, however large the tag.
+    const TBytes stream = Concat({Id3v2Tag(64 << 20), Frames(kFrame, 2)});
+    std::istringstream in(std::string(stream.begin(), stream.end()), std::ios::binary);
+    CMp3Parser parser(in);
+    TMp3Item item;
+    ASSERT_EQ(parser.ReadFrame(item), EId3v2Tag);
+    EXPECT_EQ(item.size, (64u << 20) + 10);
+    EXPECT_EQ(item.data, nullptr);
+    ASSERT_EQ(parser.ReadFrame(item), EFrame);
+    ASSERT_EQ(parser.ReadFrame(item), EFrame);
+    EXPECT_EQ(parser.ReadFrame(item), EEndOfFile);
 }
 
 TEST_F(Mp3ParserTest, EndOfFileRepeats)
