@@ -1,0 +1,91 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/SplitRun.h"
+#include "engine/TrackReport.h"
+
+// A split planned and not written, as the preview window shows it: the
+// planned tracks of a dry run (the very tracks the split writes) and the
+// analysis behind them, the level of every frame and the silence threshold
+// in force, on the book's time line (100 ns units, see TTrackReport).
+//
+// Built on one thread by PlanSplitPreview, then only read (any thread).
+class CSplitPreview {
+public:
+    // One frame as the detector saw it. Levels above 65,535 cannot occur
+    // (the scale ends at 16,384).
+    struct TFrame {
+        std::uint64_t start = 0;
+        std::uint32_t duration = 0;
+        std::uint16_t level = 0;
+        std::uint16_t threshold = 0;
+    };
+
+    // One second of the book (the last may be shorter): the mean of its
+    // frames' levels weighted by their durations (the mean square of the
+    // second's PCM), its quietest frame, and the threshold in force at its
+    // end.
+    struct TSecond {
+        float level = 0.0f;
+        std::uint16_t minimum = 0;
+        std::uint16_t threshold = 0;
+    };
+
+    static constexpr std::uint64_t kSecond = 10'000'000;
+
+    // Appends a frame; frames come in time order.
+    void AddFrame(const TFrameLevel& frame);
+    void SetTracks(std::vector<TTrackReport> tracks) { tracks_ = std::move(tracks); }
+    void SetSettings(const TSplitRunSettings& settings);
+
+    const std::vector<TTrackReport>& GetTracks() const { return tracks_; }
+    const std::vector<TFrame>& GetFrames() const { return frames_; }
+    const std::vector<TSecond>& GetSeconds() const { return seconds_; }
+    const std::vector<std::wstring>& GetSources() const { return sources_; }
+    // The end of the last frame: the book's length.
+    std::uint64_t GetDuration() const;
+    std::uint32_t GetTrackLengthSeconds() const { return trackLengthSeconds_; }
+    bool PausesSought() const { return minimumSilenceMs_ > 0; }
+    int GetNoiseLevelIndex() const { return noiseLevelIndex_; }
+
+    // Cuts are the track boundaries inside the book: cut i is where track
+    // i + 1 starts (i from 0 to the number of tracks - 2).
+    int GetCutCount() const;
+    std::uint64_t GetCutTime(int cut) const;
+    // The cut nearest to a time; -1 without cuts.
+    int FindNearestCut(std::uint64_t time) const;
+    // The frames that start in [from, to).
+    std::span<const TFrame> FramesIn(std::uint64_t from, std::uint64_t to) const;
+
+    // Whether a track ran much longer than wanted because no pause was found
+    // (see IsMuchLongerThanWanted).
+    bool IsNoPauseTrack(std::size_t track) const;
+
+private:
+    std::vector<TTrackReport> tracks_;
+    std::vector<TFrame> frames_;
+    std::vector<TSecond> seconds_;
+    std::vector<std::wstring> sources_;
+    // The running second's sums.
+    double secondWeighted_ = 0.0;
+    std::uint64_t secondDuration_ = 0;
+    std::uint32_t trackLengthSeconds_ = 0;
+    std::uint32_t minimumSilenceMs_ = 0;
+    int noiseLevelIndex_ = 0;
+};
+
+struct TSplitPreviewResult {
+    // The plan run's result (status, message, tracks).
+    TSplitRunResult run;
+    CSplitPreview preview;
+};
+
+// Plans the split of `settings` on the calling thread, which waits: the dry
+// run of PlanSplitRun with every frame's level collected. `cancel` (may be
+// null) stops it early (run.status ETaskCancelled).
+TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel = nullptr);

@@ -1,0 +1,92 @@
+#include "engine/SplitPreview.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint64_t kSecond = CSplitPreview::kSecond;
+
+TFrameLevel Frame(std::uint64_t start, std::uint32_t duration, std::uint32_t level, std::uint32_t threshold)
+{
+    TFrameLevel frame;
+    frame.start = start;
+    frame.duration = duration;
+    frame.level = level;
+    frame.threshold = threshold;
+    return frame;
+}
+
+// A second's level is the duration-weighted mean of its frames (the mean
+// square of its sound), its minimum the quietest frame, its threshold the
+// one in force at its end; a frame belongs to the second it starts in.
+TEST(SplitPreviewTest, SecondsSummariseTheirFrames)
+{
+    CSplitPreview preview;
+    preview.AddFrame(Frame(0, 6'000'000, 100, 8));                  // 0.6 s loud
+    preview.AddFrame(Frame(6'000'000, 2'000'000, 0, 8));            // 0.2 s silent
+    preview.AddFrame(Frame(8'000'000, 2'000'000, 400, 20));         // threshold moves
+    preview.AddFrame(Frame(10'000'000, 5'000'000, 30, 21));         // second 1
+    preview.AddFrame(Frame(15'000'000, 7'000'000, 70'000, 21));     // starts in 1, ends in 2; level clamped
+    preview.AddFrame(Frame(32'000'000, 1'000'000, 5, 22));          // second 3 (second 2 empty)
+
+    const auto& seconds = preview.GetSeconds();
+    ASSERT_EQ(seconds.size(), 4u);
+    EXPECT_FLOAT_EQ(seconds[0].level, (100.0f * 6 + 0 * 2 + 400 * 2) / 10);
+    EXPECT_EQ(seconds[0].minimum, 0);
+    EXPECT_EQ(seconds[0].threshold, 20);
+    EXPECT_FLOAT_EQ(seconds[1].level, (30.0f * 5 + 65535.0f * 7) / 12);
+    EXPECT_EQ(seconds[1].minimum, 30);
+    EXPECT_EQ(seconds[3].level, 5.0f);
+    EXPECT_EQ(preview.GetDuration(), 33'000'000u);
+}
+
+// Cuts are where tracks 2, 3, ... start; lookups by time find the nearest
+// cut and the frames starting in a span.
+TEST(SplitPreviewTest, CutsAndFramesAreFoundByTime)
+{
+    CSplitPreview preview;
+    for (std::uint64_t i = 0; i < 100; ++i) {
+        preview.AddFrame(Frame(i * 2'000'000, 2'000'000, static_cast<std::uint32_t>(i), 10));
+    }
+    std::vector<TTrackReport> tracks(3);
+    tracks[0].start = 0;
+    tracks[0].length = 60'000'000;
+    tracks[1].start = 60'000'000;
+    tracks[1].length = 80'000'000;
+    tracks[2].start = 140'000'000;
+    tracks[2].length = 60'000'000;
+    preview.SetTracks(tracks);
+
+    ASSERT_EQ(preview.GetCutCount(), 2);
+    EXPECT_EQ(preview.GetCutTime(1), 140'000'000u);
+    struct TCase {
+        const char* name;
+        std::uint64_t time;
+        int cut;
+    };
+    for (const TCase& c : std::vector<TCase>{
+             {"book start", 0, 0},
+             {"just before the middle", 99'999'999, 0},
+             {"just after the middle", 100'000'001, 1},
+             {"past the end", 500'000'000, 1},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(preview.FindNearestCut(c.time), c.cut);
+    }
+
+    const auto frames = preview.FramesIn(59'000'000, 64'000'000);
+    ASSERT_EQ(frames.size(), 2u) << "the frames starting at 6.0 s and 6.2 s; 5.8 s started before";
+    EXPECT_EQ(frames.front().start, 60'000'000u);
+    EXPECT_TRUE(preview.FramesIn(300'000'000, 400'000'000).empty());
+
+    CSplitPreview single;
+    single.SetTracks({tracks[0]});
+    EXPECT_EQ(single.GetCutCount(), 0);
+    EXPECT_EQ(single.FindNearestCut(0), -1);
+}
+
+} // namespace
