@@ -52,6 +52,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(CMainFrame::ID_ADD_FILES, CMainFrame::OnAddFiles)
     EVT_MENU(CMainFrame::ID_REMOVE_FILE, CMainFrame::OnRemoveFile)
     EVT_MENU(CMainFrame::ID_SPLIT, CMainFrame::OnSplit)
+    EVT_MENU(CMainFrame::ID_PREVIEW, CMainFrame::OnPreview)
+    EVT_BUTTON(ID_SPLIT_PREVIEW, CMainFrame::OnPreview)
     EVT_MENU(CMainFrame::ID_JOIN, CMainFrame::OnJoin)
     EVT_MENU(CMainFrame::ID_HELP, CMainFrame::OnHelp)
     EVT_MENU(CMainFrame::ID_ABOUT, CMainFrame::OnAbout)
@@ -145,6 +147,8 @@ void CMainFrame::CreateToolBarAndTools()
     m_toolBar->AddSeparator();
     addTool(ID_SPLIT, 11, 12, 13, "tb_split");
     m_toolBar->EnableTool(ID_SPLIT, false);
+    addTool(ID_PREVIEW, 320, 321, 322, "tb_preview");
+    m_toolBar->EnableTool(ID_PREVIEW, false);
     m_toolBar->AddSeparator();
 
     auto* box = new CToolBarStaticBox(m_toolBar, text.Get(20));
@@ -207,6 +211,7 @@ void CMainFrame::RegisterShortcuts()
     const TShortcut shortcuts[] = {
         {true, 'O', &CMainFrame::OnAddFiles},
         {true, 'S', &CMainFrame::OnSplit},
+        {true, 'P', &CMainFrame::OnPreview},
         {false, CKeyEventProcessor::KeyF1, &CMainFrame::OnHelp},
         {false, CKeyEventProcessor::KeyDelete, &CMainFrame::OnRemoveFile},
     };
@@ -338,6 +343,28 @@ void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
     m_splitRunner->StartSplit();
 }
 
+TSplitRunSettings CMainFrame::GetPreviewSettings()
+{
+    TSplitRunSettings settings = GetRunSettings();
+    settings.trackPrefix = m_strings->Get(ETextTrack);
+    settings.destinationDir = m_destinationDirectory.ToStdWstring();
+    return settings;
+}
+
+void CMainFrame::OnPreview(wxCommandEvent& /*event*/)
+{
+    if (m_fileList->GetFileCount() == 0) {
+        return;
+    }
+    if (m_preview != nullptr) {
+        m_preview->Raise();
+        m_preview->Replan();
+        return;
+    }
+    m_preview = new CPreviewFrame(this, m_strings, [this] { return GetPreviewSettings(); }, m_previewOutput);
+    m_preview->Show();
+}
+
 void CMainFrame::OnJoin(wxCommandEvent& /*event*/)
 {
     LogInfo(L"Start join with {} {}", m_strings->Get(0), m_strings->Get(4));
@@ -421,9 +448,11 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
     SetStatusText(status);
     if (m_fileList->GetFileCount() > 0) {
         m_toolBar->EnableTool(ID_SPLIT, true);
+        m_toolBar->EnableTool(ID_PREVIEW, true);
         m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
     } else {
         m_toolBar->EnableTool(ID_SPLIT, false);
+        m_toolBar->EnableTool(ID_PREVIEW, false);
     }
 }
 

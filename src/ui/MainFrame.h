@@ -6,7 +6,10 @@
 
 #include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
+#include "playback/ClipPlayer.h"
+#include "ui/PreviewFrame.h"
 #include "ui/SplitRunHost.h"
 
 class CID3TagPanel;
@@ -55,6 +58,7 @@ public:
         ID_QUIT = 7,
         ID_TRACK_LENGTH_SLIDER = 8,
         ID_NOTEBOOK = 13,
+        ID_PREVIEW = 14,     // tool, Ctrl+P and the split options page's button
     };
 
     // Notebook pages.
@@ -96,6 +100,13 @@ public:
     wxSlider* GetTrackLengthSlider() const { return m_trackLengthSlider; }
     wxStaticText* GetTrackLengthLabel() const { return m_trackLengthLabel; }
     CSplitRunner* GetSplitRunner() const { return m_splitRunner.get(); }
+    // The preview window while it is open, else null.
+    CPreviewFrame* GetPreview() const { return m_preview; }
+    // Tests only: where the preview windows opened from now on play.
+    void SetPreviewOutput(TAudioOutput output) { m_previewOutput = std::move(output); }
+    // The settings a preview plans with: the run's, with the track prefix
+    // and destination the split would use for the track names.
+    TSplitRunSettings GetPreviewSettings();
 
 private:
     // The split runner's host: the pages' settings, the directories, the
@@ -119,6 +130,7 @@ private:
     void OnAddFiles(wxCommandEvent& event);
     void OnRemoveFile(wxCommandEvent& event);
     void OnSplit(wxCommandEvent& event);
+    void OnPreview(wxCommandEvent& event);
     void OnJoin(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -144,7 +156,10 @@ private:
     COptionsPanel* m_optionsPanel = nullptr;
     std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
     // Keep the shortcuts registered while the frame lives.
-    std::array<std::shared_ptr<CKeyEventHandler>, 4> m_shortcuts;
+    std::array<std::shared_ptr<CKeyEventHandler>, 5> m_shortcuts;
+    // The preview window, one at a time; cleared when it is destroyed.
+    wxWeakRef<CPreviewFrame> m_preview;
+    TAudioOutput m_previewOutput;
     // Split runs: the worker thread, the run, its messages.
     std::unique_ptr<CSplitRunner> m_splitRunner;
 

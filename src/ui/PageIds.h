@@ -23,6 +23,8 @@ enum ESplitPanelId {
     ID_SPLIT_NOISE_LEVEL = 10004,
     ID_SPLIT_MINIMUM_DURATION = 10005,
     ID_SPLIT_INSERT_SILENCE = 10006,
+    // The button that opens the preview; its click travels up to the main frame.
+    ID_SPLIT_PREVIEW = 10007,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/gbsizer.h>
@@ -35,6 +36,8 @@ constexpr int kTextNoiseLevel = 104;
 constexpr int kTextNoiseLevelFirst = 105;  // 105..108: low, medium, high, automatic
 constexpr int kTextMinimumDuration = 109;
 constexpr int kTextInsertSilence = 110;
+constexpr int kTextPreview = 320;
+constexpr int kTextPreviewHelp = 321;
 
 constexpr int kPresetCount = 5;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
@@ -185,6 +188,10 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
     page->Add(options, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
+    // Its click reaches the main frame, which opens the preview.
+    auto* preview = new wxButton(this, ID_SPLIT_PREVIEW, text.Get(kTextPreview));
+    preview->SetToolTip(text.Get(kTextPreviewHelp));
+    page->Add(preview, wxSizerFlags(0).Right().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
     SetSizer(page);
 
     m_presets->SetSelection(EPresetAudiobook);

@@ -1,0 +1,438 @@
+#include "ui/LevelPlot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <wx/dcbuffer.h>
+#include <wx/graphics.h>
+#include <wx/settings.h>
+
+#include "engine/SplitPreview.h"
+#include "engine/TrackReport.h"
+
+namespace {
+
+// Full scale of the level: the mean square of 8-bit PCM at its extremes.
+constexpr double kFullScale = 16384.0;
+constexpr std::array<double, 4> kDbGrid = {-40.0, -30.0, -20.0, -10.0};
+// Time label steps, 100 ns units: the first that leaves room for a label.
+constexpr std::array<std::uint64_t, 15> kTimeSteps = {
+    10'000'000,     20'000'000,     50'000'000,     100'000'000,    150'000'000,
+    300'000'000,    600'000'000,    1'200'000'000,  3'000'000'000,  6'000'000'000,
+    9'000'000'000,  18'000'000'000, 36'000'000'000, 72'000'000'000, 144'000'000'000,
+};
+// More grid lines than this at the track length would only grey the plot.
+constexpr std::uint64_t kMaxGridLines = 400;
+
+wxColour Mix(const wxColour& a, const wxColour& b, double share)
+{
+    auto channel = [share](unsigned char x, unsigned char y) {
+        return static_cast<unsigned char>(std::lround(x * (1.0 - share) + y * share));
+    };
+    return wxColour(channel(a.Red(), b.Red()), channel(a.Green(), b.Green()), channel(a.Blue(), b.Blue()));
+}
+
+// The plot's colours, from the window's own so that a dark desktop gets a
+// dark plot; the accents are the same in both.
+struct TPalette {
+    wxColour background;
+    wxColour plot;
+    wxColour text;
+    wxColour grid;
+    wxColour level;
+    wxColour silence;
+    wxColour threshold;
+    wxColour cut;
+    wxColour noPause;
+    wxColour selected;
+    wxColour playRange;
+
+    explicit TPalette(const wxWindow& window)
+    {
+        background = window.GetBackgroundColour();
+        text = window.GetForegroundColour();
+        const bool dark = wxSystemSettings::GetAppearance().IsDark();
+        plot = Mix(background, dark ? *wxBLACK : *wxWHITE, 0.6);
+        grid = Mix(plot, text, 0.18);
+        level = wxColour(0x35, 0x84, 0xe4);
+        silence = Mix(plot, text, 0.35);
+        threshold = wxColour(0xe6, 0x61, 0x00);
+        cut = wxColour(0x26, 0xa2, 0x69);
+        noPause = wxColour(0xc0, 0x1c, 0x28);
+        selected = dark ? wxColour(0xf6, 0xd3, 0x2d) : wxColour(0x9a, 0x46, 0xc8);
+        playRange = Mix(plot, selected, 0.15);
+    }
+};
+
+std::uint64_t Distance(std::uint64_t a, std::uint64_t b)
+{
+    return a > b ? a - b : b - a;
+}
+
+} // namespace
+
+double CLevelPlot::TArea::X(std::uint64_t time) const
+{
+    if (to <= from) {
+        return left;
+    }
+    const double share = (static_cast<double>(time) - static_cast<double>(from)) / static_cast<double>(to - from);
+    return left + share * width;
+}
+
+double CLevelPlot::TArea::Y(double db) const
+{
+    return top + (db / kFloorDb) * height;
+}
+
+CLevelPlot::CLevelPlot(wxWindow* parent, wxWindowID id, EView view, const wxString& name)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, name)
+    , m_view(view)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CLevelPlot::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CLevelPlot::OnLeftDown, this);
+}
+
+double CLevelPlot::LevelToDb(double level)
+{
+    if (!(level > 0.0)) {
+        return kFloorDb;
+    }
+    return std::clamp(10.0 * std::log10(level / kFullScale), kFloorDb, 0.0);
+}
+
+wxSize CLevelPlot::DoGetBestClientSize() const
+{
+    return FromDIP(m_view == EOverview ? wxSize(720, 220) : wxSize(720, 150));
+}
+
+void CLevelPlot::SetPreview(std::shared_ptr<const CSplitPreview> preview)
+{
+    m_preview = std::move(preview);
+    m_selectedCut = -1;
+    m_playPosition = 0;
+    Refresh();
+}
+
+void CLevelPlot::SetSelectedCut(int cut)
+{
+    if (cut != m_selectedCut) {
+        m_selectedCut = cut;
+        m_playPosition = 0;
+        Refresh();
+    }
+}
+
+void CLevelPlot::SetPlayPosition(std::uint64_t position)
+{
+    if (position != m_playPosition) {
+        m_playPosition = position;
+        Refresh();
+    }
+}
+
+CLevelPlot::TArea CLevelPlot::ComputeArea(wxGraphicsContext& gc) const
+{
+    const wxSize size = GetClientSize();
+    double labelWidth = 0, labelHeight = 0;
+    gc.GetTextExtent(wxString::FromUTF8("\xe2\x88\x92" "40 dB"), &labelWidth, &labelHeight);
+    TArea area;
+    area.left = labelWidth + FromDIP(8);
+    area.top = labelHeight + FromDIP(6);
+    // Room on the right for half a time label centred on the last tick.
+    double timeWidth = 0, timeHeight = 0;
+    gc.GetTextExtent("0:00:00", &timeWidth, &timeHeight);
+    area.width = std::max(1.0, size.x - area.left - std::max<double>(FromDIP(8), timeWidth / 2 + FromDIP(2)));
+    area.height = std::max(1.0, size.y - area.top - labelHeight - FromDIP(8));
+    if (m_preview == nullptr) {
+        return area;
+    }
+    if (m_view == EOverview) {
+        area.to = std::max<std::uint64_t>(m_preview->GetDuration(), 1);
+    } else if (m_selectedCut >= 0 && m_selectedCut < m_preview->GetCutCount()) {
+        const std::uint64_t cut = m_preview->GetCutTime(m_selectedCut);
+        area.from = cut > kZoomHalfSpan ? cut - kZoomHalfSpan : 0;
+        area.to = cut + kZoomHalfSpan;
+        // The cut stays in the middle also near the start.
+        if (cut < kZoomHalfSpan) {
+            area.left += (1.0 - static_cast<double>(cut) / kZoomHalfSpan) * area.width / 2;
+            area.width -= (1.0 - static_cast<double>(cut) / kZoomHalfSpan) * area.width / 2;
+        }
+    }
+    return area;
+}
+
+void CLevelPlot::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const TPalette palette(*this);
+    dc.SetBackground(wxBrush(palette.background));
+    dc.Clear();
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc == nullptr) {
+        return;
+    }
+    gc->SetAntialiasMode(wxANTIALIAS_DEFAULT);
+    gc->SetFont(GetFont(), palette.text);
+    const TArea area = ComputeArea(*gc);
+    DrawFrame(*gc, area);
+    if (m_preview == nullptr || area.to <= area.from) {
+        if (m_view == EZoom && !m_placeholder.empty()) {
+            double w = 0, h = 0;
+            gc->GetTextExtent(m_placeholder, &w, &h);
+            gc->DrawText(m_placeholder, area.left + (area.width - w) / 2, area.top + (area.height - h) / 2);
+        }
+        return;
+    }
+    gc->Clip(area.left, 0, area.width + 1, GetClientSize().y);
+    if (m_view == EOverview) {
+        DrawOverview(*gc, area);
+    } else {
+        DrawZoom(*gc, area);
+    }
+    gc->ResetClip();
+}
+
+void CLevelPlot::DrawFrame(wxGraphicsContext& gc, const TArea& area) const
+{
+    const TPalette palette(*this);
+    gc.SetPen(wxNullPen);
+    gc.SetBrush(wxBrush(palette.plot));
+    gc.DrawRectangle(area.left, area.top, area.width, area.height);
+
+    gc.SetPen(wxPen(palette.grid, 1));
+    for (const double db : kDbGrid) {
+        const double y = std::round(area.Y(db)) + 0.5;
+        gc.StrokeLine(area.left, y, area.left + area.width, y);
+        const wxString label = wxString::FromUTF8("\xe2\x88\x92") + wxString::Format("%d dB", static_cast<int>(-db));
+        double w = 0, h = 0;
+        gc.GetTextExtent(label, &w, &h);
+        gc.DrawText(label, area.left - w - FromDIP(4), y - h / 2);
+    }
+
+    if (area.to <= area.from) {
+        return;
+    }
+    // Time labels: whole steps from the start of the book (overview), or
+    // seconds from the cut (zoom).
+    double labelWidth = 0, labelHeight = 0;
+    gc.GetTextExtent("00:00:00", &labelWidth, &labelHeight);
+    const double perPixel = static_cast<double>(area.to - area.from) / area.width;
+    std::uint64_t step = kTimeSteps.back();
+    for (const std::uint64_t candidate : kTimeSteps) {
+        if (candidate / perPixel >= labelWidth * 1.6) {
+            step = candidate;
+            break;
+        }
+    }
+    const std::uint64_t origin =
+        m_view == EZoom && m_preview != nullptr ? m_preview->GetCutTime(m_selectedCut) : 0;
+    if (m_view == EZoom) {
+        step = CSplitPreview::kSecond;
+    }
+    const std::uint64_t firstIndex = area.from > origin ? (area.from - origin + step - 1) / step : 0;
+    for (std::uint64_t i = firstIndex;; ++i) {
+        const std::uint64_t time = origin + i * step;
+        if (time > area.to) {
+            break;
+        }
+        const double x = std::round(area.X(time)) + 0.5;
+        gc.StrokeLine(x, area.top + area.height, x, area.top + area.height + FromDIP(3));
+        wxString label = FormatTrackTime(time);
+        if (m_view == EZoom) {
+            label = wxString::Format("+%d s", static_cast<int>(i));
+            if (i == 0) label = "0";
+        }
+        double w = 0, h = 0;
+        gc.GetTextExtent(label, &w, &h);
+        gc.DrawText(label, x - w / 2, area.top + area.height + FromDIP(4));
+    }
+    if (m_view == EZoom) {
+        // Seconds before the cut.
+        for (std::uint64_t i = 1; origin >= i * step && origin - i * step >= area.from; ++i) {
+            const double x = std::round(area.X(origin - i * step)) + 0.5;
+            gc.StrokeLine(x, area.top + area.height, x, area.top + area.height + FromDIP(3));
+            const wxString label = wxString::FromUTF8("\xe2\x88\x92") + wxString::Format("%d s", static_cast<int>(i));
+            double w = 0, h = 0;
+            gc.GetTextExtent(label, &w, &h);
+            gc.DrawText(label, x - w / 2, area.top + area.height + FromDIP(4));
+        }
+    }
+}
+
+void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
+{
+    const TPalette palette(*this);
+    const CSplitPreview& preview = *m_preview;
+    const double bottom = area.top + area.height;
+
+    // The track length as a grid from the start of the book.
+    const std::uint64_t length = std::uint64_t{preview.GetTrackLengthSeconds()} * CSplitPreview::kSecond;
+    if (length > 0 && area.to / length <= kMaxGridLines) {
+        wxPen pen(palette.grid, 1, wxPENSTYLE_SHORT_DASH);
+        gc.SetPen(pen);
+        for (std::uint64_t time = length; time < area.to; time += length) {
+            const double x = std::round(area.X(time)) + 0.5;
+            gc.StrokeLine(x, area.top, x, bottom);
+        }
+    }
+
+    // The level, one point per second, as a filled area.
+    const auto& seconds = preview.GetSeconds();
+    if (!seconds.empty()) {
+        wxGraphicsPath path = gc.CreatePath();
+        path.MoveToPoint(area.X(0), bottom);
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const double db = LevelToDb(seconds[i].level);
+            path.AddLineToPoint(area.X(i * CSplitPreview::kSecond), area.Y(db));
+            path.AddLineToPoint(area.X((i + 1) * CSplitPreview::kSecond), area.Y(db));
+        }
+        path.AddLineToPoint(area.X(seconds.size() * CSplitPreview::kSecond), bottom);
+        path.CloseSubpath();
+        gc.SetPen(wxNullPen);
+        gc.SetBrush(wxBrush(wxColour(palette.level.Red(), palette.level.Green(), palette.level.Blue(), 170)));
+        gc.FillPath(path);
+
+        // The threshold in force, a step per second.
+        wxGraphicsPath line = gc.CreatePath();
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const double y = area.Y(LevelToDb(seconds[i].threshold));
+            if (i == 0) {
+                line.MoveToPoint(area.X(0), y);
+            } else {
+                line.AddLineToPoint(area.X(i * CSplitPreview::kSecond), y);
+            }
+            line.AddLineToPoint(area.X((i + 1) * CSplitPreview::kSecond), y);
+        }
+        gc.SetPen(wxPen(palette.threshold, FromDIP(2)));
+        gc.StrokePath(line);
+    }
+
+    for (int cut = 0; cut < preview.GetCutCount(); ++cut) {
+        if (cut != m_selectedCut) {
+            DrawCutMarker(gc, area, cut);
+        }
+    }
+    if (m_selectedCut >= 0) {
+        DrawCutMarker(gc, area, m_selectedCut);
+    }
+    if (m_playPosition > 0) {
+        const double x = area.X(m_playPosition);
+        gc.SetPen(wxPen(palette.text, 1));
+        gc.StrokeLine(x, area.top, x, bottom);
+    }
+}
+
+void CLevelPlot::DrawCutMarker(wxGraphicsContext& gc, const TArea& area, int cut) const
+{
+    const TPalette palette(*this);
+    const CSplitPreview& preview = *m_preview;
+    const std::size_t track = static_cast<std::size_t>(cut);  // the track the cut ends
+    const bool selected = cut == m_selectedCut;
+    const bool inPause = preview.GetTracks()[track].cutKind == ECutPause && !preview.IsNoPauseTrack(track);
+    wxColour colour = selected ? palette.selected : (inPause ? palette.cut : palette.noPause);
+    const double x = std::round(area.X(preview.GetCutTime(cut))) + 0.5;
+    wxPen pen(colour, selected ? FromDIP(3) : FromDIP(1));
+    if (!inPause && !selected) {
+        pen.SetStyle(wxPENSTYLE_LONG_DASH);
+    }
+    gc.SetPen(pen);
+    gc.StrokeLine(x, area.top, x, area.top + area.height);
+
+    // The number of the track that starts here, above the plot.
+    const wxString label = wxString::Format("%u", preview.GetTracks()[track + 1].trackNumber);
+    double w = 0, h = 0;
+    gc.GetTextExtent(label, &w, &h);
+    const double spacing = area.width / std::max(1, preview.GetCutCount() + 1);
+    if (selected || spacing >= w + FromDIP(4) || m_view == EZoom) {
+        gc.SetFont(GetFont().Bold(), selected ? colour : palette.text);
+        gc.DrawText(label, x - w / 2, area.top - h - FromDIP(3));
+        gc.SetFont(GetFont(), palette.text);
+    }
+}
+
+void CLevelPlot::DrawZoom(wxGraphicsContext& gc, const TArea& area) const
+{
+    const TPalette palette(*this);
+    const CSplitPreview& preview = *m_preview;
+    const double bottom = area.top + area.height;
+    const std::uint64_t cut = preview.GetCutTime(m_selectedCut);
+
+    if (m_playHalfSpan > 0) {
+        const std::uint64_t from = cut > m_playHalfSpan ? cut - m_playHalfSpan : 0;
+        const double x0 = area.X(from);
+        const double x1 = area.X(cut + m_playHalfSpan);
+        gc.SetPen(wxNullPen);
+        gc.SetBrush(wxBrush(palette.playRange));
+        gc.DrawRectangle(x0, area.top, x1 - x0, area.height);
+    }
+
+    // One bar per frame; silent frames in grey.
+    const auto frames = preview.FramesIn(area.from, area.to);
+    const wxColour levelColour(palette.level.Red(), palette.level.Green(), palette.level.Blue(), 200);
+    gc.SetPen(wxNullPen);
+    for (const CSplitPreview::TFrame& frame : frames) {
+        const double x0 = area.X(frame.start);
+        const double x1 = area.X(frame.start + frame.duration);
+        const double y = area.Y(LevelToDb(frame.level));
+        gc.SetBrush(wxBrush(frame.level < frame.threshold ? palette.silence : levelColour));
+        gc.DrawRectangle(x0, y, std::max(1.0, x1 - x0 - 1.0), bottom - y);
+    }
+
+    if (!frames.empty()) {
+        wxGraphicsPath line = gc.CreatePath();
+        bool first = true;
+        for (const CSplitPreview::TFrame& frame : frames) {
+            const double y = area.Y(LevelToDb(frame.threshold));
+            if (first) {
+                line.MoveToPoint(area.X(frame.start), y);
+                first = false;
+            } else {
+                line.AddLineToPoint(area.X(frame.start), y);
+            }
+            line.AddLineToPoint(area.X(frame.start + frame.duration), y);
+        }
+        gc.SetPen(wxPen(palette.threshold, FromDIP(2)));
+        gc.StrokePath(line);
+    }
+
+    // Neighbouring cuts that fall into the span, then the selected one.
+    for (int other = 0; other < preview.GetCutCount(); ++other) {
+        if (other != m_selectedCut && Distance(preview.GetCutTime(other), cut) < kZoomHalfSpan) {
+            DrawCutMarker(gc, area, other);
+        }
+    }
+    DrawCutMarker(gc, area, m_selectedCut);
+
+    if (m_playPosition > 0 && m_playPosition >= area.from && m_playPosition <= area.to) {
+        const double x = area.X(m_playPosition);
+        gc.SetPen(wxPen(palette.text, FromDIP(2)));
+        gc.StrokeLine(x, area.top, x, bottom);
+    }
+}
+
+void CLevelPlot::OnLeftDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (m_view != EOverview || m_preview == nullptr || !m_cutChosen) {
+        return;
+    }
+    wxClientDC dc(this);
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc == nullptr) {
+        return;
+    }
+    gc->SetFont(GetFont(), *wxBLACK);
+    const TArea area = ComputeArea(*gc);
+    const double share = std::clamp((event.GetX() - area.left) / area.width, 0.0, 1.0);
+    const auto time = static_cast<std::uint64_t>(share * static_cast<double>(area.to - area.from)) + area.from;
+    const int cut = m_preview->FindNearestCut(time);
+    if (cut >= 0) {
+        m_cutChosen(cut);
+    }
+}

@@ -1,0 +1,388 @@
+#include "ui/PreviewFrame.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "base/Log.h"
+#include "engine/SplitPreview.h"
+#include "engine/TrackReport.h"
+#include "localization/LocalStrings.h"
+#include "ui/LevelPlot.h"
+#include "ui/Resources.h"
+
+namespace {
+
+// Catalog texts.
+enum ETextId : int {
+    kTextProgramName = 0,
+    kTextTitle = 323,          // "Preview of the split"
+    kTextAnalysing = 324,      // "Analysing the recording ..."
+    kTextSummary = 325,        // "%d tracks planned; %d of %d cuts fall in a pause."
+    kTextColumnFirst = 326,    // 326..330: No., File name, Start, Length, Cut
+    kTextPauseOf = 331,        // "pause of %s s"
+    kTextNoPause = 332,        // "no pause found"
+    kTextAtTrackLength = 333,  // "at the track length"
+    kTextEndOfRecording = 334, // "end of the recording"
+    kTextPlay = 335,
+    kTextStop = 336,
+    kTextRefresh = 337,
+    kTextClose = 338,
+    kTextNoSoundOutput = 339,
+    kTextPlayHelp = 340,
+    kTextRefreshHelp = 341,
+    kTextZoomCaption = 342,    // "Cut between tracks %d and %d at %s (%s)"
+    kTextSelectCut = 343,
+    kTextLegend = 344,
+    kTextPlanFailed = 345,     // "The analysis failed: %s"
+    kTextPlayFailed = 346,
+};
+
+constexpr int kColumnCount = 5;
+constexpr int kPlayTimerMs = 50;
+
+// "1.8": a pause length in seconds with one decimal, in the catalog's text.
+std::wstring PauseSeconds(std::uint32_t milliseconds)
+{
+    return fmt::format(L"{}.{}", milliseconds / 1000, (milliseconds % 1000) / 100);
+}
+
+} // namespace
+
+CPreviewFrame::CPreviewFrame(wxWindow* parent, std::shared_ptr<loc::CLocalStrings> strings, TSettingsSource settings,
+                             TAudioOutput output)
+    : wxFrame(parent, wxID_ANY, strings->Get(kTextTitle), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "preview")
+    , m_strings(std::move(strings))
+    , m_settings(std::move(settings))
+    , m_output(std::move(output))
+    , m_timer(this)
+{
+    SetIcons(res::LoadIconBundle("application"));
+    m_outputWorks = CClipPlayer::ProbeOutput(m_output);
+    if (!m_outputWorks) {
+        LogInfo(L"Preview: no sound output, playback disabled");
+    }
+    m_player = std::make_unique<CClipPlayer>(m_output);
+    CreateControls();
+    Bind(wxEVT_CHAR_HOOK, &CPreviewFrame::OnCharHook, this);
+    Bind(wxEVT_TIMER, &CPreviewFrame::OnTimer, this);
+    Replan();
+}
+
+CPreviewFrame::~CPreviewFrame()
+{
+    m_timer.Stop();
+    m_player.reset();
+    StopPlanning();
+}
+
+void CPreviewFrame::CreateControls()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    auto* panel = new wxPanel(this, wxID_ANY);
+    const int border = FromDIP(6);
+
+    m_summary = new wxStaticText(panel, wxID_ANY, text.Get(kTextAnalysing));
+    m_overview = new CLevelPlot(panel, ID_PREVIEW_OVERVIEW, CLevelPlot::EOverview, "overview_plot");
+    m_overview->SetCutChosen([this](int cut) { SelectCut(cut); });
+    auto* legend = new wxStaticText(panel, wxID_ANY, text.Get(kTextLegend));
+    legend->SetFont(legend->GetFont().Smaller());
+    m_zoomCaption = new wxStaticText(panel, wxID_ANY, text.Get(kTextSelectCut));
+    m_zoom = new CLevelPlot(panel, ID_PREVIEW_ZOOM, CLevelPlot::EZoom, "zoom_plot");
+    m_zoom->SetPlaceholder(text.Get(kTextSelectCut));
+    m_zoom->SetPlayRange(kPlayHalfSpan);
+
+    m_tracks = new wxListCtrl(panel, ID_PREVIEW_TRACKS, wxDefaultPosition, FromDIP(wxSize(-1, 160)),
+                              wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "track_list");
+    const int widths[kColumnCount] = {50, 220, 90, 90, 200};
+    for (int column = 0; column < kColumnCount; ++column) {
+        m_tracks->AppendColumn(text.Get(kTextColumnFirst + column),
+                               column == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, FromDIP(widths[column]));
+    }
+    m_tracks->Bind(wxEVT_LIST_ITEM_SELECTED, &CPreviewFrame::OnTrackSelected, this);
+
+    m_play = new wxButton(panel, ID_PREVIEW_PLAY, text.Get(kTextPlay));
+    m_refresh = new wxButton(panel, ID_PREVIEW_REFRESH, text.Get(kTextRefresh));
+    m_refresh->SetToolTip(text.Get(kTextRefreshHelp));
+    auto* close = new wxButton(panel, wxID_CLOSE, text.Get(kTextClose));
+    m_play->Bind(wxEVT_BUTTON, &CPreviewFrame::OnPlay, this);
+    m_refresh->Bind(wxEVT_BUTTON, &CPreviewFrame::OnRefresh, this);
+    close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+    UpdatePlayButton();
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(m_play, wxSizerFlags(0).Border(wxRIGHT, border));
+    buttons->Add(m_refresh, wxSizerFlags(0));
+    buttons->AddStretchSpacer(1);
+    buttons->Add(close, wxSizerFlags(0));
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_summary, wxSizerFlags(0).Expand().Border(wxALL, border));
+    sizer->Add(m_overview, wxSizerFlags(3).Expand().Border(wxLEFT | wxRIGHT, border));
+    sizer->Add(legend, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
+    sizer->Add(m_zoomCaption, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    sizer->Add(m_zoom, wxSizerFlags(2).Expand().Border(wxLEFT | wxRIGHT, border));
+    sizer->Add(m_tracks, wxSizerFlags(2).Expand().Border(wxALL, border));
+    sizer->Add(buttons, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
+    panel->SetSizer(sizer);
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(panel, wxSizerFlags(1).Expand());
+    SetSizerAndFit(top);
+    legend->Wrap(m_overview->GetSize().x);
+    SetSize(FromDIP(wxSize(900, 720)));
+    SetMinSize(FromDIP(wxSize(600, 520)));
+}
+
+void CPreviewFrame::StopPlanning()
+{
+    if (m_cancel != nullptr) {
+        *m_cancel = true;
+    }
+    if (m_planner.joinable()) {
+        m_planner.join();
+    }
+    m_planning = false;
+}
+
+void CPreviewFrame::Replan()
+{
+    StopPlanning();
+    m_player->Stop();
+    m_timer.Stop();
+
+    TSplitRunSettings settings = m_settings();
+    m_planning = true;
+    m_summary->SetLabel(m_strings->Get(kTextAnalysing));
+    m_refresh->Enable(false);
+    UpdatePlayButton();
+
+    const unsigned number = ++m_planNumber;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_planner = std::thread([this, number, cancel = m_cancel, settings = std::move(settings)]() mutable {
+        auto result = std::make_shared<TSplitPreviewResult>(PlanSplitPreview(std::move(settings), cancel.get()));
+        if (*cancel) {
+            return;
+        }
+        // Runs on the GUI thread; the window joins this thread before it
+        // goes, and its pending calls go with it.
+        CallAfter([this, number, result] {
+            if (number == m_planNumber) {
+                if (m_planner.joinable()) {
+                    m_planner.join();
+                }
+                m_planning = false;
+                ShowPlan(*result);
+            }
+        });
+    });
+}
+
+void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_refresh->Enable(true);
+    m_planStatus = result.run.status;
+    auto preview = std::make_shared<CSplitPreview>(result.preview);
+    m_preview = preview;
+    m_selectedCut = -1;
+    m_overview->SetPreview(m_preview);
+    m_zoom->SetPreview(m_preview);
+    FillTrackList();
+
+    if (result.run.status != ETaskOk) {
+        m_summary->SetLabel(loc::FormatText(text.Get(kTextPlanFailed), text.Get(result.run.messageId)));
+    } else {
+        int inPauses = 0;
+        for (int cut = 0; cut < preview->GetCutCount(); ++cut) {
+            const auto track = static_cast<std::size_t>(cut);
+            if (preview->GetTracks()[track].cutKind == ECutPause && !preview->IsNoPauseTrack(track)) {
+                ++inPauses;
+            }
+        }
+        m_summary->SetLabel(loc::FormatText(text.Get(kTextSummary), preview->GetTracks().size(), inPauses,
+                                            preview->GetCutCount()));
+    }
+    SelectCut(preview->GetCutCount() > 0 ? 0 : -1);
+    UpdatePlayButton();
+}
+
+void CPreviewFrame::FillTrackList()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_tracks->DeleteAllItems();
+    const auto& tracks = m_preview->GetTracks();
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        const TTrackReport& track = tracks[i];
+        const long row = m_tracks->InsertItem(static_cast<long>(i), wxString::Format("%u", track.trackNumber));
+        m_tracks->SetItem(row, 1, FileNameOfPath(track.path));
+        m_tracks->SetItem(row, 2, FormatTrackTime(track.start));
+        m_tracks->SetItem(row, 3, FormatTrackTime(track.length));
+        wxString cut;
+        if (m_preview->IsNoPauseTrack(i)) {
+            cut = text.Get(kTextNoPause);
+        } else {
+            switch (track.cutKind) {
+            case ECutPause:
+                cut = loc::FormatText(text.Get(kTextPauseOf), PauseSeconds(track.pauseMs));
+                break;
+            case ECutTrackLength:
+                cut = text.Get(kTextAtTrackLength);
+                break;
+            default:
+                cut = text.Get(kTextEndOfRecording);
+                break;
+            }
+        }
+        m_tracks->SetItem(row, 4, cut);
+    }
+}
+
+void CPreviewFrame::SelectCut(int cut)
+{
+    if (m_preview == nullptr || cut < -1 || cut >= m_preview->GetCutCount()) {
+        return;
+    }
+    if (cut != m_selectedCut && m_player->IsPlaying()) {
+        m_player->Stop();
+    }
+    m_selectedCut = cut;
+    m_overview->SetSelectedCut(cut);
+    m_zoom->SetSelectedCut(cut);
+    // The row of the track the cut ends.
+    if (cut >= 0) {
+        m_tracks->SetItemState(cut, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                               wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        m_tracks->EnsureVisible(cut);
+    }
+    UpdateZoomCaption();
+    UpdatePlayButton();
+}
+
+void CPreviewFrame::UpdateZoomCaption()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    if (m_selectedCut < 0 || m_preview == nullptr) {
+        m_zoomCaption->SetLabel(text.Get(kTextSelectCut));
+        return;
+    }
+    const auto& tracks = m_preview->GetTracks();
+    const auto ended = static_cast<std::size_t>(m_selectedCut);
+    wxString how = m_tracks->GetItemText(m_selectedCut, 4);
+    m_zoomCaption->SetLabel(loc::FormatText(text.Get(kTextZoomCaption), tracks[ended].trackNumber,
+                                            tracks[ended + 1].trackNumber,
+                                            FormatTrackTime(m_preview->GetCutTime(m_selectedCut)),
+                                            how.ToStdWstring()));
+}
+
+void CPreviewFrame::UpdatePlayButton()
+{
+    const loc::CLocalStrings& text = *m_strings;
+    const bool playing = m_player != nullptr && m_player->IsPlaying();
+    m_play->SetLabel(text.Get(playing ? kTextStop : kTextPlay));
+    m_play->Enable(m_outputWorks && !m_planning && m_selectedCut >= 0);
+    m_play->SetToolTip(text.Get(m_outputWorks ? kTextPlayHelp : kTextNoSoundOutput));
+}
+
+bool CPreviewFrame::IsPlaying() const
+{
+    return m_player->IsPlaying();
+}
+
+void CPreviewFrame::TogglePlay()
+{
+    if (m_player->IsPlaying()) {
+        m_player->Stop();
+        return;
+    }
+    if (!m_outputWorks || m_planning || m_preview == nullptr || m_selectedCut < 0) {
+        return;
+    }
+    const std::uint64_t cut = m_preview->GetCutTime(m_selectedCut);
+    TClip clip{m_preview->GetSources(), cut > kPlayHalfSpan ? cut - kPlayHalfSpan : 0, cut + kPlayHalfSpan};
+    m_player->Play(std::move(clip), [this](int result) { CallAfter([this, result] { OnPlayFinished(result); }); });
+    m_timer.Start(kPlayTimerMs);
+    UpdatePlayButton();
+}
+
+void CPreviewFrame::OnPlayFinished(int result)
+{
+    if (m_player->IsPlaying()) {
+        return;  // an older clip's report; the new one is under way
+    }
+    m_lastPlayResult = result;
+    m_timer.Stop();
+    m_zoom->SetPlayPosition(0);
+    m_overview->SetPlayPosition(0);
+    if (result != EPlayOk && result != EPlayStopped) {
+        m_summary->SetLabel(m_strings->Get(kTextPlayFailed));
+    }
+    UpdatePlayButton();
+}
+
+void CPreviewFrame::OnTimer(wxTimerEvent& /*event*/)
+{
+    if (m_player->IsPlaying()) {
+        m_zoom->SetPlayPosition(m_player->GetPosition());
+    }
+}
+
+void CPreviewFrame::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    const int cuts = m_preview == nullptr ? 0 : m_preview->GetCutCount();
+    switch (key) {
+    case WXK_LEFT:
+        if (cuts > 0) SelectCut(std::max(0, m_selectedCut - 1));
+        return;
+    case WXK_RIGHT:
+        if (cuts > 0) SelectCut(std::min(cuts - 1, m_selectedCut + 1));
+        return;
+    case WXK_SPACE: {
+        // A focused button other than Play keeps its own Space.
+        const wxWindow* focus = FindFocus();
+        if (focus != nullptr && focus != m_play && dynamic_cast<const wxButton*>(focus) != nullptr) {
+            event.Skip();
+            return;
+        }
+        TogglePlay();
+        return;
+    }
+    case WXK_ESCAPE:
+        Close();
+        return;
+    default:
+        event.Skip();
+        return;
+    }
+}
+
+void CPreviewFrame::OnTrackSelected(wxListEvent& event)
+{
+    const int row = static_cast<int>(event.GetIndex());
+    if (m_preview != nullptr && row < m_preview->GetCutCount() && row != m_selectedCut) {
+        SelectCut(row);
+    }
+}
+
+void CPreviewFrame::OnPlay(wxCommandEvent& /*event*/)
+{
+    TogglePlay();
+}
+
+void CPreviewFrame::OnRefresh(wxCommandEvent& /*event*/)
+{
+    Replan();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "engine/SplitRun.h"
+#include "playback/ClipPlayer.h"
+
+class CLevelPlot;
+class CSplitPreview;
+class wxButton;
+class wxCommandEvent;
+class wxKeyEvent;
+class wxListCtrl;
+class wxListEvent;
+class wxStaticText;
+struct TSplitPreviewResult;
+
+namespace loc {
+class CLocalStrings;
+}
+
+// The preview of a split: the same analysis as the split (a dry run, see
+// engine/SplitPreview.h), nothing written. It shows the book's loudness with
+// the planned cuts, the silence threshold and the track-length grid, a zoom
+// on the selected cut, and the list of planned tracks; the play button plays
+// kPlayHalfSpan before and after the selected cut from the original frames.
+// Refresh plans anew from the current settings of the main window.
+//
+// Keys: Left and Right select the previous and next cut, Space plays or
+// stops, Escape closes.
+//
+// The analysis runs on a thread of its own and playback on the player's; both
+// report to the GUI thread through CallAfter, and both are stopped and waited
+// for when the window goes. GUI thread only.
+class CPreviewFrame : public wxFrame {
+public:
+    // The run settings as the split would use them (files, options, tag
+    // options, prefix, destination), read anew for each plan.
+    using TSettingsSource = std::function<TSplitRunSettings()>;
+
+    // 100 ns units: about 3 s before and after a cut.
+    static constexpr std::uint64_t kPlayHalfSpan = 30'000'000;
+
+    enum EId {
+        ID_PREVIEW_OVERVIEW = 10001,
+        ID_PREVIEW_ZOOM = 10002,
+        ID_PREVIEW_TRACKS = 10003,
+        ID_PREVIEW_PLAY = 10004,
+        ID_PREVIEW_REFRESH = 10005,
+    };
+
+    // Starts the first plan at once. `output`: where playback sounds (tests
+    // pass a file driver); the play button is disabled, with a tooltip that
+    // says why, when it cannot be opened.
+    CPreviewFrame(wxWindow* parent, std::shared_ptr<loc::CLocalStrings> strings, TSettingsSource settings,
+                  TAudioOutput output = {});
+    ~CPreviewFrame() override;
+
+    // Plans anew from the current settings; a plan under way is cancelled.
+    void Replan();
+    bool IsPlanning() const { return m_planning; }
+    // The last finished plan; null before the first.
+    std::shared_ptr<const CSplitPreview> GetPreview() const { return m_preview; }
+    // The ETaskStatus of the last finished plan.
+    int GetPlanStatus() const { return m_planStatus; }
+
+    // -1: none. Selects the cut, its track's row and the zoom.
+    void SelectCut(int cut);
+    int GetSelectedCut() const { return m_selectedCut; }
+    // Plays around the selected cut, or stops the playing clip.
+    void TogglePlay();
+    bool IsPlaying() const;
+    // The EPlayResult of the last clip that ended; -1 before.
+    int GetLastPlayResult() const { return m_lastPlayResult; }
+
+    CLevelPlot* GetOverview() const { return m_overview; }
+    CLevelPlot* GetZoom() const { return m_zoom; }
+    wxListCtrl* GetTrackList() const { return m_tracks; }
+    wxButton* GetPlayButton() const { return m_play; }
+    wxStaticText* GetSummary() const { return m_summary; }
+
+private:
+    void CreateControls();
+    void ShowPlan(const TSplitPreviewResult& result);
+    void FillTrackList();
+    void UpdateZoomCaption();
+    void UpdatePlayButton();
+    void StopPlanning();
+    void OnPlayFinished(int result);
+    void OnCharHook(wxKeyEvent& event);
+    void OnTrackSelected(wxListEvent& event);
+    void OnPlay(wxCommandEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    std::shared_ptr<loc::CLocalStrings> m_strings;
+    TSettingsSource m_settings;
+    TAudioOutput m_output;
+    bool m_outputWorks = false;
+
+    CLevelPlot* m_overview = nullptr;
+    CLevelPlot* m_zoom = nullptr;
+    wxStaticText* m_summary = nullptr;
+    wxStaticText* m_zoomCaption = nullptr;
+    wxListCtrl* m_tracks = nullptr;
+    wxButton* m_play = nullptr;
+    wxButton* m_refresh = nullptr;
+    wxTimer m_timer;
+
+    std::shared_ptr<const CSplitPreview> m_preview;
+    int m_planStatus = 0;
+    int m_selectedCut = -1;
+    int m_lastPlayResult = -1;
+
+    // The plan under way: its thread, its cancel flag, and its number, so
+    // that a result arriving after a newer plan started is dropped.
+    std::thread m_planner;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    unsigned m_planNumber = 0;
+    bool m_planning = false;
+
+    // Declared last: destroyed (stopped) first.
+    std::unique_ptr<CClipPlayer> m_player;
+};

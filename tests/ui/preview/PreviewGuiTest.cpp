@@ -1,0 +1,337 @@
+// The preview window opened from the main window, end to end under the test
+// display: the plan it shows is checked against the fixtures' known pauses
+// and against a real split with the same settings; Refresh follows a changed
+// track length; the arrow keys move between cuts and Space plays the
+// stretch around the selected cut through out123's raw file output.
+//
+// With KORVANE_SCREENSHOT_DIR set, the window is saved as preview-*.png there
+// (also for the files named in KORVANE_PREVIEW_BOOK, separated by ':').
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+#include "GuiTest.h"
+#include "TestSupport.h"
+#include "base/Log.h"
+#include "base/Utf8.h"
+#include "engine/SplitPreview.h"
+#include "engine/SplitRun.h"
+#include "localization/LocalStrings.h"
+#include "playback/ClipPlayer.h"
+#include "ui/KeyEventProcessor.h"
+#include "ui/LevelPlot.h"
+#include "ui/MainFrame.h"
+#include "ui/PreviewFrame.h"
+#include "ui/Settings.h"
+#include "ui/SplitPanel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kBook = {"speech1.mp3", "speech2.mp3", "speech3.mp3"};
+// Each fixture file: 2298 frames of 1152 samples at 44.1 kHz, 261,224 (100 ns) each.
+constexpr std::uint64_t kFileLength = 2298ull * 261'224;
+// Toolbar slider positions: 30 s and 60 s tracks.
+constexpr int kThirtySeconds = 5;
+constexpr int kSixtySeconds = 7;
+
+struct TPause {
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+};
+
+// The pauses the fixtures were made with (tests/data/speech-pauses.txt), on
+// the book's time line.
+std::vector<TPause> KnownPauses()
+{
+    std::ifstream in(fs::path(KORVANE_TEST_DATA_DIR) / "speech-pauses.txt");
+    std::vector<TPause> pauses;
+    std::string name;
+    double from = 0, to = 0;
+    while (in >> name >> from >> to) {
+        const auto file = static_cast<std::uint64_t>(std::find(kBook.begin(), kBook.end(), name) - kBook.begin());
+        pauses.push_back({file * kFileLength + static_cast<std::uint64_t>(from * 1e7),
+                          file * kFileLength + static_cast<std::uint64_t>(to * 1e7)});
+    }
+    return pauses;
+}
+
+void Screenshot(wxWindow* window, const std::string& name)
+{
+    const char* directory = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (directory == nullptr) {
+        return;
+    }
+    window->Raise();
+    for (int i = 0; i < 20; ++i) {
+        PumpEvents();
+        wxMilliSleep(25);
+    }
+    GdkWindow* gdkWindow = gtk_widget_get_window(static_cast<GtkWidget*>(window->GetHandle()));
+    const wxSize size = window->GetSize();
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, size.x, size.y);
+    ASSERT_NE(pixbuf, nullptr);
+    const std::string path = (fs::path(directory) / (name + ".png")).string();
+    EXPECT_TRUE(gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr));
+    g_object_unref(pixbuf);
+}
+
+class PreviewGuiTest : public CGuiTest {
+protected:
+    void SetUp() override
+    {
+        CGuiTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        SetLogEcho(false);
+        IsolateUserDirectories(m_dir.Path() / "user");
+        settings::OpenStore();
+        m_frame = new CMainFrame(m_strings, m_keys);
+        m_frame->SetPreviewOutput(TAudioOutput{"raw", (m_dir.Path() / "sound.raw").string()});
+        m_frame->Show();
+        ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
+    }
+
+    void TearDown() override
+    {
+        CGuiTest::TearDown();
+        settings::CloseStore();
+    }
+
+    void AddFiles(const std::vector<std::string>& names, const fs::path& directory = KORVANE_TEST_DATA_DIR)
+    {
+        std::vector<wxString> paths;
+        for (const std::string& name : names) {
+            paths.push_back(wxString::FromUTF8((directory / name).string()));
+        }
+        m_frame->AddChosenFiles(paths);
+    }
+
+    void SetTrackLength(int position)
+    {
+        wxSlider* slider = m_frame->GetTrackLengthSlider();
+        slider->SetValue(position);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), position, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // What the toolbar's Preview tool sends; waits for the plan.
+    CPreviewFrame* OpenPreview()
+    {
+        EXPECT_TRUE(m_frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_PREVIEW));
+        wxCommandEvent event(wxEVT_TOOL, CMainFrame::ID_PREVIEW);
+        event.SetEventObject(m_frame->GetToolBar());
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        CPreviewFrame* preview = m_frame->GetPreview();
+        EXPECT_NE(preview, nullptr);
+        if (preview != nullptr) {
+            EXPECT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+        }
+        return preview;
+    }
+
+    // A key as the preview window's keyboard hook gets it.
+    static void Press(CPreviewFrame* preview, int key)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.SetEventObject(preview);
+        preview->GetEventHandler()->ProcessEvent(event);
+    }
+
+    CTempDir m_dir;
+    std::shared_ptr<loc::CLocalStrings> m_strings = std::make_shared<loc::CLocalStrings>("en");
+    std::shared_ptr<CKeyEventProcessor> m_keys = std::make_shared<CKeyEventProcessor>();
+    CMainFrame* m_frame = nullptr;
+};
+
+// The plan shown is the split that is then written, track for track, and its
+// pause cuts lie in the pauses the fixtures were made with; Refresh plans
+// anew with the track length changed in the main window.
+TEST_F(PreviewGuiTest, PlanIsWhatTheSplitWritesAndFollowsTheSettings)
+{
+    AddFiles(kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetPlanStatus(), ETaskOk);
+    auto plan = preview->GetPreview();
+    ASSERT_NE(plan, nullptr);
+    const std::vector<TTrackReport> planned = plan->GetTracks();
+    ASSERT_GE(planned.size(), 5u) << "three minutes in tracks of about 30 s";
+    EXPECT_EQ(plan->GetFrames().size(), 3u * 2298) << "every frame's level is there to draw";
+    EXPECT_EQ(plan->GetDuration(), 3 * kFileLength);
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "out")) << "a preview writes nothing";
+
+    const std::vector<TPause> pauses = KnownPauses();
+    for (int cut = 0; cut < plan->GetCutCount(); ++cut) {
+        SCOPED_TRACE("cut " + std::to_string(cut));
+        const TTrackReport& ended = planned[static_cast<std::size_t>(cut)];
+        ASSERT_EQ(ended.cutKind, ECutPause);
+        const std::uint64_t at = plan->GetCutTime(cut);
+        EXPECT_TRUE(std::any_of(pauses.begin(), pauses.end(),
+                                [at](const TPause& p) { return at >= p.from && at <= p.to; }))
+            << "cut at " << at / 1e7 << " s lies in no known pause";
+        EXPECT_GE(ended.pauseMs, 1000u);
+    }
+
+    // The list shows the same tracks.
+    wxListCtrl* list = preview->GetTrackList();
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(planned.size()));
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        EXPECT_EQ(list->GetItemText(static_cast<long>(i), 1).ToStdWstring(), FileNameOfPath(planned[i].path));
+        EXPECT_EQ(list->GetItemText(static_cast<long>(i), 2).ToStdWstring(), FormatTrackTime(planned[i].start));
+    }
+    EXPECT_EQ(list->GetItemText(0, 1), "Track 001.mp3");
+
+    // The real split with the settings the main window gives a run.
+    TSplitRunSettings settings = m_frame->GetPreviewSettings();
+    settings.destinationDir = (m_dir.Path() / "out").wstring();
+    fs::create_directories(m_dir.Path() / "out");
+    const TSplitRunResult written = PlanSplitRun(settings);
+    ASSERT_EQ(written.status, ETaskOk);
+    ASSERT_EQ(written.tracks.size(), planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(i + 1));
+        const TTrackReport& w = written.tracks[i];
+        EXPECT_EQ(FileNameOfPath(w.path), FileNameOfPath(planned[i].path));
+        EXPECT_TRUE(fs::is_regular_file(PathFromWide(w.path)));
+        EXPECT_EQ(w.start, planned[i].start);
+        EXPECT_EQ(w.length, planned[i].length);
+        EXPECT_EQ(w.frames, planned[i].frames);
+        EXPECT_EQ(w.cutKind, planned[i].cutKind);
+        EXPECT_EQ(w.pauseMs, planned[i].pauseMs);
+    }
+
+    // Longer tracks, then Refresh: fewer cuts, each still in a pause.
+    SetTrackLength(kSixtySeconds);
+    wxCommandEvent refresh(wxEVT_BUTTON, CPreviewFrame::ID_PREVIEW_REFRESH);
+    refresh.SetEventObject(preview->FindWindow(CPreviewFrame::ID_PREVIEW_REFRESH));
+    preview->FindWindow(CPreviewFrame::ID_PREVIEW_REFRESH)->GetEventHandler()->ProcessEvent(refresh);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+    plan = preview->GetPreview();
+    EXPECT_LT(plan->GetTracks().size(), planned.size());
+    EXPECT_GE(plan->GetTracks().size(), 2u);
+    EXPECT_EQ(preview->GetTrackList()->GetItemCount(), static_cast<int>(plan->GetTracks().size()));
+    EXPECT_EQ(plan->GetTrackLengthSeconds(), 60u);
+    Screenshot(preview, "preview-fixtures");
+}
+
+// Left and Right walk the cuts and stop at the ends; Space plays 3 s before
+// and after the selected cut through the file output, and the zoom follows.
+TEST_F(PreviewGuiTest, KeysWalkTheCutsAndSpacePlaysAroundTheCut)
+{
+    AddFiles(kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const int cuts = preview->GetPreview()->GetCutCount();
+    ASSERT_GE(cuts, 3);
+    EXPECT_EQ(preview->GetSelectedCut(), 0) << "the first cut is selected with the plan";
+    EXPECT_TRUE(preview->GetPlayButton()->IsEnabled());
+
+    struct TStep {
+        int key;
+        int cut;
+    };
+    const std::vector<TStep> steps = {
+        {WXK_LEFT, 0}, {WXK_RIGHT, 1}, {WXK_RIGHT, 2}, {WXK_LEFT, 1},
+    };
+    for (const TStep& step : steps) {
+        Press(preview, step.key);
+        EXPECT_EQ(preview->GetSelectedCut(), step.cut);
+        EXPECT_EQ(preview->GetZoom()->GetSelectedCut(), step.cut);
+        EXPECT_EQ(preview->GetOverview()->GetSelectedCut(), step.cut);
+        EXPECT_EQ(preview->GetTrackList()->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), step.cut);
+    }
+    for (int i = 0; i < cuts + 2; ++i) {
+        Press(preview, WXK_RIGHT);
+    }
+    EXPECT_EQ(preview->GetSelectedCut(), cuts - 1);
+    Press(preview, WXK_LEFT);
+    Press(preview, WXK_LEFT);
+    const int selected = preview->GetSelectedCut();
+
+    const fs::path sound = m_dir.Path() / "sound.raw";
+    fs::remove(sound);
+    Press(preview, WXK_SPACE);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlaying() && preview->GetLastPlayResult() >= 0; }));
+    EXPECT_EQ(preview->GetLastPlayResult(), EPlayOk);
+    // 6 s of mono 16-bit sound at 44.1 kHz: the frames starting in the span.
+    const std::uintmax_t bytes = fs::file_size(sound);
+    const std::uintmax_t expected = 44'100 * 2 * 6;
+    EXPECT_NEAR(static_cast<double>(bytes), static_cast<double>(expected), 1152.0 * 2 + 1)
+        << "around cut " << selected;
+    EXPECT_EQ(preview->GetSelectedCut(), selected) << "playing keeps the selection";
+    Screenshot(preview, "preview-zoom");
+}
+
+// Without a sound output the play button is off and says why; the plan is
+// shown all the same.
+TEST_F(PreviewGuiTest, NoSoundOutputDisablesPlayWithTheReason)
+{
+    m_frame->SetPreviewOutput(TAudioOutput{"no-such-driver", ""});
+    AddFiles({"speech1.mp3"});
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(preview->GetPreview()->GetCutCount(), 1);
+    EXPECT_FALSE(preview->GetPlayButton()->IsEnabled());
+    EXPECT_EQ(preview->GetPlayButton()->GetToolTipText(), m_strings->Get(339));
+    Press(preview, WXK_SPACE);
+    EXPECT_FALSE(preview->IsPlaying());
+
+    // A second Preview raises the same window instead of opening another.
+    wxCommandEvent again(wxEVT_TOOL, CMainFrame::ID_PREVIEW);
+    m_frame->GetEventHandler()->ProcessEvent(again);
+    EXPECT_EQ(m_frame->GetPreview(), preview);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+}
+
+// Pictures for a look by eye (KORVANE_PREVIEW_BOOK: a longer book).
+TEST_F(PreviewGuiTest, Screenshots)
+{
+    const char* directory = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (directory == nullptr) {
+        GTEST_SKIP() << "KORVANE_SCREENSHOT_DIR not set";
+    }
+    const char* book = std::getenv("KORVANE_PREVIEW_BOOK");
+    std::vector<wxString> paths;
+    std::stringstream list(book != nullptr ? book : "");
+    for (std::string path; std::getline(list, path, ':');) {
+        if (!path.empty()) paths.push_back(wxString::FromUTF8(path));
+    }
+    if (paths.empty()) {
+        GTEST_SKIP() << "KORVANE_PREVIEW_BOOK not set";
+    }
+    m_frame->AddChosenFiles(paths);
+    const char* length = std::getenv("KORVANE_PREVIEW_TRACK_POSITION");
+    SetTrackLength(length != nullptr ? std::atoi(length) : 16);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->SetSize(preview->FromDIP(wxSize(1000, 760)));
+    if (preview->GetPreview()->GetCutCount() > 1) {
+        preview->SelectCut(1);
+    }
+    const char* name = std::getenv("KORVANE_PREVIEW_SHOT");
+    Screenshot(preview, name != nullptr ? name : "preview-book");
+}
+
+} // namespace
