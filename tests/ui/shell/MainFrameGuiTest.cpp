@@ -97,7 +97,7 @@ TEST_F(MainFrameGuiTest, StartsWithWelcomeDefaultsAndSplitDisabled)
         EXPECT_EQ(m_frame->GetNotebook()->GetPageText(i), captions[i]);
         EXPECT_EQ(m_frame->GetNotebook()->GetPageImage(i), static_cast<int>(i));
     }
-    EXPECT_EQ(m_keys->GetHandlerCount(), 4u);
+    EXPECT_EQ(m_keys->GetHandlerCount(), 5u);
     EXPECT_GE(m_frame->GetClientSize().x, m_frame->GetToolBar()->GetBestSize().x) << "the whole toolbar is visible";
 }
 

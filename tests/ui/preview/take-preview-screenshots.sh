@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Pictures of the preview window for a look by eye, into screenshots/
+# (not committed): the sample book (resources/sample) with 1-minute tracks,
+# and a 60-minute book with 10-minute tracks whose second half is 12 dB
+# quieter over a louder noise floor, so that the automatic threshold has to
+# follow it. The book is made once (tests/data/gen-speech.py, sox, lame) into
+# the build directory.
+# Usage: take-preview-screenshots.sh [build-dir]   (default: build)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)"
+build="$(cd "${1:-$here/build}" && pwd)"
+out="$here/screenshots"
+test="$build/tests/ui/preview/test_ui_preview"
+mkdir -p "$out"
+
+book="$build/preview-book-60min.mp3"
+if [ ! -s "$book" ]; then
+  echo "Making $book (once) ..." >&2
+  work="$(mktemp -d)"
+  trap 'rm -rf "$work"' EXIT
+  python3 "$here/tests/data/gen-speech.py" 11 600 44100 "$work/a.wav" /dev/null
+  python3 "$here/tests/data/gen-speech.py" 12 600 44100 "$work/b.wav" /dev/null
+  python3 "$here/tests/data/gen-speech.py" 13 600 44100 "$work/c.wav" /dev/null
+  sox "$work/a.wav" "$work/b.wav" "$work/c.wav" "$work/loud.wav"
+  # The same half again, 12 dB down, with a brown-noise floor about -50 dBFS.
+  sox -R "$work/loud.wav" "$work/quiet-speech.wav" vol -12 dB
+  sox -R -n -r 44100 -c 1 -b 16 "$work/floor.wav" synth 1800 brownnoise vol 0.01
+  sox -R -m "$work/quiet-speech.wav" "$work/floor.wav" "$work/quiet.wav"
+  sox -R "$work/loud.wav" "$work/quiet.wav" -t raw -e signed -b 16 - |
+    lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m m -b 64 - "$book.tmp"
+  mv "$book.tmp" "$book"
+fi
+
+sample=$(printf '%s:' "$here"/resources/sample/*.mp3)
+shoot() {
+  KORVANE_SCREENSHOT_DIR="$out" KORVANE_PREVIEW_BOOK="$1" KORVANE_PREVIEW_TRACK_POSITION="$2" \
+    KORVANE_PREVIEW_SHOT="$3" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$test" --gtest_filter=PreviewGuiTest.Screenshots > /dev/null 2>&1
+}
+# Slider positions: 9 is 2 minutes... 17 is 10 minutes; 7 is 60 s.
+shoot "$sample" 7 preview-sample
+shoot "$book" 17 preview-60min
+ls -l "$out"/preview-*.png
