@@ -302,6 +302,7 @@ int CClipPlayer::PlayNow(const TClip& clip)
             case EId3v2Tag:
             case EInvalidFrame:
             case ENoSync:
+            case ESkippedBlock:
                 break;
             case EEndOfFile:
                 more = false;
