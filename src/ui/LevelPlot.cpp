@@ -282,21 +282,47 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
         }
     }
 
-    // The level, one point per second, as a filled area.
+    // The level: with room for every second, one step per second; else per
+    // column of pixels the loudest second of the column (light) over the
+    // mean of its seconds (dark), so that a long book reads as an envelope.
     const auto& seconds = preview.GetSeconds();
     if (!seconds.empty()) {
-        wxGraphicsPath path = gc.CreatePath();
-        path.MoveToPoint(area.X(0), bottom);
-        for (std::size_t i = 0; i < seconds.size(); ++i) {
-            const double db = LevelToDb(seconds[i].level);
-            path.AddLineToPoint(area.X(i * CSplitPreview::kSecond), area.Y(db));
-            path.AddLineToPoint(area.X((i + 1) * CSplitPreview::kSecond), area.Y(db));
+        const double perColumn = std::max(1.0, static_cast<double>(seconds.size()) / area.width);
+        const auto columns = static_cast<std::size_t>(std::ceil(static_cast<double>(seconds.size()) / perColumn));
+        wxGraphicsPath peak = gc.CreatePath();
+        wxGraphicsPath mean = gc.CreatePath();
+        peak.MoveToPoint(area.X(0), bottom);
+        mean.MoveToPoint(area.X(0), bottom);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const auto first = static_cast<std::size_t>(c * perColumn);
+            const auto last = std::min(seconds.size(), static_cast<std::size_t>((c + 1) * perColumn));
+            double loudest = 0.0, sum = 0.0;
+            for (std::size_t i = first; i < last; ++i) {
+                loudest = std::max(loudest, static_cast<double>(seconds[i].level));
+                sum += seconds[i].level;
+            }
+            const double x0 = area.X(first * CSplitPreview::kSecond);
+            const double x1 = area.X(last * CSplitPreview::kSecond);
+            const double yPeak = area.Y(LevelToDb(loudest));
+            const double yMean = area.Y(LevelToDb(last > first ? sum / static_cast<double>(last - first) : 0.0));
+            peak.AddLineToPoint(x0, yPeak);
+            peak.AddLineToPoint(x1, yPeak);
+            mean.AddLineToPoint(x0, yMean);
+            mean.AddLineToPoint(x1, yMean);
         }
-        path.AddLineToPoint(area.X(seconds.size() * CSplitPreview::kSecond), bottom);
-        path.CloseSubpath();
+        const double end = area.X(seconds.size() * CSplitPreview::kSecond);
+        for (wxGraphicsPath* path : {&peak, &mean}) {
+            path->AddLineToPoint(end, bottom);
+            path->CloseSubpath();
+        }
         gc.SetPen(wxNullPen);
-        gc.SetBrush(wxBrush(wxColour(palette.level.Red(), palette.level.Green(), palette.level.Blue(), 170)));
-        gc.FillPath(path);
+        const wxColour& c = palette.level;
+        gc.SetBrush(wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), perColumn > 1.0 ? 90 : 170)));
+        gc.FillPath(peak);
+        if (perColumn > 1.0) {
+            gc.SetBrush(wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), 200)));
+            gc.FillPath(mean);
+        }
 
         // The threshold in force, a step per second.
         wxGraphicsPath line = gc.CreatePath();

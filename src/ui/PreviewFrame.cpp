@@ -93,8 +93,8 @@ void CPreviewFrame::CreateControls()
     m_summary = new wxStaticText(panel, wxID_ANY, text.Get(kTextAnalysing));
     m_overview = new CLevelPlot(panel, ID_PREVIEW_OVERVIEW, CLevelPlot::EOverview, "overview_plot");
     m_overview->SetCutChosen([this](int cut) { SelectCut(cut); });
-    auto* legend = new wxStaticText(panel, wxID_ANY, text.Get(kTextLegend));
-    legend->SetFont(legend->GetFont().Smaller());
+    m_legend = new wxStaticText(panel, wxID_ANY, text.Get(kTextLegend));
+    m_legend->SetFont(m_legend->GetFont().Smaller());
     m_zoomCaption = new wxStaticText(panel, wxID_ANY, text.Get(kTextSelectCut));
     m_zoom = new CLevelPlot(panel, ID_PREVIEW_ZOOM, CLevelPlot::EZoom, "zoom_plot");
     m_zoom->SetPlaceholder(text.Get(kTextSelectCut));
@@ -127,7 +127,7 @@ void CPreviewFrame::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_summary, wxSizerFlags(0).Expand().Border(wxALL, border));
     sizer->Add(m_overview, wxSizerFlags(3).Expand().Border(wxLEFT | wxRIGHT, border));
-    sizer->Add(legend, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
+    sizer->Add(m_legend, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
     sizer->Add(m_zoomCaption, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     sizer->Add(m_zoom, wxSizerFlags(2).Expand().Border(wxLEFT | wxRIGHT, border));
     sizer->Add(m_tracks, wxSizerFlags(2).Expand().Border(wxALL, border));
@@ -137,9 +137,27 @@ void CPreviewFrame::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(panel, wxSizerFlags(1).Expand());
     SetSizerAndFit(top);
-    legend->Wrap(m_overview->GetSize().x);
     SetSize(FromDIP(wxSize(900, 720)));
     SetMinSize(FromDIP(wxSize(600, 520)));
+    // The legend breaks into lines as wide as the plot, anew after each
+    // resize (it is long in some languages).
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { WrapLegend(); });
+    });
+    WrapLegend();
+}
+
+void CPreviewFrame::WrapLegend()
+{
+    const int width = m_overview->GetSize().x;
+    if (width <= 0 || width == m_legendWidth) {
+        return;
+    }
+    m_legendWidth = width;
+    m_legend->SetLabel(m_strings->Get(kTextLegend));
+    m_legend->Wrap(width);
+    m_legend->GetParent()->Layout();
 }
 
 void CPreviewFrame::StopPlanning()

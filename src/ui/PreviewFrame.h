@@ -88,6 +88,7 @@ public:
 
 private:
     void CreateControls();
+    void WrapLegend();
     void ShowPlan(const TSplitPreviewResult& result);
     void FillTrackList();
     void UpdateZoomCaption();
@@ -109,6 +110,8 @@ private:
     CLevelPlot* m_zoom = nullptr;
     wxStaticText* m_summary = nullptr;
     wxStaticText* m_zoomCaption = nullptr;
+    wxStaticText* m_legend = nullptr;
+    int m_legendWidth = 0;
     wxListCtrl* m_tracks = nullptr;
     wxButton* m_play = nullptr;
     wxButton* m_refresh = nullptr;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -35,6 +36,7 @@
 #include "ui/KeyEventProcessor.h"
 #include "ui/LevelPlot.h"
 #include "ui/MainFrame.h"
+#include "ui/PageIds.h"
 #include "ui/PreviewFrame.h"
 #include "ui/Settings.h"
 #include "ui/SplitPanel.h"
@@ -324,6 +326,21 @@ TEST_F(PreviewGuiTest, Screenshots)
     m_frame->AddChosenFiles(paths);
     const char* length = std::getenv("KORVANE_PREVIEW_TRACK_POSITION");
     SetTrackLength(length != nullptr ? std::atoi(length) : 16);
+    // The noise level as the user picks it on the split options page.
+    if (const char* noise = std::getenv("KORVANE_PREVIEW_NOISE"); noise != nullptr) {
+        auto* choice = dynamic_cast<wxChoice*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_NOISE_LEVEL));
+        ASSERT_NE(choice, nullptr);
+        choice->SetSelection(std::atoi(noise));
+        wxCommandEvent event(wxEVT_CHOICE, ID_SPLIT_NOISE_LEVEL);
+        event.SetEventObject(choice);
+        event.SetInt(std::atoi(noise));
+        choice->GetEventHandler()->ProcessEvent(event);
+        ASSERT_EQ(m_frame->GetSplitPanel()->GetNoiseLevel(), std::atoi(noise));
+    }
+    // The preview reads its texts when it opens.
+    if (const char* language = std::getenv("KORVANE_PREVIEW_LANG"); language != nullptr) {
+        m_strings->SetLanguage(language);
+    }
     CPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     preview->SetSize(preview->FromDIP(wxSize(1000, 760)));

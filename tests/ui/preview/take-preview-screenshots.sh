@@ -32,12 +32,19 @@ if [ ! -s "$book" ]; then
 fi
 
 sample=$(printf '%s:' "$here"/resources/sample/*.mp3)
+# shoot FILES SLIDER-POSITION NAME NOISE-INDEX (0 low .. 3 automatic) [LANGUAGE]
 shoot() {
   KORVANE_SCREENSHOT_DIR="$out" KORVANE_PREVIEW_BOOK="$1" KORVANE_PREVIEW_TRACK_POSITION="$2" \
-    KORVANE_PREVIEW_SHOT="$3" xvfb-run -a -s "-screen 0 1280x1024x24" \
+    KORVANE_PREVIEW_SHOT="$3" KORVANE_PREVIEW_NOISE="$4" KORVANE_PREVIEW_LANG="${5:-en}" xvfb-run -a -s "-screen 0 1280x1024x24" \
     "$test" --gtest_filter=PreviewGuiTest.Screenshots > /dev/null 2>&1
 }
-# Slider positions: 9 is 2 minutes... 17 is 10 minutes; 7 is 60 s.
-shoot "$sample" 7 preview-sample
-shoot "$book" 17 preview-60min
+# Slider positions: 7 is 60 s, 17 is 10 minutes. The long book twice: with
+# the automatic level, and with "medium", which finds no pause in its quiet
+# half.
+shoot "$sample" 7 preview-sample 3
+shoot "$book" 17 preview-60min 3
+shoot "$book" 17 preview-60min-medium 1
+for lang in de es fr pl sv pt; do
+  shoot "$sample" 7 "preview-sample-$lang" 3 "$lang"
+done
 ls -l "$out"/preview-*.png
