@@ -95,10 +95,22 @@ TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atom
     CSplitPreview& preview = result.preview;
     preview.SetSettings(settings);
     settings.dryRun = true;
+    const TRunCheck check = CheckSplitRun(settings);
+    if (check.result != ERunCheckOk) {
+        result.run.status = ETaskOpenError;
+        result.run.messageId = check.messageId;
+        result.failedPath = check.path;
+        return result;
+    }
     // Called on the run's worker while this thread waits in PlanSplitRun:
     // only the worker touches the preview until the run has ended.
     settings.frameObserver = [&preview](const TFrameLevel& frame) { preview.AddFrame(frame); };
+    const std::vector<std::wstring> sources = settings.sourcePaths;
     result.run = PlanSplitRun(std::move(settings), {}, cancel);
     preview.SetTracks(result.run.tracks);
+    if (result.run.status != ETaskOk && result.run.fileIndex >= 0 &&
+        static_cast<std::size_t>(result.run.fileIndex) < sources.size()) {
+        result.failedPath = sources[static_cast<std::size_t>(result.run.fileIndex)];
+    }
     return result;
 }

@@ -83,9 +83,13 @@ struct TSplitPreviewResult {
     // The plan run's result (status, message, tracks).
     TSplitRunResult run;
     CSplitPreview preview;
+    // After a failure: the path its message names (the file or directory a
+    // check refused, or the source file the analysis failed in).
+    std::wstring failedPath;
 };
 
 // Plans the split of `settings` on the calling thread, which waits: the dry
 // run of PlanSplitRun with every frame's level collected. `cancel` (may be
-// null) stops it early (run.status ETaskCancelled).
+// null) stops it early (run.status ETaskCancelled). The run's checks come
+// first; a refusal ends it with ETaskOpenError, the check's message and path.
 TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel = nullptr);

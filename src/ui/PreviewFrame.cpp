@@ -216,8 +216,10 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
     m_zoom->SetPreview(m_preview);
     FillTrackList();
 
-    if (result.run.status != ETaskOk) {
-        m_summary->SetLabel(loc::FormatText(text.Get(kTextPlanFailed), text.Get(result.run.messageId)));
+    if (result.run.status != ETaskOk && result.run.status != ETaskCancelled && result.run.messageId != 0) {
+        const std::wstring reason = loc::FormatText(text.Get(result.run.messageId), result.failedPath);
+        m_summary->SetLabel(loc::FormatText(text.Get(kTextPlanFailed), reason));
+        LogWarn(L"Preview: no plan ({})", reason);
     } else {
         int inPauses = 0;
         for (int cut = 0; cut < preview->GetCutCount(); ++cut) {

@@ -307,6 +307,30 @@ TEST_F(PreviewGuiTest, NoSoundOutputDisablesPlayWithTheReason)
     ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
 }
 
+// A source gone before Refresh: the window says which and why, lists no
+// tracks and plays nothing.
+TEST_F(PreviewGuiTest, FailedPlanSaysWhyAndOffersNothingToPlay)
+{
+    const fs::path book = m_dir.Path() / "book";
+    fs::create_directories(book);
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3", book / "speech1.mp3");
+    AddFiles({"speech1.mp3"}, book);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->GetPreview()->GetCutCount(), 1);
+
+    fs::remove(book / "speech1.mp3");
+    preview->Replan();
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+    EXPECT_EQ(preview->GetPlanStatus(), ETaskOpenError);
+    EXPECT_EQ(preview->GetSummary()->GetLabel(),
+              "The analysis failed: File " + wxString::FromUTF8((book / "speech1.mp3").string()) + " not found.");
+    EXPECT_EQ(preview->GetTrackList()->GetItemCount(), 0);
+    EXPECT_EQ(preview->GetSelectedCut(), -1);
+    EXPECT_FALSE(preview->GetPlayButton()->IsEnabled());
+}
+
 // Pictures for a look by eye (KORVANE_PREVIEW_BOOK: a longer book).
 TEST_F(PreviewGuiTest, Screenshots)
 {
