@@ -264,6 +264,8 @@ void CPreviewFrame::FillTrackList()
         }
         m_tracks->SetItem(row, 4, cut);
     }
+    // The last column takes the rest of the width.
+    m_tracks->SetColumnWidth(kColumnCount - 1, wxLIST_AUTOSIZE_USEHEADER);
 }
 
 void CPreviewFrame::SelectCut(int cut)
