@@ -30,6 +30,26 @@ constexpr std::uint32_t kMaxAnalysedMs = 7'200'000;
 // ID3v1 title field.
 constexpr std::size_t kId3v1TitleChars = 26;
 
+// Whether the frames' bitrate indexes (header bits 15-12) differ.
+bool HasMixedBitrates(const AudioChunks& chunks)
+{
+    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
+    std::size_t begin = 0;
+    int first = -1;
+    for (const auto end : chunks.GetChunkEnds()) {
+        if (end - begin >= 4) {
+            const int index = bytes[begin + 2] >> 4;
+            if (first < 0) {
+                first = index;
+            } else if (index != first) {
+                return true;
+            }
+        }
+        begin = end;
+    }
+    return false;
+}
+
 } // namespace
 
 CMp3FileSplitter::CMp3FileSplitter(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioChunks& chunks,
@@ -257,7 +277,9 @@ int CMp3FileSplitter::FinishFile(unsigned firstTrack, int& percent)
         // agree again for the next file.
         return pendingSplitIndex != 0 ? SplitAt(pendingSplitIndex, pendingCut) : ESplitOk;
     }
-    const int w = WriteTrack(true, TCut{});
+    const TCut lastCut = cutAtBufferEnd ? bufferEndCut : TCut{};
+    cutAtBufferEnd = false;
+    const int w = WriteTrack(true, lastCut);
     detector->Reset();
     if (w != ESplitOk) {
         LogError(L"Could not write data");
@@ -287,6 +309,14 @@ void CMp3FileSplitter::SendProgress(int percent)
 
 int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
 {
+    if (cutAtBufferEnd) {
+        // More audio follows the cut: the track before it is no last track
+        // (SplitAt, seeing the flag, makes the cut and clears it).
+        const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), bufferEndCut);
+        if (s != ESplitOk) {
+            return s;
+        }
+    }
     const std::uint64_t frameStart = timeline->bufferStart + timeline->buffered;
     chunks.Append(frame.data, frame.size);
     timeline->durations.push_back(frame.duration);
@@ -379,10 +409,19 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
     // InsertSilence takes what the frame asks for.
     std::vector<std::uint8_t> nextReservoir = CollectReservoirTail(chunks, index, kMaxMainDataBegin);
 
-    // Not the last track, even when no frame after the cut has been read
-    // yet (a cut by time follows the frame that completes the track): a cut
-    // is made only while more audio may follow, and the silence after it is
-    // half of what the option promises.
+    // A cut behind the last frame of the book would leave the book ending in
+    // inserted silence: when nothing after the cut has been read yet, the
+    // track waits for the next frame, or for the end of the source, which
+    // makes it the last track.
+    if (index == chunks.GetChunkCount() && finishAtEnd && additionalSilence > 0 && !cutAtBufferEnd) {
+        cutAtBufferEnd = true;
+        bufferEndCut = cut;
+        return ESplitOk;
+    }
+    cutAtBufferEnd = false;
+
+    // Not the last track: frames follow the cut, or, for a file whose frames
+    // carry over to the next file of the run, may follow it.
     chunks.MoveTail(index, rest);
     const int s = WriteTrack(false, cut);
     if (s != ESplitOk) {
@@ -458,6 +497,10 @@ void CMp3FileSplitter::ReportTrack()
 
 int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText)
 {
+    // Frames of different bitrates make a variable-bitrate track, wherever
+    // they come from: with files merged, a track may hold the end of one
+    // file and the start of another, each of its own constant bitrate.
+    trackVbr = HasMixedBitrates(chunks);
     const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
     const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
     const std::wstring& title = tagOptions.title;
@@ -476,7 +519,7 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
         trackNumber >= 2 ? InsertSilence(false, prependedFrames) : std::vector<std::uint8_t>{};
     const std::vector<std::uint8_t> after = !isLast ? InsertSilence(true, appendedFrames) : std::vector<std::uint8_t>{};
 
-    if (vbr && trackFile) {
+    if (trackVbr && trackFile) {
         // Counts and header word as the track's frames will stand, inserted
         // silence included.
         const std::uint8_t* first = before.empty() ? chunks.GetBytes().data() : before.data();
@@ -599,7 +642,7 @@ std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint
         // A variable-bitrate track (it gets a Xing frame) takes them in one
         // larger frame; a constant-bitrate one keeps its bitrate, or players
         // would misjudge its length from the first frame.
-        while (vbr && wanted > GetDataAreaSize(word) && IncreaseBitrateIndex(word)) {
+        while (trackVbr && wanted > GetDataAreaSize(word) && IncreaseBitrateIndex(word)) {
         }
     }
     const std::vector<std::uint8_t> silentFrame = MakeSilentFrame(word);

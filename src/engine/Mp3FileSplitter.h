@@ -39,7 +39,7 @@ struct TReservoirCarry {
 // bytes as they are to the run's frame buffer and feeds the frame's duration
 // and level to the run's split-point detector. When the detector names a cut,
 // the frames before it become a track file: ID3v2.3 tag, Xing frame (for a
-// variable-bitrate stream), silent frames before, the frames, silent frames
+// track whose frames' bitrates differ), silent frames before, the frames, silent frames
 // after, ID3v1.1 tag, each only when its option asks for it. The frames after
 // the cut stay in the buffer for the next track.
 //
@@ -176,12 +176,20 @@ private:
     unsigned trackNumber = 1;
     std::wstring trackPath;
     std::ofstream trackFile;
+    // The stream changed its bitrate (logged once per file).
     bool vbr = false;
+    // The track being written holds frames of different bitrates: it gets a
+    // Xing frame.
+    bool trackVbr = false;
     std::uint32_t lastBitrate = 0;
     std::uint32_t analysedFrames = 0;
     std::uint32_t pendingSplitIndex = 0;
     std::uint32_t pendingSplitDeadline = 0xFFFFFFFF;
     TCut pendingCut;
+    // A cut right behind the last frame read so far, with silence to insert:
+    // it is made when the next frame comes, or the track ends the book.
+    bool cutAtBufferEnd = false;
+    TCut bufferEndCut;
     std::uint32_t additionalSilence = 0;
     int lastPercent = -1;
 };

@@ -278,6 +278,57 @@ TEST(Mp3FileSplitterTest, CarriesFramesAcrossMergedFiles)
     EXPECT_EQ(FileBytes(out2.written[1]), JoinFrames(book, kTimeTrackFrames, book.size()));
 }
 
+TEST(Mp3FileSplitterTest, AMergedTrackOfTwoBitratesGetsAXingFrame)
+{
+    // Two constant-bitrate files, 128 and 64 kbit/s, merged: track 1 holds
+    // both bitrates, track 2 only the second.
+    CSplitterRig rig(60, 0);
+    TSplitterRun first;
+    first.script.Audio(40'000, kLoud, 9);
+    first.finishAtEnd = false;
+    first.sourceName = L"1.mp3";
+    TSplitterRun second;
+    second.script.Audio(50'000, kLoud, 5);
+    second.sourceName = L"2.mp3";
+    std::vector<std::vector<std::uint8_t>> book = FakeFrames(first.script, false);
+    const auto frames2 = FakeFrames(second.script, false);
+    book.insert(book.end(), frames2.begin(), frames2.end());
+
+    ASSERT_EQ(rig.Split(first).final.code, ESplitOk);
+    const TSplitterOutcome out = rig.Split(second);
+
+    ASSERT_EQ(out.written.size(), 2u);
+    std::ostringstream xing;
+    const TBytes audio = JoinFrames(book, 0, kTimeTrackFrames);
+    WriteVBRFRame(xing, static_cast<std::uint32_t>(kTimeTrackFrames), static_cast<std::uint32_t>(audio.size()),
+                  ReadHeaderWord(audio.data()));
+    EXPECT_EQ(FileBytes(out.written[0]), Concat({ToBytes(xing.str()), audio}));
+    EXPECT_EQ(FileBytes(out.written[1]), JoinFrames(book, kTimeTrackFrames, book.size()));
+}
+
+TEST(Mp3FileSplitterTest, TheBookEndsWithoutInsertedSilence)
+{
+    // The source is exactly two time tracks long: the cut behind its last
+    // frame makes no third track, and the second, the last, gets no silence
+    // behind it.
+    CSplitterRig rig(60, 0);
+    TSplitterRun run;
+    run.fullLength = true;
+    run.silenceMs = 1000;
+    run.script.Frames(2 * kTimeTrackFrames, kLoud);
+    const auto frames = FakeFrames(run.script, true);
+    const std::vector<std::uint8_t> silent = MakeSilentFrame(ReadHeaderWord(frames[0].data()));
+    TBytes silence;
+    for (int i = 0; i < 38; ++i) silence.insert(silence.end(), silent.begin(), silent.end());
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    EXPECT_EQ(out.final.code, ESplitOk);
+    ASSERT_EQ(out.written.size(), 2u);
+    EXPECT_EQ(FileBytes(out.written[0]), Concat({JoinFrames(frames, 0, kTimeTrackFrames), silence}));
+    EXPECT_EQ(FileBytes(out.written[1]), Concat({silence, JoinFrames(frames, kTimeTrackFrames, frames.size())}));
+}
+
 TEST(Mp3FileSplitterTest, AnEmptyLastFileWritesTheCarriedFrames)
 {
     CSplitterRig rig(60, 0);
