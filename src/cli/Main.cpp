@@ -103,5 +103,5 @@ int main(int argc, char** argv)
         return UsageError(error);
     }
     return RunSplitCommand(settings, strings, options.split.quiet, ::isatty(STDERR_FILENO) == 1, std::cout,
-                           std::cerr);
+                           std::cerr, options.split.overwrite);
 }

@@ -91,8 +91,15 @@ int ScanMp3File(const std::filesystem::path& path, TScanResult& result, std::str
 {
     result = TScanResult{};
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
         error = std::make_error_code(std::errc::is_a_directory).message();
+        return EScanCannotOpen;
+    }
+    // Refused before it is opened: a pipe would wait for a writer, a device
+    // such as /dev/urandom never end.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "not a regular file";
         return EScanCannotOpen;
     }
     errno = 0;

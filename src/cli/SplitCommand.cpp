@@ -66,8 +66,10 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int)
 {
     interrupted = 1;
-    // A second Ctrl+C ends the program at once.
+    // A second Ctrl+C (or SIGTERM) ends the program at once; the track being
+    // written then stays behind under its temporary name only.
     std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 // The progress bar on standard error, redrawn when the percent changes.
@@ -135,6 +137,8 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
                         o.keepOrder);
     commandLine.AddFlag('q', "quiet", "print only errors", o.quiet);
+    commandLine.AddFlag(0, "overwrite", "replace track files an earlier run left in DIR (default: refuse to start)",
+                        o.overwrite);
 }
 
 std::string SplitHelpNotes()
@@ -152,9 +156,10 @@ std::string SplitHelpNotes()
            "\n"
            "Exit status: 0 when every file was split; 2 for a usage error; 3 if the\n"
            "destination does not exist, 4 if it cannot be read; 5 if a FILE does not\n"
-           "exist, 6 if it cannot be opened; 11 cancelled, 12 read error, 13 write\n"
-           "error, 15 corrupt input, 16 split engine error, 17 unexpected error,\n"
-           "18 decoder error, 19 no pause found within two hours.\n";
+           "exist, 6 if it cannot be opened or is no regular file; 7 if DIR holds a\n"
+           "track file already (see --overwrite); 11 cancelled, 12 read error, 13 write\n"
+           "error, 15 corrupt input or no track written, 16 split engine error,\n"
+           "17 unexpected error, 18 decoder error, 19 no pause found within two hours.\n";
 }
 
 std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLine& commandLine,
@@ -256,7 +261,7 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
 }
 
 int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
-                    bool progressBar, std::ostream& out, std::ostream& err)
+                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite)
 {
     CProgressBar bar(err, progressBar && !quiet);
     std::string currentFile;
@@ -285,11 +290,26 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     CWorkQueue queue;
     CSplitRun run(settings, pool, [&queue](std::function<void()> work) { queue.Post(std::move(work)); }, events);
 
+    const std::wstring repeated = FindRepeatedSource(settings.sourcePaths);
+    if (!repeated.empty()) {
+        fmt::print(err, "{}: warning: {}\n", kProgram, ToUtf8(loc::FormatText(strings.Get(ETextListedTwice), repeated)));
+    }
+    if (!overwrite && !settings.dryRun && CheckSplitRun(settings).result == ERunCheckOk) {
+        const std::wstring existing = FindExistingTrack(settings.destinationDir, run.GetTrackPrefix());
+        if (!existing.empty()) {
+            fmt::print(err, "{}: {} Use --overwrite to replace the tracks of an earlier run.\n", kProgram,
+                       ToUtf8(loc::FormatText(strings.Get(ETextTrackExists), existing)));
+            return EExitTrackExists;
+        }
+    }
+
     interrupted = 0;
     auto previous = std::signal(SIGINT, OnInterrupt);
+    auto previousTerm = std::signal(SIGTERM, OnInterrupt);
     const TRunCheck check = run.Start();
     if (check.result != ERunCheckOk) {
         std::signal(SIGINT, previous);
+        std::signal(SIGTERM, previousTerm);
         fmt::print(err, "{}: {}\n", kProgram, ToUtf8(loc::FormatText(strings.Get(check.messageId), check.path)));
         switch (static_cast<ERunCheck>(check.result)) {
         case ERunCheckOk:
@@ -302,7 +322,10 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         case ERunFileNotFound:
             return EExitFileNotFound;
         case ERunFileNotOpened:
+        case ERunFileNotRegular:
             return EExitFileNotOpened;
+        case ERunBadPrefix:
+            return EExitUsage;
         }
         return EExitUsage;
     }
@@ -315,9 +338,14 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         }
     }
     std::signal(SIGINT, previous);
+    std::signal(SIGTERM, previousTerm);
     bar.Clear();
 
     const std::string message = ToUtf8(strings.Get(result->messageId));
+    if (result->status == ETaskOk && result->messageId == ETextNoTrackWritten) {
+        fmt::print(err, "{}: {}\n", kProgram, message);
+        return kExitRunBase + static_cast<int>(ETaskCorruptInput);
+    }
     if (result->status == ETaskOk) {
         if (!quiet) {
             fmt::print(out, "{}\n", message);

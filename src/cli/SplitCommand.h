@@ -36,6 +36,7 @@ struct TSplitCommandOptions {
     std::string digits = "3";
     bool keepOrder = false;
     bool quiet = false;
+    bool overwrite = false;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run
@@ -47,7 +48,8 @@ enum ESplitExit : int {
     EExitDestinationNotFound = 3,   // "Directory %s not found."
     EExitDestinationNotOpened = 4,  // "Could not open directoy %s."
     EExitFileNotFound = 5,          // "File %s not found."
-    EExitFileNotOpened = 6,         // "Could not open file %s."
+    EExitFileNotOpened = 6,         // "Could not open file %s." or "%s is not a regular file."
+    EExitTrackExists = 7,           // "The track file %s exists already." (without --overwrite)
     kExitRunBase = 10,              // 11 cancelled ... 19 silence detection failed
 };
 
@@ -72,7 +74,10 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& options, const CCom
 // handling the run's events. Prints one "Wrote ..." line per track to `out`,
 // a progress bar to `err` when `progressBar` is set, and the catalog's
 // message at the end: the success message to `out`, any other to `err`.
-// The first SIGINT cancels the run (tracks written so far stay). Returns an
-// ESplitExit value.
+// The first SIGINT or SIGTERM cancels the run (tracks written so far stay,
+// the one being written goes). Unless `overwrite` is set, a destination
+// that holds a file named like a track of the run refuses the run before
+// anything is written. A file listed twice is warned about. A run that
+// wrote no track is no success. Returns an ESplitExit value.
 int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
-                    bool progressBar, std::ostream& out, std::ostream& err);
+                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite = false);

@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "detection/SplitPointDetectorFsm.h"
+#include "engine/NumericalStringCompare.h"
 #include "engine/PlayListFile.h"
 #include "engine/SplitTask.h"
 #include "engine/ThreadPool.h"
@@ -63,6 +64,19 @@ std::wstring SanitizeTrackPrefix(std::wstring prefix)
         }
     }
     return prefix;
+}
+
+std::wstring PlaylistBaseName(const std::wstring& sanitizedPrefix, const std::wstring& album)
+{
+    auto visible = [](std::wstring name) {
+        const std::size_t first = name.find_first_not_of(L". \t");
+        return first == std::wstring::npos ? std::wstring() : name.substr(first);
+    };
+    std::wstring name = visible(sanitizedPrefix);
+    if (name.empty()) {
+        name = visible(SanitizeTrackPrefix(album));
+    }
+    return name.empty() ? std::wstring(L"Playlist") : name;
 }
 
 std::uint32_t ComputeSplitDelay(std::uint32_t trackLengthSeconds, std::uint32_t minimumSilenceMs)
@@ -122,23 +136,33 @@ TRunCheck CheckSplitRun(const TSplitRunSettings& settings)
         check.result = ERunNoFiles;
         return check;
     }
+    for (const wchar_t c : settings.trackPrefix) {
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029) {
+            return TRunCheck{ERunBadPrefix, ETextPrefixControl, {}, {}};
+        }
+    }
     std::error_code ec;
     const fs::path destination = PathFromWide(settings.destinationDir);
     if (!settings.dryRun && (settings.destinationDir.empty() || !fs::is_directory(destination, ec))) {
         return TRunCheck{ERunDestinationNotFound, ETextDirectoryNotFound, settings.destinationDir, {}};
     }
     for (const std::wstring& source : settings.sourcePaths) {
-        if (!fs::exists(PathFromWide(source), ec)) {
+        const fs::file_status status = fs::status(PathFromWide(source), ec);
+        if (!fs::exists(status)) {
             return TRunCheck{ERunFileNotFound, ETextFileNotFound, source, {}};
+        }
+        // Checked before anything opens it: opening a pipe waits for a
+        // writer, and a device may never end.
+        if (!fs::is_regular_file(status)) {
+            return TRunCheck{ERunFileNotRegular, ETextNotRegularFile, source, {}};
         }
     }
     std::vector<std::uint64_t> sizes;
     for (const std::wstring& source : settings.sourcePaths) {
-        // A directory opens on some systems but is no file to split.
         const fs::path path = PathFromWide(source);
         std::ifstream file(path, std::ios::binary | std::ios::ate);
         const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-        if (!file || size < 0 || fs::is_directory(path, ec)) {
+        if (!file || size < 0) {
             return TRunCheck{ERunFileNotOpened, ETextFileNotOpened, source, {}};
         }
         sizes.push_back(static_cast<std::uint64_t>(size));
@@ -164,6 +188,48 @@ bool DirectoryHoldsFiles(const std::wstring& directory)
         }
     }
     return false;
+}
+
+std::wstring FindRepeatedSource(const std::vector<std::wstring>& sources)
+{
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code ec;
+            if (sources[i] == sources[j] || fs::equivalent(PathFromWide(sources[i]), PathFromWide(sources[j]), ec)) {
+                return sources[i];
+            }
+        }
+    }
+    return {};
+}
+
+std::wstring FindExistingTrack(const std::wstring& directory, const std::wstring& sanitizedPrefix)
+{
+    const std::wstring head = sanitizedPrefix.empty() ? std::wstring() : sanitizedPrefix + L" ";
+    constexpr std::wstring_view kExtension = L".mp3";
+    std::vector<std::wstring> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromWide(directory), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::wstring name = WideFromPath(it->path().filename());
+        if (name.size() <= head.size() + kExtension.size() || name.compare(0, head.size(), head) != 0 ||
+            name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0) {
+            continue;
+        }
+        const std::wstring_view digits =
+            std::wstring_view(name).substr(head.size(), name.size() - head.size() - kExtension.size());
+        if (std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+            found.push_back(name);
+        }
+    }
+    if (found.empty()) {
+        return {};
+    }
+    SortNumerically(found);
+    std::wstring path = directory;
+    if (!path.empty() && path.back() != L'/') {
+        path += L'/';
+    }
+    return path + found.front();
 }
 
 CSplitRun::CSplitRun(TSplitRunSettings settings, CThreadPool& pool, TDispatcher dispatcher, TSplitRunEvents events)
@@ -226,7 +292,8 @@ TRunCheck CSplitRun::Start()
         runDestination += L'/';
     }
     if (settings.createPlaylist && !settings.dryRun) {
-        playlist = std::make_unique<CPlayListFile>(runDestination, trackPrefix);
+        playlist = std::make_unique<CPlayListFile>(runDestination,
+                                                   PlaylistBaseName(trackPrefix, settings.tagOptions.album));
     }
     running = true;
     if (!StartFile(1, 0)) {
@@ -377,6 +444,11 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
     }
     TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber,
                            std::move(tracks)};
+    if (status == ETaskOk && tracksWritten == 0) {
+        // Every file was empty or held no frame: no success to report.
+        LogWarn(L"No track was written");
+        result.messageId = ETextNoTrackWritten;
+    }
     tracks.clear();
     if (events.finished) {
         // Copied: the receiver may destroy the run inside the call.

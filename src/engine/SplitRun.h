@@ -86,6 +86,11 @@ enum ERunTextId : int {
     ETextEngineError = 76,
     ETextUnexpectedError = 77,
     ETextSilenceDetectionFailed = 78,
+    ETextNotRegularFile = 230,   // "%s is not a regular file."
+    ETextNoTrackWritten = 231,   // "No track was written: ..."
+    ETextListedTwice = 232,      // "The file %s is listed more than once; ..."
+    ETextPrefixControl = 233,    // "The track prefix must not contain control characters ..."
+    ETextTrackExists = 234,      // "The track file %s exists already."
 };
 
 // The catalog text that tells the user a file's final ETaskStatus: success,
@@ -99,6 +104,12 @@ constexpr std::uint32_t kInsertedSilenceMs = 1000;
 // Every character some file system forbids in a name (* ? \ / : " < > |)
 // becomes a blank, so the same prefix works wherever the tracks are copied.
 std::wstring SanitizeTrackPrefix(std::wstring prefix);
+
+// The playlist's name without ".m3u": the sanitized track prefix, or, when
+// that is empty or blank, the album (sanitized) and else "Playlist", so that
+// the list is never the hidden file ".m3u". Leading dots are dropped for the
+// same reason.
+std::wstring PlaylistBaseName(const std::wstring& sanitizedPrefix, const std::wstring& album);
 
 // The delay before a found cut is made, ms: 15 % of the track length, at
 // most 30 s, when pauses are detected; 0 when cutting by time alone
@@ -165,6 +176,8 @@ enum ERunCheck : int {
     ERunFileNotFound = 3,         // message ETextFileNotFound
     ERunFileNotOpened = 4,        // message ETextFileNotOpened
     ERunDestinationNotOpened = 5, // message ETextDirectoryNotOpened
+    ERunFileNotRegular = 6,       // message ETextNotRegularFile: a directory, device or pipe
+    ERunBadPrefix = 7,            // message ETextPrefixControl
 };
 
 struct TRunCheck {
@@ -177,14 +190,28 @@ struct TRunCheck {
 };
 
 // The checks the run makes before it starts, in this order, stopping at the
-// first failure: the destination exists; every file exists; every file opens
-// and its size is read; the destination can be listed. A dry run checks only
+// first failure: the track prefix holds no control character (a line break
+// would break the playlist); the destination exists; every file exists and
+// is a regular file (a pipe would block the run for ever, a device never
+// end); every file opens and its size is read; the destination can be
+// listed. A dry run checks only
 // the files.
 TRunCheck CheckSplitRun(const TSplitRunSettings& settings);
 
 // Whether the directory holds at least one file (hidden ones count,
 // sub-directories do not): the desktop program asks before writing into it.
 bool DirectoryHoldsFiles(const std::wstring& directory);
+
+// The first source (in run order) that the list holds more than once, by
+// file identity (another spelling or a link counts); "" when there is none.
+// Such a file is split each time: the front end warns.
+std::wstring FindRepeatedSource(const std::vector<std::wstring>& sources);
+
+// The first entry of the directory, in natural order, named like a track of
+// the given (sanitized) prefix, "<prefix> <digits>.mp3" ("<digits>.mp3"
+// without a prefix); "" when there is none. A run that went on would
+// replace it, or leave it mixed in with the new tracks.
+std::wstring FindExistingTrack(const std::wstring& directory, const std::wstring& sanitizedPrefix);
 
 // How a run ended.
 struct TSplitRunResult {

@@ -243,6 +243,11 @@ constexpr TStringEntry kGerman[] = {
     {344, L"Blau: Pegel je Sekunde · orange Linie: Stilleschwelle · gepunktete Linien: Tracklänge · grün: Schnitt in einer Pause · rot: Schnitt ohne Pause. Links/Rechts: voriger/nächster Schnitt, Leertaste: abspielen."},
     {345, L"Die Analyse ist fehlgeschlagen: %s"},
     {346, L"Der Ton konnte nicht abgespielt werden."},
+    {230, L"%s ist keine reguläre Datei."},
+    {231, L"Es wurde kein Track geschrieben: In den Dateien wurde kein MPEG-Audio-Frame gefunden."},
+    {232, L"Die Datei %s steht mehrmals in der Liste; sie wird jedes Mal geteilt."},
+    {233, L"Das Track-Präfix darf keine Steuerzeichen wie Zeilenumbrüche oder Tabulatoren enthalten."},
+    {234, L"Die Track-Datei %s existiert bereits."},
 };
 
 }  // namespace

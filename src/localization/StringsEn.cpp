@@ -248,6 +248,11 @@ constexpr TStringEntry kEnglish[] = {
     {344, L"Blue: level per second · orange line: silence threshold · dotted lines: track length · green: cut in a pause · red: cut without a pause. Left/Right: previous/next cut, Space: play."},
     {345, L"The analysis failed: %s"},
     {346, L"The sound could not be played."},
+    {230, L"%s is not a regular file."},
+    {231, L"No track was written: no MPEG audio frame was found in the files."},
+    {232, L"The file %s is listed more than once; it is split each time."},
+    {233, L"The track prefix must not contain control characters such as line breaks or tabs."},
+    {234, L"The track file %s exists already."},
 };
 
 }  // namespace

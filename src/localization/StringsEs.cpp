@@ -229,6 +229,11 @@ constexpr TStringEntry kSpanish[] = {
     {344, L"Azul: nivel por segundo · línea naranja: umbral de silencio · líneas punteadas: duración de pista · verde: corte en una pausa · rojo: corte sin pausa. Izquierda/Derecha: corte anterior/siguiente, Espacio: reproducir."},
     {345, L"El análisis ha fallado: %s"},
     {346, L"No se pudo reproducir el sonido."},
+    {230, L"%s no es un archivo normal."},
+    {231, L"No se escribió ninguna pista: no se encontró ninguna trama de audio MPEG en los archivos."},
+    {232, L"El archivo %s aparece más de una vez en la lista; se divide cada vez."},
+    {233, L"El prefijo de pista no debe contener caracteres de control como saltos de línea o tabulaciones."},
+    {234, L"El archivo de pista %s ya existe."},
 };
 
 }  // namespace

@@ -153,6 +153,11 @@ constexpr TStringEntry kFrench[] = {
     {344, L"Bleu : niveau par seconde · ligne orange : seuil de silence · pointillés : durée de piste · vert : coupe dans une pause · rouge : coupe sans pause. Gauche/Droite : coupe précédente/suivante, Espace : écouter."},
     {345, L"L'analyse a échoué : %s"},
     {346, L"Le son n'a pas pu être joué."},
+    {230, L"%s n'est pas un fichier ordinaire."},
+    {231, L"Aucune piste n'a été écrite : aucune trame audio MPEG n'a été trouvée dans les fichiers."},
+    {232, L"Le fichier %s figure plusieurs fois dans la liste ; il est découpé à chaque fois."},
+    {233, L"Le préfixe des pistes ne doit pas contenir de caractères de contrôle tels que des sauts de ligne ou des tabulations."},
+    {234, L"Le fichier de piste %s existe déjà."},
 };
 
 }  // namespace

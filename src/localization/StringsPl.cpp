@@ -221,6 +221,11 @@ constexpr TStringEntry kPolish[] = {
     {344, L"Niebieski: poziom na sekundę · pomarańczowa linia: próg ciszy · linie kropkowane: długość ścieżki · zielony: cięcie w pauzie · czerwony: cięcie bez pauzy. Lewo/Prawo: poprzednie/następne cięcie, Spacja: odtwórz."},
     {345, L"Analiza nie powiodła się: %s"},
     {346, L"Nie udało się odtworzyć dźwięku."},
+    {230, L"%s nie jest zwykłym plikiem."},
+    {231, L"Nie zapisano żadnej ścieżki: w plikach nie znaleziono żadnej ramki dźwięku MPEG."},
+    {232, L"Plik %s występuje na liście więcej niż raz; zostanie podzielony za każdym razem."},
+    {233, L"Prefiks ścieżek nie może zawierać znaków sterujących, takich jak podziały wierszy lub tabulatory."},
+    {234, L"Plik ścieżki %s już istnieje."},
 };
 
 }  // namespace

@@ -224,6 +224,11 @@ constexpr TStringEntry kPortuguese[] = {
     {344, L"Azul: nível por segundo · linha laranja: limiar de silêncio · linhas pontilhadas: duração da faixa · verde: corte em uma pausa · vermelho: corte sem pausa. Esquerda/Direita: corte anterior/seguinte, Espaço: reproduzir."},
     {345, L"A análise falhou: %s"},
     {346, L"Não foi possível reproduzir o som."},
+    {230, L"%s não é um arquivo comum."},
+    {231, L"Nenhuma faixa foi gravada: nenhum quadro de áudio MPEG foi encontrado nos arquivos."},
+    {232, L"O arquivo %s aparece mais de uma vez na lista; ele é dividido a cada vez."},
+    {233, L"O prefixo das faixas não pode conter caracteres de controle, como quebras de linha ou tabulações."},
+    {234, L"O arquivo de faixa %s já existe."},
 };
 
 }  // namespace

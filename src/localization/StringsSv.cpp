@@ -218,6 +218,11 @@ constexpr TStringEntry kSwedish[] = {
     {344, L"Blått: nivå per sekund · orange linje: tystnadströskel · prickade linjer: spårlängd · grönt: klipp i en paus · rött: klipp utan paus. Vänster/Höger: föregående/nästa klipp, Mellanslag: spela."},
     {345, L"Analysen misslyckades: %s"},
     {346, L"Ljudet kunde inte spelas."},
+    {230, L"%s är inte en vanlig fil."},
+    {231, L"Inget spår skrevs: ingen MPEG-ljudram hittades i filerna."},
+    {232, L"Filen %s finns mer än en gång i listan; den delas varje gång."},
+    {233, L"Spårprefixet får inte innehålla styrtecken som radbrytningar eller tabbar."},
+    {234, L"Spårfilen %s finns redan."},
 };
 
 }  // namespace

@@ -366,9 +366,12 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
     m_runDestination.clear();
     switch (result.status) {
     case ETaskOk:
+        // The success message, or that no file held a frame to write.
         DestroyProgressDialog();
-        m_host.SetRunStatus(text.Get(ETextSuccess));
-        wxMessageBox(text.Get(ETextSuccess), text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_host.GetRunWindow());
+        m_host.SetRunStatus(text.Get(result.messageId));
+        wxMessageBox(text.Get(result.messageId), text.Get(ETextProgramName),
+                     wxOK | (result.messageId == ETextSuccess ? wxICON_INFORMATION : wxICON_WARNING),
+                     &m_host.GetRunWindow());
         break;
     case ETaskCancelled:
         m_host.SetRunStatus(text.Get(ETextCancelled));

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "Version.h"
@@ -210,14 +212,18 @@ TEST_F(ScanCommandTest, FilesWithoutFramesOrUnreadableFail)
     }
     WriteBytes(dir / "noise.mp3", noise);
     fs::copy_file(kData / "tone-8k.mp3", dir / "good.mp3");
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp3").c_str(), 0600), 0);
 
-    const TRun run = Run(dir, {"--scan", "missing.mp3", "empty.mp3", ".", "good.mp3", "noise.mp3"});
+    const TRun run = Run(dir, {"--scan", "missing.mp3", "empty.mp3", ".", "good.mp3", "noise.mp3", "pipe.mp3",
+                               "/dev/urandom"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "korvane-split: cannot open 'missing.mp3': No such file or directory\n"
               "korvane-split: no MPEG audio frame found in 'empty.mp3'\n"
               "korvane-split: cannot open '.': Is a directory\n"
-              "korvane-split: no MPEG audio frame found in 'noise.mp3'\n");
+              "korvane-split: no MPEG audio frame found in 'noise.mp3'\n"
+              "korvane-split: cannot open 'pipe.mp3': not a regular file\n"
+              "korvane-split: cannot open '/dev/urandom': not a regular file\n");
     // The readable files are reported all the same, the good one in full.
     EXPECT_NE(run.out.find("empty.mp3\n  Frames:          0\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("good.mp3\n  Frames:          86\n"), std::string::npos) << run.out;

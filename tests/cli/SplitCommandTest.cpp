@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,6 +115,9 @@ TEST_F(SplitCommandTest, TrackListOfABookMatchesTheGoldenFile)
 TEST_F(SplitCommandTest, ChecksBeforeTheRunWithTheirMessages)
 {
     fs::create_directory(dir / "folder.mp3");
+    ASSERT_EQ(::mkfifo((dir / "pipe.mp3").c_str(), 0600), 0);
+    fs::create_directory(dir / "old");
+    std::ofstream(dir / "old" / "Track 004.mp3") << "old";
     struct TCase {
         const char* name;
         std::vector<std::string> args;
@@ -122,7 +127,14 @@ TEST_F(SplitCommandTest, ChecksBeforeTheRunWithTheirMessages)
     const std::vector<TCase> cases = {
         {"destination missing", {"-o", "gone", "Teil 1.mp3"}, 3, "korvane-split: Directory gone not found.\n"},
         {"file missing", {"-o", "out", "Teil 1.mp3", "Teil 3.mp3"}, 5, "korvane-split: File Teil 3.mp3 not found.\n"},
-        {"file does not open", {"-o", "out", "folder.mp3"}, 6, "korvane-split: Could not open file folder.mp3.\n"},
+        {"a directory is no file", {"-o", "out", "folder.mp3"}, 6, "korvane-split: folder.mp3 is not a regular file.\n"},
+        {"a pipe is refused, not waited for", {"-o", "out", "pipe.mp3"}, 6,
+         "korvane-split: pipe.mp3 is not a regular file.\n"},
+        {"a line break in the prefix", {"-o", "out", "--prefix", "Kapitel\n", "Teil 1.mp3"}, 2,
+         "korvane-split: The track prefix must not contain control characters such as line breaks or tabs.\n"},
+        {"a track of an earlier run", {"-o", "old", "Teil 1.mp3"}, 7,
+         "korvane-split: The track file old/Track 004.mp3 exists already. Use --overwrite to replace the tracks of "
+         "an earlier run.\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +144,7 @@ TEST_F(SplitCommandTest, ChecksBeforeTheRunWithTheirMessages)
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(fs::is_empty(dir / "out"));
     }
+    EXPECT_EQ(ReadText(dir / "old" / "Track 004.mp3"), "old");
 }
 
 TEST_F(SplitCommandTest, FailuresEndWithTheirMessageAndStatus)
@@ -156,11 +169,37 @@ TEST_F(SplitCommandTest, FailuresEndWithTheirMessageAndStatus)
         if (c.blockTrack1) {
             fs::create_directory(dir / "out" / "Track 001.mp3");
         }
-        const TRun run = Run({"-q", "-o", "out", "bad.mp3"});
+        const TRun run = Run({"-q", "--overwrite", "-o", "out", "bad.mp3"});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
     }
+}
+
+TEST_F(SplitCommandTest, RerunsRepeatsAndEmptyBooksAreSaidSo)
+{
+    // A file given twice is split twice, with a warning.
+    TRun run = Run({"-q", "-o", "out", "--preset", "time", "--track-length", "100", "Teil 1.mp3", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "korvane-split: warning: The file Teil 1.mp3 is listed more than once; it is split each time.\n");
+
+    // A rerun into the same directory replaces the tracks only when asked to.
+    run = Run({"-q", "-o", "out", "--preset", "time", "--track-length", "100", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 7);
+    run = Run({"-q", "--overwrite", "-o", "out", "--preset", "time", "--track-length", "100", "Teil 1.mp3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+
+    // No frame in any file: no success message.
+    std::ofstream(dir / "empty.mp3");
+    std::ofstream(dir / "zeros.mp3", std::ios::binary) << std::string(100'000, '\0');
+    fs::create_directory(dir / "none");
+    run = Run({"-o", "none", "empty.mp3"});
+    EXPECT_EQ(run.status, 15);
+    EXPECT_EQ(run.err, "korvane-split: No track was written: no MPEG audio frame was found in the files.\n");
+    EXPECT_EQ(run.out, "");
+    run = Run({"-o", "none", "zeros.mp3"});
+    EXPECT_EQ(run.status, 15);
+    EXPECT_TRUE(fs::is_empty(dir / "none"));
 }
 
 TEST_F(SplitCommandTest, QuietAndOrderOptions)

@@ -469,7 +469,7 @@ class BadInputTest(TempDirTest):
             # name, bytes, exit status, message, tracks
             ("junk", junk, 15, "Input audio file is corrupt.", 0),
             ("tag only", id3, 15, "Input audio file is corrupt.", 0),
-            ("empty", b"", 0, None, 0),
+            ("empty", b"", 15, "No track was written: no MPEG audio frame was found in the files.", 0),
             ("cut in a frame", good[:300000], 0, None, 3),
             ("junk in the middle", good[:200000] + junk[:3000] + good[200000:], 0, None, 5),
             # Neither a long damaged stretch nor padding behind the audio

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "FakeDecoder.h"
@@ -22,6 +24,20 @@ TEST(SplitRunTest, DerivesTheRunsValues)
 {
     EXPECT_EQ(SanitizeTrackPrefix(L"a*b?c\\d/e:f\"g<h>i|j"), L"a b c d e f g h i j");
     EXPECT_EQ(SanitizeTrackPrefix(L"Kapitel – Überfahrt"), L"Kapitel – Überfahrt");
+
+    struct TPlaylistName {
+        const wchar_t* prefix;
+        const wchar_t* album;
+        const wchar_t* expected;
+    };
+    for (const TPlaylistName& p : std::vector<TPlaylistName>{{L"Track", L"Book", L"Track"},
+                                                             {L"", L"Die Reise: Teil 1", L"Die Reise  Teil 1"},
+                                                             {L"", L"", L"Playlist"},
+                                                             {L"  ", L" ", L"Playlist"},
+                                                             {L"", L".hidden", L"hidden"}}) {
+        SCOPED_TRACE(p.expected);
+        EXPECT_EQ(PlaylistBaseName(p.prefix, p.album), p.expected);
+    }
 
     struct TDelay {
         std::uint32_t seconds;
@@ -61,6 +77,7 @@ TEST(SplitRunTest, ChecksBeforeTheRun)
     const std::wstring base = WideFromPath(dir.Path()) + L"/";
     std::ofstream(dir.Path() / "a.mp3") << "data";
     fs::create_directory(dir.Path() / "folder.mp3");
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.mp3").c_str(), 0600), 0);
     struct TCase {
         const char* name;
         std::wstring destination;
@@ -74,8 +91,9 @@ TEST(SplitRunTest, ChecksBeforeTheRun)
         {"destination missing", base + L"gone", {base + L"a.mp3"}, ERunDestinationNotFound, 69, base + L"gone"},
         {"destination is a file", base + L"a.mp3", {base + L"a.mp3"}, ERunDestinationNotFound, 69, base + L"a.mp3"},
         {"second file missing", base, {base + L"a.mp3", base + L"b.mp3"}, ERunFileNotFound, 67, base + L"b.mp3"},
-        {"a file that does not open", base, {base + L"a.mp3", base + L"folder.mp3"}, ERunFileNotOpened, 68,
+        {"a directory is no file to split", base, {base + L"a.mp3", base + L"folder.mp3"}, ERunFileNotRegular, 230,
          base + L"folder.mp3"},
+        {"a pipe would block the run", base, {base + L"pipe.mp3"}, ERunFileNotRegular, 230, base + L"pipe.mp3"},
         {"all well", base, {base + L"a.mp3", base + L"a.mp3"}, ERunCheckOk, 0, L""},
     };
     for (const TCase& c : cases) {
@@ -91,6 +109,28 @@ TEST(SplitRunTest, ChecksBeforeTheRun)
             EXPECT_EQ(check.fractions, (std::vector<double>{0.0, 0.5, 1.0}));
         }
     }
+    // A control character in the prefix would break the playlist's lines.
+    for (const std::wstring prefix : {L"Track\n1", L"a\tb", L"x\u0085"}) {
+        TSplitRunSettings settings;
+        settings.destinationDir = base;
+        settings.sourcePaths = {base + L"a.mp3"};
+        settings.trackPrefix = prefix;
+        EXPECT_EQ(CheckSplitRun(settings).result, ERunBadPrefix);
+    }
+
+    // A file listed twice, also under another spelling; tracks left by an
+    // earlier run, found in natural order.
+    fs::create_symlink(dir.Path() / "a.mp3", dir.Path() / "link.mp3");
+    EXPECT_EQ(FindRepeatedSource({base + L"a.mp3", base + L"b.mp3"}), L"");
+    EXPECT_EQ(FindRepeatedSource({base + L"a.mp3", base + L"b.mp3", base + L"./a.mp3"}), base + L"./a.mp3");
+    EXPECT_EQ(FindRepeatedSource({base + L"link.mp3", base + L"a.mp3"}), base + L"a.mp3");
+    EXPECT_EQ(FindExistingTrack(base, L"Track"), L"");
+    for (const char* name : {"Track 10.mp3", "Track 9.mp3", "Track x.mp3", "Tracks 1.mp3", "7.mp3"}) {
+        std::ofstream(dir.Path() / name) << "old";
+    }
+    EXPECT_EQ(FindExistingTrack(base, L"Track"), base + L"Track 9.mp3");
+    EXPECT_EQ(FindExistingTrack(base, L""), base + L"7.mp3");
+    EXPECT_EQ(FindExistingTrack(base, L"Kapitel"), L"");
     EXPECT_TRUE(DirectoryHoldsFiles(base));
     fs::create_directory(dir.Path() / "empty");
     fs::create_directory(dir.Path() / "empty" / "sub");
