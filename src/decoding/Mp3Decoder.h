@@ -39,7 +39,10 @@ enum EDecodeResult {
 // Bits of Decode's `flags` argument. The split engine passes 0.
 enum EDecodeFlags : std::uint32_t {
     EDecodeNoLevel = 4,   // decode the frame but do not compute the level
-    EDecodeCountOnly = 8, // read and count the frame, do not decode it (no decoder set-up)
+    // Read and count the frame, do not decode it (no decoder set-up). A frame
+    // decoded after such frames gets the level it would get if every frame
+    // had been decoded: the decoder primes itself from the frames before it.
+    EDecodeCountOnly = 8,
 };
 
 // The bytes of garbage one Decode call searches through: 10 MiB. Before the

@@ -1,8 +1,10 @@
 #include "decoding/Mpg123Mp3Decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <istream>
+#include <vector>
 
 #include <mpg123.h>
 
@@ -53,6 +55,28 @@ constexpr long kFeedBufferSize = 4096;
 // bound only keeps a surprise of the library from hanging the split worker.
 constexpr int kMaxDecodeCallsPerFrame = 16;
 
+// Bytes of Layer III data areas kept for priming: what the frame two back may
+// borrow (main_data_begin, at most 511) behind the data areas of the two
+// frames after it (each under 2,881 bytes), and room to compact rarely.
+constexpr std::size_t kReservoirKeep = 8192;
+constexpr std::size_t kReservoirCompact = 65536;
+
+// The bitrate index of the silent frames that open a primed stream: the
+// largest, so that one frame's data area holds any Layer III reservoir
+// (MPEG-1: 320 kbit/s, at least 1,000 bytes; MPEG-2/2.5: 160 kbit/s, at
+// least 500 bytes).
+constexpr unsigned kPrimingBitrateIndex = 14;
+
+// Frames of the same format as far as priming is concerned: a decoder's
+// state carries over between them unchanged.
+bool SameFormat(std::uint32_t a, std::uint32_t b)
+{
+    const TMpegHeaderFields x = GetMpegHeaderFields(a);
+    const TMpegHeaderFields y = GetMpegHeaderFields(b);
+    return x.version == y.version && x.layer == y.layer && x.sampleRateIndex == y.sampleRateIndex &&
+           (x.channelMode == 3) == (y.channelMode == 3);
+}
+
 int InitLibrary()
 {
     // A no-op since libmpg123 1.27, required once by older versions.
@@ -89,11 +113,36 @@ public:
     int Decode(TDecodedFrame& frame, std::uint32_t flags) override;
 
 private:
+    // One audio frame kept for priming: its bytes and where its Layer III
+    // data area starts in the stream of data areas.
+    struct THeldFrame {
+        std::vector<std::uint8_t> bytes;
+        std::uint64_t dataPosition = 0;
+    };
+
     int ReadAudioFrame(TDecodedFrame& frame, std::uint32_t flags);
     int SetUp(const TMpegAudioHeader& header);
-    int DecodeFrame(bool measure, float& level);
+    int DecodeFrame(const std::uint8_t* data, std::uint32_t size, bool measure, float& level);
     int CheckOutputFormat(const TMpegAudioHeader& header);
     void RestartStream();
+    bool OpenFreshStream();
+    void Prime();
+    void Hold(const TMpegAudioHeader& header);
+
+    // Frames from the stream's start (or last restart) the current one has
+    // before it, the frames kept, and the tail of the data areas before them.
+    std::uint64_t m_sinceStart = 0;
+    bool m_restarted = false;
+    // The handle's state is that of a decoder fed every frame up to the last.
+    bool m_live = false;
+    // A format change was met: from there on every frame is decoded.
+    bool m_decodeAll = false;
+    bool m_decodeAllTold = false;
+    std::uint32_t m_lastWord = 0;
+    std::array<THeldFrame, 2> m_held;  // [0] the frame before the current, [1] the one before that
+    std::size_t m_heldCount = 0;
+    std::vector<std::uint8_t> m_dataAreas;
+    std::uint64_t m_dataBase = 0;  // stream position of m_dataAreas[0]
 
     CMp3Parser m_parser;
     std::string m_decoderName;
@@ -182,41 +231,191 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
 {
     ++m_framesRead;
     const TMpegAudioHeader& header = *m_item.header;
-    // Counting only: the frame's figures without a decoder.
-    if ((flags & EDecodeCountOnly) != 0) {
+    const std::uint32_t word = ReadHeaderWord(m_item.data);
+    if (m_sinceStart > 0 && !SameFormat(word, m_lastWord) && !m_decodeAll) {
+        // Priming across a change of format cannot reproduce what a decoder
+        // fed every frame holds: decode everything from here on.
+        m_decodeAll = true;
+    }
+    m_lastWord = word;
+    const int result = [&] {
+        // Counting only: the frame's figures without a decoder.
+        if ((flags & EDecodeCountOnly) != 0 && m_decodeAll && !m_decodeAllTold) {
+            m_decodeAllTold = true;
+            LogInfo(L"MP3 decoder: The stream changes its format; every further frame is decoded");
+        }
+        if ((flags & EDecodeCountOnly) != 0 && !m_decodeAll) {
+            m_live = false;
+            frame.duration = static_cast<std::uint32_t>(header.duration);
+            frame.bitrate = header.bitrate;
+            return int{EDecodeOk};
+        }
+
+        if (!m_setupTried) {
+            m_setupTried = true;
+            if (SetUp(header) != EDecodeOk) {
+                LogError(L"MP3 decoder: Error setting up the decoder");
+                return int{EDecodeCodecError};
+            }
+            m_live = m_sinceStart == 0;
+        }
+        if (m_handle == nullptr) {  // the set-up failed for good
+            LogError(L"MP3 decoder: Error feeding the frame (no decoder)");
+            return int{EDecodeCodecError};
+        }
+        if (header.sampleRate != m_sourceRate) {
+            if (m_sourceRate != 0) {  // the first rate was logged by the set-up
+                LogInfo(L"MP3 decoder: Converting from {} hz to {} hz", header.sampleRate,
+                        GetAnalysisSampleRate(header.sampleRate));
+            }
+            m_sourceRate = header.sampleRate;
+        }
+        if (!m_live) {
+            Prime();
+        }
+        m_live = true;
+
+        float level = 0.0f;
+        const int decoded = DecodeFrame(m_item.data, m_item.size, (flags & EDecodeNoLevel) == 0, level);
+        if (decoded != EDecodeOk) {
+            return decoded;
+        }
         frame.duration = static_cast<std::uint32_t>(header.duration);
         frame.bitrate = header.bitrate;
-        return EDecodeOk;
+        frame.level = level;
+        return int{EDecodeOk};
+    }();
+    if (m_restarted) {
+        // The next frame is a new stream's first, for this decoder and for
+        // the priming of later ones alike.
+        m_restarted = false;
+        m_sinceStart = 0;
+        m_heldCount = 0;
+        m_dataAreas.clear();
+        m_dataBase = 0;
+        m_live = m_handle != nullptr;
+    } else {
+        Hold(header);
+        ++m_sinceStart;
     }
+    return result;
+}
 
-    if (!m_setupTried) {
-        m_setupTried = true;
-        if (SetUp(header) != EDecodeOk) {
-            LogError(L"MP3 decoder: Error setting up the decoder");
-            return EDecodeCodecError;
+// Keeps the current frame for priming: its bytes (the last two frames) and
+// its Layer III data area (see kReservoirKeep).
+void CMpg123Mp3Decoder::impl::Hold(const TMpegAudioHeader& header)
+{
+    const std::uint64_t position = m_dataBase + m_dataAreas.size();
+    m_held[1] = std::move(m_held[0]);
+    m_held[0].bytes.assign(m_item.data, m_item.data + m_item.size);
+    m_held[0].dataPosition = position;
+    m_heldCount = std::min<std::size_t>(m_heldCount + 1, m_held.size());
+
+    const std::uint32_t word = ReadHeaderWord(m_item.data);
+    if (GetMpegHeaderFields(word).layer != ELayer3) {
+        return;
+    }
+    const std::size_t offset = 4 + ((word & 0x00010000) == 0 ? 2 : 0) + GetSideInfoSize(word);
+    if (header.frameSize <= offset || m_item.size < header.frameSize) {
+        return;
+    }
+    m_dataAreas.insert(m_dataAreas.end(), m_item.data + offset, m_item.data + header.frameSize);
+    if (m_dataAreas.size() > kReservoirCompact) {
+        const std::size_t drop = m_dataAreas.size() - kReservoirKeep;
+        m_dataAreas.erase(m_dataAreas.begin(), m_dataAreas.begin() + static_cast<std::ptrdiff_t>(drop));
+        m_dataBase += drop;
+    }
+}
+
+// Brings a fresh stream to the state a decoder fed every frame of the stream
+// would have before the current frame s, from the frames kept:
+// - the frames s - G .. s - 1 are decoded again, G = 1 for MPEG-1 Layer III
+//   and Layer II (one frame holds the IMDCT overlap and the 16 synthesis
+//   steps of history), 2 for MPEG-2/2.5 Layer III and Layer I (a frame has
+//   fewer than 16 synthesis steps);
+// - in front of them go silent frames of the same format: the last carries,
+//   at the end of its data area, the bytes frame s - G borrows from the bit
+//   reservoir, so that no frame is decoded from an unseen reservoir (which
+//   libmpg123 silences, and with a CRC also clears two bytes a later frame
+//   may borrow);
+// - their number makes the synthesis steps before s agree modulo 16 with
+//   those of the whole stream: libmpg123 keeps its synthesis history in a
+//   16-slot ring, and another starting slot sums the same products in
+//   another order (a rare one-sample difference in the 8-bit output).
+// The PCM of all of them is dropped. Streams with fewer frames before s than
+// G are simply decoded again from their first frame.
+void CMpg123Mp3Decoder::impl::Prime()
+{
+    const std::uint32_t word = ReadHeaderWord(m_item.data);
+    const TMpegHeaderFields fields = GetMpegHeaderFields(word);
+    const bool layer3 = fields.layer == ELayer3;
+    const bool mpeg1 = fields.version == EMpeg1;
+    const std::uint64_t g = (layer3 && mpeg1) || fields.layer == ELayer2 ? 1 : 2;
+    // Synthesis steps per frame: 36 (MPEG-1 Layer III, Layer II), 18 (MPEG-2
+    // Layer III) or 12 (Layer I); the frame counts that keep the ring's slot
+    // are multiples of 4, or of 8 for 18 steps.
+    const std::uint64_t modulus = layer3 && !mpeg1 ? 8 : 4;
+
+    if (!OpenFreshStream()) {
+        return;
+    }
+    float ignored = 0.0f;
+    const std::uint64_t before = std::min<std::uint64_t>(m_sinceStart, g);
+    if (before > m_heldCount) {
+        return;  // cannot happen: the frames are kept from the start on
+    }
+    for (std::uint64_t i = 0; i < before; ++i) {
+        if (!SameFormat(ReadHeaderWord(m_held[before - 1 - i].bytes.data()), word)) {
+            return;
         }
     }
-    if (m_handle == nullptr) {  // the set-up failed for good
-        LogError(L"MP3 decoder: Error feeding the frame (no decoder)");
-        return EDecodeCodecError;
-    }
-    if (header.sampleRate != m_sourceRate) {
-        if (m_sourceRate != 0) {  // the first rate was logged by the set-up
-            LogInfo(L"MP3 decoder: Converting from {} hz to {} hz", header.sampleRate,
-                    GetAnalysisSampleRate(header.sampleRate));
+    if (m_sinceStart > g) {
+        TMpegHeaderFields silent = fields;
+        silent.protection = true;
+        silent.padding = false;
+        if (layer3) {
+            silent.bitrateIndex = kPrimingBitrateIndex;
+        } else if (silent.bitrateIndex == 0) {
+            return;  // free format: no silent frame of known size
         }
-        m_sourceRate = header.sampleRate;
-    }
+        const std::uint32_t silentWord = MakeMpegHeaderWord(silent);
+        TMpegAudioHeader silentHeader;
+        if (!ParseMpegAudioHeader(silentWord, silentHeader) || silentHeader.frameSize == 0) {
+            return;
+        }
+        std::vector<std::uint8_t> frame(silentHeader.frameSize, 0);
+        frame[0] = static_cast<std::uint8_t>(silentWord >> 24);
+        frame[1] = static_cast<std::uint8_t>(silentWord >> 16);
+        frame[2] = static_cast<std::uint8_t>(silentWord >> 8);
+        frame[3] = static_cast<std::uint8_t>(silentWord);
 
-    float level = 0.0f;
-    const int result = DecodeFrame((flags & EDecodeNoLevel) == 0, level);
-    if (result != EDecodeOk) {
-        return result;
+        const std::uint64_t rest = (m_sinceStart - g) % modulus;
+        const std::uint64_t count = rest == 0 ? modulus : rest;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if (i + 1 == count && layer3) {
+                // The reservoir of frame s - G, at the end of the data area.
+                const THeldFrame& first = m_held[g - 1];
+                const std::uint64_t offset = 4 + ((ReadHeaderWord(first.bytes.data()) & 0x00010000) == 0 ? 2 : 0);
+                std::uint32_t borrowed = 0;
+                if (first.bytes.size() > offset + 1) {
+                    borrowed = mpeg1 ? (std::uint32_t{first.bytes[offset]} << 1 | first.bytes[offset + 1] >> 7)
+                                     : first.bytes[offset];
+                }
+                const std::uint64_t available =
+                    first.dataPosition >= m_dataBase ? first.dataPosition - m_dataBase : 0;
+                const std::size_t take = static_cast<std::size_t>(
+                    std::min<std::uint64_t>({borrowed, available, frame.size() - 4 - GetSideInfoSize(silentWord)}));
+                const auto from = m_dataAreas.begin() + static_cast<std::ptrdiff_t>(available - take);
+                std::copy(from, from + static_cast<std::ptrdiff_t>(take), frame.end() - static_cast<std::ptrdiff_t>(take));
+            }
+            DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);
+        }
     }
-    frame.duration = static_cast<std::uint32_t>(header.duration);
-    frame.bitrate = header.bitrate;
-    frame.level = level;
-    return EDecodeOk;
+    for (std::uint64_t i = before; i > 0; --i) {
+        const std::vector<std::uint8_t>& bytes = m_held[i - 1].bytes;
+        DecodeFrame(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false, ignored);
+    }
+    m_restarted = false;  // a stumble while priming restarts nothing of the stream
 }
 
 int CMpg123Mp3Decoder::impl::SetUp(const TMpegAudioHeader& header)
@@ -265,9 +464,12 @@ int CMpg123Mp3Decoder::impl::SetUp(const TMpegAudioHeader& header)
     return EDecodeOk;
 }
 
-int CMpg123Mp3Decoder::impl::DecodeFrame(bool measure, float& level)
+int CMpg123Mp3Decoder::impl::DecodeFrame(const std::uint8_t* data, std::uint32_t size, bool measure, float& level)
 {
-    int rc = mpg123_feed(m_handle, m_item.data, m_item.size);
+    if (m_handle == nullptr) {
+        return EDecodeCodecError;
+    }
+    int rc = mpg123_feed(m_handle, data, size);
     if (rc != MPG123_OK) {
         LogError(L"MP3 decoder: Error feeding the frame (MPG123ERR={})", rc);
         RestartStream();
@@ -292,7 +494,7 @@ int CMpg123Mp3Decoder::impl::DecodeFrame(bool measure, float& level)
                 continue;
             }
             if (rc == MPG123_NEW_FORMAT) {
-                result = CheckOutputFormat(*m_item.header);
+                result = CheckOutputFormat(*m_item.header);  // the frame decoded shares its rate
                 if (result == EDecodeOk) continue;
                 restart = true;
                 break;
@@ -318,9 +520,8 @@ int CMpg123Mp3Decoder::impl::DecodeFrame(bool measure, float& level)
         restart = true;
     }
     if (restart && result == EDecodeOk) {
-        const long used = unused > 0 && unused <= static_cast<long>(m_item.size) ? m_item.size - unused
-                                                                                 : m_item.size;
-        LogWarn(L"MP3 decoder: Frame decoding error: only {} / {} bytes processed", used, m_item.size);
+        const long used = unused > 0 && unused <= static_cast<long>(size) ? size - unused : size;
+        LogWarn(L"MP3 decoder: Frame decoding error: only {} / {} bytes processed", used, size);
     }
     if (restart) {
         RestartStream();
@@ -350,12 +551,27 @@ int CMpg123Mp3Decoder::impl::CheckOutputFormat(const TMpegAudioHeader& header)
 // bit reservoir; the next frame decodes as a stream's first.
 void CMpg123Mp3Decoder::impl::RestartStream()
 {
+    m_restarted = true;
+    OpenFreshStream();
+}
+
+// Closes the stream and opens a new one on the handle: all decoder state
+// (bit reservoir, overlap, synthesis history and its ring position) starts
+// afresh.
+bool CMpg123Mp3Decoder::impl::OpenFreshStream()
+{
+    if (m_handle == nullptr) {
+        return false;
+    }
+    mpg123_close(m_handle);
     const int rc = mpg123_open_feed(m_handle);
     if (rc != MPG123_OK) {
         LogError(L"MP3 decoder: Error opening stream (MPG123ERR={})", rc);
         mpg123_delete(m_handle);
         m_handle = nullptr;
+        return false;
     }
+    return true;
 }
 
 CMpg123Mp3Decoder::CMpg123Mp3Decoder(std::istream& input, const std::string& mpg123Decoder)

@@ -79,6 +79,18 @@ void CAdaptiveAudioProcessor::ObserveLevel(std::uint32_t duration, std::uint32_t
     UpdateThreshold();
 }
 
+bool CAdaptiveAudioProcessor::NeedsLevel() const
+{
+    if (inner_.GetMinimumSilenceDuration() == 0) {
+        return false;  // a cut by time owes nothing to a level
+    }
+    if (inner_.NeedsLevel()) {
+        return true;
+    }
+    const std::uint64_t wanted = std::uint64_t{inner_.GetTrackLength()} * 10'000;
+    return inner_.GetState() == ESearchAndIgnoreSignal && inner_.GetElapsed() + kLevelLead >= wanted;
+}
+
 void CAdaptiveAudioProcessor::SetTrackLength(std::uint32_t milliseconds)
 {
     inner_.SetTrackLength(milliseconds);

@@ -48,6 +48,14 @@ public:
     void ObserveLevel(std::uint32_t duration, std::uint32_t level) override;
     int GetPauseDuration(std::uint32_t& milliseconds) const override;
     std::uint32_t GetSilenceThreshold() const override { return inner_.GetSilenceThreshold(); }
+    // While a silence is looked for, and from kLevelLead before the track
+    // length on: the threshold in force when the search begins comes from an
+    // update at most a second earlier, over the 60 s of levels before that.
+    // Levels older than that have left the window before they could count.
+    bool NeedsLevel() const override;
+    // The window span, one update period and two seconds for the frames that
+    // straddle those limits (no MPEG frame lasts longer than 144 ms).
+    static constexpr std::uint64_t kLevelLead = CLevelWindow::kDefaultSpan + kUpdatePeriod + 20'000'000;
 
     void SetTrackLength(std::uint32_t milliseconds) override;
     // Also chooses the fraction a and recomputes the threshold.

@@ -1,16 +1,68 @@
 #include "detection/AudioChunks.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
+
+namespace {
+
+// Block size for copying bytes out of the spill file.
+constexpr std::size_t kCopyBlock = 1024 * 1024;
+
+}  // namespace
+
+AudioChunks::~AudioChunks()
+{
+    CloseFile();
+}
+
+AudioChunks::AudioChunks(AudioChunks&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+AudioChunks& AudioChunks::operator=(AudioChunks&& other) noexcept
+{
+    if (&other != this) {
+        CloseFile();
+        spillDirectory_ = std::move(other.spillDirectory_);
+        memoryLimit_ = other.memoryLimit_;
+        fd_ = std::exchange(other.fd_, -1);
+        spillFailed_ = other.spillFailed_;
+        fileBytes_ = std::exchange(other.fileBytes_, 0);
+        bytes_ = std::move(other.bytes_);
+        ends_ = std::move(other.ends_);
+        other.bytes_.clear();
+        other.ends_.clear();
+    }
+    return *this;
+}
+
+void AudioChunks::SetSpillDirectory(std::string directory, std::size_t memoryLimit)
+{
+    spillDirectory_ = std::move(directory);
+    memoryLimit_ = std::max<std::size_t>(memoryLimit, 1);
+    spillFailed_ = false;
+}
 
 void AudioChunks::Append(const std::uint8_t* data, std::size_t count)
 {
     if (count == 0) {
         return;
     }
+    if (!bytes_.empty() && bytes_.size() + count > memoryLimit_ && !spillDirectory_.empty() && !spillFailed_) {
+        Spill();
+    }
     bytes_.insert(bytes_.end(), data, data + count);
-    chunkEnds_.push_back(bytes_.size());
+    ends_.push_back(GetSize());
 }
 
 void AudioChunks::Set(const AudioChunks& other)
@@ -18,57 +70,49 @@ void AudioChunks::Set(const AudioChunks& other)
     if (&other == this) {
         return;
     }
-    LogDebug(L"AudioChunks::Set first {} bytes, capacity is {} bytes", other.bytes_.size(),
-             bytes_.capacity());
-    bytes_.assign(other.bytes_.begin(), other.bytes_.end());
-    chunkEnds_.assign(other.chunkEnds_.begin(), other.chunkEnds_.end());
+    Clear();
+    AppendRange(other, 0, other.GetChunkCount());
 }
 
 void AudioChunks::AppendChunks(const AudioChunks& other)
 {
-    if (chunkEnds_.empty()) {
-        Set(other);
-        return;
-    }
-    // Sizes are taken first and the copies made by index, so appending a
-    // buffer to itself reads only what was there before.
-    const std::size_t base = bytes_.size();
-    const std::size_t otherBytes = other.bytes_.size();
-    const std::size_t otherChunks = other.chunkEnds_.size();
-    bytes_.resize(base + otherBytes);
-    if (otherBytes != 0) {
-        std::memcpy(bytes_.data() + base, other.bytes_.data(), otherBytes);
-    }
-    chunkEnds_.reserve(chunkEnds_.size() + otherChunks);
-    for (std::size_t i = 0; i < otherChunks; ++i) {
-        chunkEnds_.push_back(other.chunkEnds_[i] + base);
-    }
+    AppendRange(other, 0, other.GetChunkCount());
 }
 
 void AudioChunks::PrependChunks(const AudioChunks& other)
 {
-    if (chunkEnds_.empty()) {
-        Set(other);
+    if (other.IsEmpty()) {
         return;
     }
-    if (other.chunkEnds_.empty()) {
-        return;
-    }
-    if (&other == this) {
-        const AudioChunks copy(other);
-        PrependChunks(copy);
-        return;
-    }
-    const std::size_t shift = other.bytes_.size();
-    const std::size_t oldBytes = bytes_.size();
-    bytes_.resize(oldBytes + shift);
-    std::memmove(bytes_.data() + shift, bytes_.data(), oldBytes);
-    std::memcpy(bytes_.data(), other.bytes_.data(), shift);
+    AudioChunks joined;
+    joined.SetSpillDirectory(spillDirectory_, memoryLimit_);
+    joined.AppendRange(other, 0, other.GetChunkCount());
+    joined.AppendRange(*this, 0, GetChunkCount());
+    *this = std::move(joined);
+}
 
-    for (std::size_t& end : chunkEnds_) {
-        end += shift;
+void AudioChunks::AppendRange(const AudioChunks& other, std::size_t first, std::size_t last)
+{
+    // Positions are read from `other` as they were before the call, chunk by
+    // chunk, so appending a buffer to itself reads only what was there.
+    std::vector<std::uint8_t> block;
+    for (std::size_t i = first; i < last; ++i) {
+        const std::size_t begin = i == 0 ? 0 : other.ends_[i - 1];
+        const std::size_t end = other.ends_[i];
+        if (end - begin <= other.bytes_.size() && begin >= other.fileBytes_ && &other != this) {
+            const std::uint8_t* from = other.bytes_.data() + (begin - other.fileBytes_);
+            Append(from, end - begin);
+            continue;
+        }
+        block = other.ReadBytes(begin, end);
+        if (block.empty()) {
+            // An unreadable spill file: the chunk is lost; the caller's write
+            // of the track reports it (see Flush).
+            LogError(L"AudioChunks: Could not read back {} bytes", end - begin);
+            continue;
+        }
+        Append(block.data(), block.size());
     }
-    chunkEnds_.insert(chunkEnds_.begin(), other.chunkEnds_.begin(), other.chunkEnds_.end());
 }
 
 void AudioChunks::MoveTail(std::size_t index, AudioChunks& rest)
@@ -82,31 +126,144 @@ void AudioChunks::MoveTail(std::size_t index, AudioChunks& rest)
         return;
     }
     rest.Clear();
-    if (index >= chunkEnds_.size()) {
+    if (index >= ends_.size()) {
         return;
     }
-    const std::size_t base = chunkEnds_[index - 1];
-    rest.bytes_.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(base), bytes_.end());
-    rest.chunkEnds_.reserve(chunkEnds_.size() - index);
-    for (std::size_t i = index; i < chunkEnds_.size(); ++i) {
-        rest.chunkEnds_.push_back(chunkEnds_[i] - base);
+    rest.AppendRange(*this, index, ends_.size());
+    const std::size_t base = ends_[index - 1];
+    if (base >= fileBytes_) {
+        bytes_.resize(base - fileBytes_);
+    } else {
+        fileBytes_ = base;
+        bytes_.clear();
     }
-    bytes_.resize(base);
-    chunkEnds_.resize(index);
+    ends_.resize(index);
 }
 
 void AudioChunks::Flush(std::ostream& out)
 {
-    if (!bytes_.empty()) {
-        out.write(reinterpret_cast<const char*>(bytes_.data()),
-                  static_cast<std::streamsize>(bytes_.size()));
+    if (fileBytes_ > 0) {
+        std::vector<std::uint8_t> block(std::min(kCopyBlock, fileBytes_));
+        for (std::size_t at = 0; at < fileBytes_ && out;) {
+            const std::size_t count = std::min(block.size(), fileBytes_ - at);
+            if (!ReadFile(at, count, block.data())) {
+                LogError(L"AudioChunks: Could not read back the spilled bytes");
+                out.setstate(std::ios::badbit);
+                break;
+            }
+            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(count));
+            at += count;
+        }
     }
-    LogDebug(L"AudioChunks: Flushed {} bytes", bytes_.size());
+    if (!bytes_.empty()) {
+        out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+    }
+    LogDebug(L"AudioChunks: Flushed {} bytes", GetSize());
     Clear();
 }
 
 void AudioChunks::Clear()
 {
     bytes_.clear();
-    chunkEnds_.clear();
+    ends_.clear();
+    if (fileBytes_ > 0 && fd_ >= 0) {
+        // Gives the disk space back; the file is reused.
+        if (ftruncate(fd_, 0) != 0) {
+            LogWarn(L"AudioChunks: Could not truncate the spill file (errno {})", errno);
+        }
+    }
+    fileBytes_ = 0;
+}
+
+std::vector<std::uint8_t> AudioChunks::GetChunk(std::size_t i) const
+{
+    return ReadBytes(i == 0 ? 0 : ends_[i - 1], ends_[i]);
+}
+
+std::vector<std::uint8_t> AudioChunks::ReadBytes(std::size_t begin, std::size_t end) const
+{
+    end = std::min(end, GetSize());
+    if (begin >= end) {
+        return {};
+    }
+    std::vector<std::uint8_t> out(end - begin);
+    std::size_t done = 0;
+    if (begin < fileBytes_) {
+        const std::size_t count = std::min(end, fileBytes_) - begin;
+        if (!ReadFile(begin, count, out.data())) {
+            return {};
+        }
+        done = count;
+    }
+    if (done < out.size()) {
+        std::memcpy(out.data() + done, bytes_.data() + (begin + done - fileBytes_), out.size() - done);
+    }
+    return out;
+}
+
+bool AudioChunks::Spill()
+{
+    if (fd_ < 0) {
+        // An unnamed file where possible (Linux O_TMPFILE); otherwise a named
+        // one, unlinked at once. Either way it vanishes with the process.
+        fd_ = open(spillDirectory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            std::string name = spillDirectory_;
+            if (name.empty() || name.back() != '/') {
+                name += '/';
+            }
+            name += ".korvane-spill-XXXXXX";
+            fd_ = mkostemp(name.data(), O_CLOEXEC);
+            if (fd_ >= 0) {
+                unlink(name.c_str());
+            }
+        }
+        if (fd_ < 0) {
+            LogWarn(L"AudioChunks: No spill file in {} (errno {}); the track stays in memory",
+                    FromUtf8(spillDirectory_), errno);
+            spillFailed_ = true;
+            return false;
+        }
+    }
+    std::size_t written = 0;
+    while (written < bytes_.size()) {
+        const ssize_t n = pwrite(fd_, bytes_.data() + written, bytes_.size() - written,
+                                 static_cast<off_t>(fileBytes_ + written));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            LogWarn(L"AudioChunks: Could not write the spill file (errno {}); the track stays in memory", errno);
+            spillFailed_ = true;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    fileBytes_ += bytes_.size();
+    bytes_.clear();
+    return true;
+}
+
+bool AudioChunks::ReadFile(std::size_t position, std::size_t count, std::uint8_t* out) const
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd_, out + done, count - done, static_cast<off_t>(position + done));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void AudioChunks::CloseFile()
+{
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
 }

@@ -2,26 +2,47 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <ostream>
-#include <span>
+#include <string>
 #include <vector>
 
 // The MP3 frames of the track being assembled, byte for byte as they came from
 // the source, one chunk per frame: chunk i is the frame the detector knows as
 // frame i since its last reset. Holds compressed frame data only, never PCM.
 //
-// One contiguous byte vector plus one vector of chunk ends, rather than one
-// allocation per frame: an hour at 128 kbit/s is about 58 MB. Storage is kept
-// across Clear, so a long run settles at the size of its largest track and then
-// stops allocating.
+// Memory does not grow with the track: once a spill directory is set, the
+// bytes beyond a fixed amount in memory (kMemoryLimit) go to an anonymous
+// temporary file there (the destination of the tracks, which needs the space
+// anyway, rather than /tmp, which may live in memory), and come back from it
+// when the track is written or cut. Only the chunk ends stay in memory, eight
+// bytes a frame (11 MB for ten hours of 26 ms frames). Without a spill
+// directory, or when the file cannot be made or written, everything stays in
+// memory. In-memory storage is kept across Clear, so a long run stops
+// allocating once it has its size.
 //
 // Invariants: chunk ends strictly increase; chunk i occupies the bytes from the
 // end of chunk i - 1 (0 for the first) up to its own end; the last end equals
 // the byte size; an empty buffer has no bytes and no ends; no chunk is empty.
 //
-// A plain value owned by its user; not thread-safe (one split task at a time).
+// A plain value owned by its user, movable, not copyable; not thread-safe (one
+// split task at a time).
 class AudioChunks {
 public:
+    // Bytes held in memory before the buffer spills.
+    static constexpr std::size_t kMemoryLimit = 4 * 1024 * 1024;
+
+    AudioChunks() = default;
+    ~AudioChunks();
+    AudioChunks(AudioChunks&& other) noexcept;
+    AudioChunks& operator=(AudioChunks&& other) noexcept;
+    AudioChunks(const AudioChunks&) = delete;
+    AudioChunks& operator=(const AudioChunks&) = delete;
+
+    // Where the spill file goes (UTF-8 path of a directory; empty: nowhere,
+    // everything stays in memory). memoryLimit: tests choose a small one.
+    void SetSpillDirectory(std::string directory, std::size_t memoryLimit = kMemoryLimit);
+
     // Appends one chunk; a count of 0 adds nothing.
     void Append(const std::uint8_t* data, std::size_t count);
     // Makes this buffer a copy of other.
@@ -36,24 +57,48 @@ public:
     // The caller checks index <= GetChunkCount(); a larger index is taken as the
     // chunk count (everything stays, rest ends empty) so no byte is lost.
     void MoveTail(std::size_t index, AudioChunks& rest);
-    // Writes all bytes in one write, then empties the buffer. A failed write is
-    // left in the stream's state for the caller to check; the buffer is
-    // emptied all the same.
+    // Writes all bytes in order, then empties the buffer. A failed write is
+    // left in the stream's state for the caller to check; a spill file that
+    // cannot be read back sets the stream's badbit. The buffer is emptied all
+    // the same.
     void Flush(std::ostream& out);
-    // Empties the buffer, keeping its storage.
+    // Empties the buffer, keeping its in-memory storage.
     void Clear();
 
-    bool IsEmpty() const { return bytes_.empty(); }
-    std::size_t GetChunkCount() const { return chunkEnds_.size(); }
-    std::size_t GetSize() const { return bytes_.size(); }
-    // All bytes in order; the first four are the header of the first frame.
-    std::span<const std::uint8_t> GetBytes() const { return bytes_; }
-    // The byte position just after each chunk.
-    std::span<const std::size_t> GetChunkEnds() const { return chunkEnds_; }
+    bool IsEmpty() const { return ends_.empty(); }
+    std::size_t GetChunkCount() const { return ends_.size(); }
+    std::size_t GetSize() const { return fileBytes_ + bytes_.size(); }
+    // The byte position just after chunk i (i < GetChunkCount()).
+    std::size_t GetChunkEnd(std::size_t i) const { return ends_[i]; }
+    // The bytes of chunk i (i < GetChunkCount()); empty if they cannot be read.
+    std::vector<std::uint8_t> GetChunk(std::size_t i) const;
+    // The bytes from position begin to end (end <= GetSize()); shorter if the
+    // spill file cannot be read.
+    std::vector<std::uint8_t> ReadBytes(std::size_t begin, std::size_t end) const;
+    // Bytes of in-memory storage reserved (kept across Clear).
+    std::size_t GetMemoryCapacity() const { return bytes_.capacity(); }
+    // Bytes currently in the spill file.
+    std::size_t GetSpilledSize() const { return fileBytes_; }
 
 private:
+    // Copies [begin, end) of other (chunks first..last - 1) behind this
+    // buffer's bytes.
+    void AppendRange(const AudioChunks& other, std::size_t first, std::size_t last);
+    // Moves the in-memory bytes to the spill file; false if that failed
+    // (spilling is then off for good and the bytes stay).
+    bool Spill();
+    bool ReadFile(std::size_t position, std::size_t count, std::uint8_t* out) const;
+    void CloseFile();
+
+    std::string spillDirectory_;
+    std::size_t memoryLimit_ = kMemoryLimit;
+    int fd_ = -1;
+    bool spillFailed_ = false;
+    // Bytes [0, fileBytes_) are in the file, [fileBytes_, GetSize()) in bytes_.
+    std::size_t fileBytes_ = 0;
     std::vector<std::uint8_t> bytes_;
     // size_t rather than 32 bits: a track past 4 GiB (a very long time cut at a
     // high bitrate) must not wrap the ends and cut frames in the wrong place.
-    std::vector<std::size_t> chunkEnds_;
+    // A deque grows without copying itself, so it never holds two copies.
+    std::deque<std::size_t> ends_;
 };

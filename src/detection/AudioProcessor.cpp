@@ -158,6 +158,11 @@ void CAudioProcessor::ObserveLevel(std::uint32_t, std::uint32_t)
 {
 }
 
+bool CAudioProcessor::NeedsLevel() const
+{
+    return state_ == ESearchAndAnalyseSignal && minimumSilenceDuration_ != 0;
+}
+
 void CAudioProcessor::SetTrackLength(std::uint32_t milliseconds)
 {
     trackLength_ = milliseconds;

@@ -32,6 +32,12 @@ public:
     void ObserveLevel(std::uint32_t duration, std::uint32_t level) override;
     int GetPauseDuration(std::uint32_t& milliseconds) const override;
     std::uint32_t GetSilenceThreshold() const override { return silenceThreshold_; }
+    // Only while a silence is looked for: the frames before the track length
+    // is reached, and every frame of a cut by time, are taken as they come.
+    bool NeedsLevel() const override;
+    // Audio processed since the last Reset, 100 ns units.
+    std::uint64_t GetElapsed() const { return elapsed_; }
+    std::uint32_t GetTrackLength() const { return trackLength_; }
 
     void SetTrackLength(std::uint32_t milliseconds) override;
     void SetMinimumSilenceDuration(std::uint32_t milliseconds) override;

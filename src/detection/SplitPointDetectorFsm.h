@@ -52,5 +52,11 @@ public:
     // The silence threshold in force: a frame whose level is strictly below
     // it counts as silent. The adaptive detector's moves with the recording.
     virtual std::uint32_t GetSilenceThreshold() const = 0;
+    // Whether the level of the next frame can change any decision of the
+    // detector (a cut, or the threshold it will compare with). When false,
+    // the engine may skip decoding that frame and pass level 0 for it; the
+    // cuts stay those of a run that decoded every frame. The default (always
+    // true) suits a detector that cannot tell.
+    virtual bool NeedsLevel() const { return true; }
     virtual ~ISplitPointDetectorFsm() = default;
 };

@@ -137,6 +137,11 @@ void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
     decoderFactory = std::move(factory);
 }
 
+void CMp3FileSplitter::SetFullAnalysis(bool full)
+{
+    fullAnalysis = full;
+}
+
 bool CMp3FileSplitter::Start(CThreadPool& pool)
 {
     if (started) {
@@ -206,6 +211,10 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
         return ESplitOk;
     }
 
+    // Track bytes beyond a few MB wait in the destination, not in memory.
+    chunks.SetSpillDirectory(PathFromWide(destinationDir).string());
+    rest.SetSpillDirectory(PathFromWide(destinationDir).string());
+
     std::unique_ptr<IMp3Decoder> decoder =
         decoderFactory ? decoderFactory(source) : std::make_unique<CMpg123Mp3Decoder>(source);
     std::uint64_t bytesDone = 0;
@@ -220,7 +229,12 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
             return ESplitCancelled;
         }
         TDecodedFrame frame;
-        result = decoder->Decode(frame, 0);
+        // A frame whose level cannot matter to the detector is only read:
+        // the decoder primes itself again before the next frame it decodes,
+        // so every level it gives is the one a decode of every frame gives.
+        // A frame observer is promised the level of every frame.
+        const bool decode = fullAnalysis || frameObserver || detector->NeedsLevel();
+        result = decoder->Decode(frame, decode ? 0u : std::uint32_t{EDecodeCountOnly});
         bytesDone += frame.bytesConsumed;
         if (result == EDecodeOk) {
             invalidRun = 0;
@@ -522,7 +536,8 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     if (trackVbr && trackFile) {
         // Counts and header word as the track's frames will stand, inserted
         // silence included.
-        const std::uint8_t* first = before.empty() ? chunks.GetBytes().data() : before.data();
+        const std::vector<std::uint8_t> firstChunk = FirstChunk();
+        const std::uint8_t* first = before.empty() ? firstChunk.data() : before.data();
         WriteVBRFRame(trackFile, static_cast<std::uint32_t>(chunks.GetChunkCount() + prependedFrames + appendedFrames),
                       static_cast<std::uint32_t>(chunks.GetSize() + before.size() + after.size()),
                       ReadHeaderWord(first));
@@ -614,19 +629,19 @@ bool CMp3FileSplitter::WouldReplaceProtectedFile(const std::wstring& path) const
     return true;
 }
 
-std::span<const std::uint8_t> CMp3FileSplitter::FirstChunk() const
+std::vector<std::uint8_t> CMp3FileSplitter::FirstChunk() const
 {
-    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
-    return chunks.IsEmpty() ? bytes : bytes.first(chunks.GetChunkEnds()[0]);
+    return chunks.IsEmpty() ? std::vector<std::uint8_t>{} : chunks.GetChunk(0);
 }
 
 std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint32_t& frameCount)
 {
     frameCount = 0;
-    if (chunks.GetSize() < 4) {
+    const std::vector<std::uint8_t> firstChunk = FirstChunk();
+    if (firstChunk.size() < 4) {
         return {};
     }
-    std::uint32_t word = ReadHeaderWord(chunks.GetBytes().data());
+    std::uint32_t word = ReadHeaderWord(firstChunk.data());
     const std::uint32_t silentFrameDuration = GetFrameMilliseconds(word);
 
     // In front of a track whose first frame borrows bytes from the frames
@@ -635,7 +650,7 @@ std::vector<std::uint8_t> CMp3FileSplitter::InsertSilence(bool append, std::uint
     // its audio and may report an error.
     std::size_t wanted = 0;
     if (!append) {
-        wanted = GetMainDataBegin(FirstChunk());
+        wanted = GetMainDataBegin(firstChunk);
         if (wanted > reservoir->bytes.size()) {
             wanted = 0;  // the source itself did not hold them
         }

@@ -37,7 +37,9 @@ struct TReservoirCarry {
 //
 // It reads the file frame by frame through the decoder, appends each frame's
 // bytes as they are to the run's frame buffer and feeds the frame's duration
-// and level to the run's split-point detector. When the detector names a cut,
+// and level to the run's split-point detector. Only frames whose level the
+// detector needs are decoded (ISplitPointDetectorFsm::NeedsLevel); the others
+// are just read, so a split by time decodes nothing. When the detector names a cut,
 // the frames before it become a track file: ID3v2.3 tag, Xing frame (for a
 // track whose frames' bitrates differ), silent frames before, the frames, silent frames
 // after, ID3v1.1 tag, each only when its option asks for it. The frames after
@@ -110,6 +112,10 @@ public:
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
+    // true: every frame is decoded, also where the detector ignores its level
+    // (the reference the faster default is checked against); false
+    // (default): frames whose level cannot matter are only read.
+    void SetFullAnalysis(bool full);
 
     // Schedules Split once on the pool; false if it was started before.
     bool Start(CThreadPool& pool);
@@ -147,7 +153,8 @@ private:
     // first frame; the ones in front end with the carried reservoir bytes.
     std::vector<std::uint8_t> InsertSilence(bool append, std::uint32_t& frameCount);
     void SendProgress(int percent);
-    std::span<const std::uint8_t> FirstChunk() const;
+    // A copy of the bytes of the buffer's first frame (empty buffer: none).
+    std::vector<std::uint8_t> FirstChunk() const;
 
     std::shared_ptr<ISplitPointDetectorFsm> detector;
     AudioChunks& chunks;
@@ -170,6 +177,7 @@ private:
     std::shared_ptr<TReservoirCarry> reservoir;
 
     bool started = false;
+    bool fullAnalysis = false;
     std::atomic<bool> cancelled{false};
     std::wstring trackPrefix;
     TId3TagOptions tagOptions;

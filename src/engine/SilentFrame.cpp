@@ -1,6 +1,7 @@
 #include "engine/SilentFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mp3/MpegAudioHeader.h"
 
@@ -118,28 +119,25 @@ std::uint32_t GetMainDataBegin(std::span<const std::uint8_t> frame)
 std::vector<std::uint8_t> CollectReservoirTail(const AudioChunks& chunks, std::size_t endChunk,
                                                std::size_t count)
 {
-    std::vector<std::uint8_t> tail;
-    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
-    const std::span<const std::size_t> ends = chunks.GetChunkEnds();
-    endChunk = std::min(endChunk, ends.size());
+    endChunk = std::min(endChunk, chunks.GetChunkCount());
     // Walk back frame by frame, collecting data areas from their ends.
-    std::vector<std::span<const std::uint8_t>> areas;
+    std::vector<std::vector<std::uint8_t>> areas;
     std::size_t collected = 0;
     for (std::size_t i = endChunk; i > 0 && collected < count; --i) {
-        const std::size_t begin = i >= 2 ? ends[i - 2] : 0;
-        const std::size_t end = ends[i - 1];
-        if (end - begin < kHeaderSize) {
+        std::vector<std::uint8_t> frame = chunks.GetChunk(i - 1);
+        if (frame.size() < kHeaderSize) {
             continue;
         }
-        const std::uint32_t word = ReadHeaderWord(bytes.data() + begin);
-        const std::size_t offset = GetMainDataOffset(word);
-        if (offset == 0 || end - begin <= offset) {
+        const std::size_t offset = GetMainDataOffset(ReadHeaderWord(frame.data()));
+        if (offset == 0 || frame.size() <= offset) {
             continue;
         }
-        const std::size_t areaSize = std::min(end - begin - offset, count - collected);
-        areas.push_back(bytes.subspan(end - areaSize, areaSize));
+        const std::size_t areaSize = std::min(frame.size() - offset, count - collected);
+        frame.erase(frame.begin(), frame.end() - static_cast<std::ptrdiff_t>(areaSize));
+        areas.push_back(std::move(frame));
         collected += areaSize;
     }
+    std::vector<std::uint8_t> tail;
     tail.reserve(collected);
     for (auto area = areas.rbegin(); area != areas.rend(); ++area) {
         tail.insert(tail.end(), area->begin(), area->end());

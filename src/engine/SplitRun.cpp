@@ -354,6 +354,7 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     next->SetDryRun(settings.dryRun);
     next->SetTrackTimeline(timeline);
     next->SetFrameObserver(settings.frameObserver);
+    next->SetFullAnalysis(settings.fullAnalysis);
     task = next;
     {
         std::lock_guard lock(shared->mutex);

@@ -166,6 +166,9 @@ struct TSplitRunSettings {
     // must not call into the run; copy what it needs (a frame lasts about
     // 26 ms: an hour is some 140,000 calls).
     std::function<void(const TFrameLevel& frame)> frameObserver;
+    // Tests and benchmarks: decode every frame, as the reference the default
+    // (only the frames whose level the detector needs) is compared with.
+    bool fullAnalysis = false;
 };
 
 // The outcome of the checks before a run.

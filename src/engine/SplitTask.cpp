@@ -39,6 +39,11 @@ void CSplitTask::SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory)
     splitter->SetDecoderFactory(std::move(factory));
 }
 
+void CSplitTask::SetFullAnalysis(bool full)
+{
+    splitter->SetFullAnalysis(full);
+}
+
 bool CSplitTask::Start(CThreadPool& pool)
 {
     return splitter->Start(pool);

@@ -57,6 +57,8 @@ public:
     void SetDryRun(bool dryRun);
     void SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline);
     void SetFrameObserver(CMp3FileSplitter::TFrameObserver observer);
+    // See CMp3FileSplitter::SetFullAnalysis.
+    void SetFullAnalysis(bool full);
 
     // Schedules the file's split on the pool once; false if already started.
     bool Start(CThreadPool& pool);

@@ -413,6 +413,82 @@ TEST_F(Mpg123Mp3DecoderTest, FlagsSkipTheDecoderOrTheLevel)
     }
 }
 
+// Levels of the frames a decoder decodes after skipping others (count only)
+// must be those of decoding every frame, bit for bit: the split's detector
+// sees only such levels. Every fixture (each version, layer, rate, mode,
+// CRC, VBR and tags), under windows of various lengths and gaps, among them
+// every phase of the synthesis ring and gaps of one frame; and a seeded
+// random pattern.
+TEST_F(Mpg123Mp3DecoderTest, LevelsAfterSkippedFramesEqualThoseOfAFullDecode)
+{
+    const std::vector<std::string> files = {"tone-cbr.mp3", "tone-vbr.mp3", "tone-info.mp3", "tone-32k.mp3",
+                                            "tone-48k.mp3", "tone-22k.mp3", "tone-8k.mp3",   "tone-crc.mp3",
+                                            "tone-left.mp3", "tone-mp2.mp3", "speech1.mp3"};
+    struct TPattern {
+        std::uint32_t decode;  // frames decoded per window
+        std::uint32_t skip;    // frames only counted between windows
+    };
+    const std::vector<TPattern> patterns = {{1, 1}, {1, 2}, {2, 3}, {3, 5}, {5, 7}, {1, 9}, {4, 17}, {8, 1}};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const TBytes stream = ReadFixture(file);
+        std::vector<float> full;
+        for (const TStep& step : DecodeBytes(stream, 0)) {
+            if (step.result == EDecodeOk) {
+                full.push_back(step.frame.level);
+            }
+        }
+        ASSERT_GT(full.size(), 50u);
+
+        // Every pattern, and a random one: decode[i] tells whether frame i is decoded.
+        std::vector<std::vector<bool>> plans;
+        for (const TPattern& p : patterns) {
+            for (std::uint32_t offset = 0; offset < p.decode + p.skip; offset += 3) {
+                std::vector<bool> plan(full.size());
+                for (std::size_t i = 0; i < plan.size(); ++i) {
+                    plan[i] = (i + offset) % (p.decode + p.skip) < p.decode;
+                }
+                plans.push_back(std::move(plan));
+            }
+        }
+        std::mt19937 random(7);
+        std::vector<bool> mixed(full.size());
+        for (std::size_t i = 0; i < mixed.size(); ++i) {
+            mixed[i] = random() % 3 == 0;
+        }
+        plans.push_back(std::move(mixed));
+
+        for (std::size_t p = 0; p < plans.size(); ++p) {
+            const std::vector<bool>& plan = plans[p];
+            std::istringstream in(std::string(stream.begin(), stream.end()), std::ios::binary);
+            CMpg123Mp3Decoder decoder(in);
+            std::size_t frame = 0;
+            std::size_t differing = 0;
+            for (int call = 0; call < 100'000; ++call) {
+                const bool decode = frame < plan.size() && plan[frame];
+                TDecodedFrame f;
+                const int rc = decoder.Decode(f, decode ? 0u : std::uint32_t{EDecodeCountOnly});
+                if (rc == EDecodeInvalidFrame) {
+                    continue;
+                }
+                if (rc != EDecodeOk) {
+                    break;
+                }
+                ASSERT_LT(frame, full.size());
+                if (decode && f.level != full[frame]) {
+                    ADD_FAILURE() << "plan " << p << ", frame " << frame << ": " << f.level << " instead of "
+                                  << full[frame];
+                    if (++differing == 3) {
+                        break;
+                    }
+                }
+                ++frame;
+            }
+            EXPECT_EQ(frame, full.size()) << "plan " << p;
+        }
+    }
+}
+
 TEST_F(Mpg123Mp3DecoderTest, FailedSetUpFailsEveryFrame)
 {
     const std::vector<TStep> steps = DecodeBytes(Concat({Id3v2Tag(20), Frames(kFrame, 3)}), 0, "no-such-decoder");

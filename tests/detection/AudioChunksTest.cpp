@@ -1,11 +1,13 @@
 #include "detection/AudioChunks.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,12 +32,16 @@ AudioChunks MakeChunks(const std::vector<std::size_t>& sizes, std::uint8_t first
 
 TBytes Bytes(const AudioChunks& chunks)
 {
-    return TBytes(chunks.GetBytes().begin(), chunks.GetBytes().end());
+    return chunks.ReadBytes(0, chunks.GetSize());
 }
 
 TEnds Ends(const AudioChunks& chunks)
 {
-    return TEnds(chunks.GetChunkEnds().begin(), chunks.GetChunkEnds().end());
+    TEnds ends;
+    for (std::size_t i = 0; i < chunks.GetChunkCount(); ++i) {
+        ends.push_back(chunks.GetChunkEnd(i));
+    }
+    return ends;
 }
 
 void ExpectInvariants(const AudioChunks& chunks)
@@ -197,7 +203,7 @@ TEST(AudioChunksTest, FlushWritesEverythingOnceAndEmpties)
 TEST(AudioChunksTest, KeepsItsStorageAcrossClearAndFlush)
 {
     AudioChunks chunks = MakeChunks({1000, 1000, 1000});
-    const std::uint8_t* storage = chunks.GetBytes().data();
+    const std::size_t storage = chunks.GetMemoryCapacity();
     chunks.Clear();
     EXPECT_TRUE(chunks.IsEmpty());
     EXPECT_EQ(chunks.GetChunkCount(), 0u);
@@ -205,12 +211,87 @@ TEST(AudioChunksTest, KeepsItsStorageAcrossClearAndFlush)
     const TBytes frame(1500, 9);
     chunks.Append(frame.data(), frame.size());
     chunks.Append(frame.data(), frame.size());
-    EXPECT_EQ(chunks.GetBytes().data(), storage);
+    EXPECT_EQ(chunks.GetMemoryCapacity(), storage);
 
     std::ostringstream out;
     chunks.Flush(out);
     chunks.Set(MakeChunks({2000}));
-    EXPECT_EQ(chunks.GetBytes().data(), storage);
+    EXPECT_EQ(chunks.GetMemoryCapacity(), storage);
+}
+
+// A buffer that spills to a file beyond a small memory limit keeps every
+// byte in order through appends, cuts (inside the spilled part, at its edge
+// and behind it), copies and the final write, and holds no more than the
+// limit plus one chunk in memory.
+TEST(AudioChunksTest, SpilledBytesComeBackInOrder)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("chunks-spill-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct TCase {
+        const char* name;
+        std::size_t limit;
+        std::size_t cut;
+    };
+    // 40 chunks of 7 to 13 bytes, about 400 bytes.
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < 40; ++i) {
+        sizes.push_back(7 + i % 7);
+    }
+    const std::vector<TCase> cases = {
+        {"cut inside the spilled bytes", 64, 3},
+        {"cut behind them", 64, 38},
+        {"everything but the last chunk spilled", 10, 20},
+        {"cut at 0", 64, 0},
+        {"limit above the size: nothing spills", 100000, 17},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AudioChunks plain = MakeChunks(sizes, 3);
+        AudioChunks chunks;
+        chunks.SetSpillDirectory(dir.string(), c.limit);
+        AudioChunks rest;
+        rest.SetSpillDirectory(dir.string(), c.limit);
+        chunks.AppendChunks(plain);
+        EXPECT_EQ(chunks.GetSpilledSize() > 0, c.limit < plain.GetSize());
+        EXPECT_LE(chunks.GetSize() - chunks.GetSpilledSize(), c.limit + 13);
+        EXPECT_EQ(Ends(chunks), Ends(plain));
+        EXPECT_EQ(Bytes(chunks), Bytes(plain));
+        for (const std::size_t i : {std::size_t{0}, std::size_t{5}, std::size_t{39}}) {
+            const std::size_t begin = i == 0 ? 0 : plain.GetChunkEnd(i - 1);
+            EXPECT_EQ(chunks.GetChunk(i), plain.ReadBytes(begin, plain.GetChunkEnd(i)));
+        }
+
+        chunks.MoveTail(c.cut, rest);
+        ExpectInvariants(chunks);
+        ExpectInvariants(rest);
+        TBytes joined = Bytes(chunks);
+        const TBytes tail = Bytes(rest);
+        joined.insert(joined.end(), tail.begin(), tail.end());
+        EXPECT_EQ(joined, Bytes(plain));
+
+        // The kept part grows again behind the cut, then is written.
+        chunks.AppendChunks(rest);
+        std::ostringstream out;
+        chunks.Flush(out);
+        const TBytes all = Bytes(plain);
+        EXPECT_EQ(out.str(), std::string(all.begin(), all.end()));
+        EXPECT_TRUE(chunks.IsEmpty());
+        EXPECT_EQ(chunks.GetSpilledSize(), 0u);
+    }
+    // The spill files are unnamed: nothing is left in the directory.
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AudioChunksTest, WithoutAUsableSpillDirectoryEverythingStaysInMemory)
+{
+    AudioChunks chunks;
+    chunks.SetSpillDirectory("/nonexistent/korvane-spill", 16);
+    const AudioChunks plain = MakeChunks({10, 10, 10, 10});
+    chunks.AppendChunks(plain);
+    EXPECT_EQ(chunks.GetSpilledSize(), 0u);
+    EXPECT_EQ(Bytes(chunks), Bytes(plain));
 }
 
 }  // namespace

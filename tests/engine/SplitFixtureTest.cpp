@@ -17,8 +17,10 @@
 #include "base/Utf8.h"
 #include "detection/AudioChunks.h"
 #include "detection/DetectorFactory.h"
+#include "decoding/Mpg123Mp3Decoder.h"
 #include "engine/Mp3FileSplitter.h"
 #include "engine/SilentFrame.h"
+#include "engine/SplitRun.h"
 #include "mp3/Mp3Parser.h"
 
 namespace fs = std::filesystem;
@@ -219,5 +221,136 @@ TEST(SplitFixtureTest, BlocksAndGarbageAroundTheFramesCostNoFrame)
         }
         EXPECT_EQ(joined.size(), original.frames.size());
         EXPECT_TRUE(joined == original.frames);
+    }
+}
+
+namespace {
+
+// The real decoder, counting the frames it is asked to decode.
+class CCountingDecoder : public IMp3Decoder {
+public:
+    CCountingDecoder(std::istream& in, int& decoded) : inner(in), decoded(decoded) {}
+    int Decode(TDecodedFrame& frame, std::uint32_t flags) override
+    {
+        const int rc = inner.Decode(frame, flags);
+        if (rc == EDecodeOk && (flags & EDecodeCountOnly) == 0) {
+            ++decoded;
+        }
+        return rc;
+    }
+
+private:
+    CMpg123Mp3Decoder inner;
+    int& decoded;
+};
+
+struct TSplitOptions {
+    std::uint32_t minimumSilenceMs = 0;
+    int noiseLevel = kNoiseLevelMedium;
+    std::uint32_t trackLengthSeconds = 0;
+    bool insertSilence = false;
+};
+
+// Splits the files as a run does (merged, split delay, reservoir carry) into
+// `dir`; returns the frames decoded.
+int SplitFiles(const std::vector<std::string>& files, const TSplitOptions& options, bool fullAnalysis,
+               const fs::path& dir)
+{
+    TDetectorSettings settings;
+    settings.noiseLevelIndex = options.noiseLevel;
+    settings.minimumSilenceMs = options.minimumSilenceMs;
+    settings.trackLengthSeconds = options.trackLengthSeconds;
+    const auto detector = CreateDetector(settings).fsm;
+    AudioChunks chunks;
+    auto carry = std::make_shared<TReservoirCarry>();
+    int decoded = 0;
+    unsigned next = 1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path source = fs::path(KORVANE_TEST_DATA_DIR) / files[i];
+        CMp3FileSplitter splitter(detector, chunks, i + 1 == files.size(), WideFromPath(source),
+                                  WideFromPath(dir) + L"/",
+                                  ComputeSplitDelay(options.trackLengthSeconds, options.minimumSilenceMs));
+        splitter.SetTrackNumber(next);
+        splitter.SetAdditionalSilenceDuration(options.insertSilence ? kInsertedSilenceMs : 0);
+        splitter.SetReservoirCarry(carry);
+        splitter.SetFullAnalysis(fullAnalysis);
+        splitter.SetDecoderFactory([&decoded](std::istream& in) -> std::unique_ptr<IMp3Decoder> {
+            return std::make_unique<CCountingDecoder>(in, decoded);
+        });
+        TStatus final;
+        splitter.SetStatusNotifier([&](TStatus s) {
+            if (s.finished) final = s;
+        });
+        splitter.Split();
+        EXPECT_EQ(final.code, ESplitOk);
+        next = static_cast<unsigned>(final.trackNumber);
+    }
+    return decoded;
+}
+
+}  // namespace
+
+// Decoding only the frames whose level the detector needs gives the tracks of
+// decoding every frame, byte for byte: every fixture, the presets' pause
+// lengths (and a cut by time), every noise level, track lengths around the
+// fixture's length; the speech files merged into a three-minute book, where
+// the automatic level's minute of history falls inside the book. A cut by
+// time decodes nothing, and pause detection decodes less than everything.
+TEST(SplitFixtureTest, TracksOfTheFastAnalysisEqualThoseOfTheFullOne)
+{
+    SetLogEcho(false);
+    struct TCase {
+        std::vector<std::string> files;
+        std::vector<std::uint32_t> trackLengths;
+    };
+    const std::vector<TCase> cases = {
+        {{"tone-cbr.mp3"}, {2, 7}},  {{"tone-vbr.mp3"}, {4}},         {{"tone-info.mp3"}, {7}},
+        {{"tone-22k.mp3"}, {1, 2}},  {{"tone-8k.mp3"}, {1}},          {{"tone-32k.mp3"}, {2}},
+        {{"tone-48k.mp3"}, {1, 3}},  {{"tone-crc.mp3"}, {1, 2}},      {{"tone-mp2.mp3"}, {2}},
+        {{"tone-left.mp3"}, {1}},    {{"speech1.mp3"}, {5, 20}},
+        {{"speech1.mp3", "speech2.mp3", "speech3.mp3"}, {25, 70}},
+    };
+    // Audiobook, podcast (with silence) and pause presets' pause lengths.
+    const std::vector<std::pair<std::uint32_t, bool>> pauses = {{1400, false}, {800, true}, {2500, false}};
+    for (const TCase& c : cases) {
+        for (const std::uint32_t length : c.trackLengths) {
+            std::vector<TSplitOptions> runs = {{0, kNoiseLevelMedium, length, false}};
+            for (const auto& [pause, silence] : pauses) {
+                for (int noise = kNoiseLevelLow; noise <= kNoiseLevelAutomatic; ++noise) {
+                    runs.push_back({pause, noise, length, silence});
+                }
+            }
+            for (const TSplitOptions& options : runs) {
+                SCOPED_TRACE(c.files.front() + " x" + std::to_string(c.files.size()) + ", " +
+                             std::to_string(length) + " s, pause " + std::to_string(options.minimumSilenceMs) +
+                             " ms, noise " + std::to_string(options.noiseLevel));
+                CTempDir full;
+                CTempDir fast;
+                const int all = SplitFiles(c.files, options, true, full.Path());
+                const int some = SplitFiles(c.files, options, false, fast.Path());
+                // The automatic level needs the minute before the track length.
+                if (options.minimumSilenceMs == 0) {
+                    EXPECT_EQ(some, 0);
+                } else if (options.noiseLevel != kNoiseLevelAutomatic || length > 63) {
+                    EXPECT_LT(some, all);
+                } else {
+                    EXPECT_EQ(some, all);
+                }
+                std::vector<fs::path> names;
+                for (const auto& entry : fs::directory_iterator(full.Path())) {
+                    names.push_back(entry.path().filename());
+                }
+                std::sort(names.begin(), names.end());
+                std::vector<fs::path> fastNames;
+                for (const auto& entry : fs::directory_iterator(fast.Path())) {
+                    fastNames.push_back(entry.path().filename());
+                }
+                std::sort(fastNames.begin(), fastNames.end());
+                ASSERT_EQ(fastNames, names);
+                for (const fs::path& name : names) {
+                    EXPECT_TRUE(ReadFileBytes(full.Path() / name) == ReadFileBytes(fast.Path() / name)) << name;
+                }
+            }
+        }
     }
 }
