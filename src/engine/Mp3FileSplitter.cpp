@@ -33,21 +33,21 @@ constexpr std::size_t kId3v1TitleChars = 26;
 // Whether the frames' bitrate indexes (header bits 15-12) differ.
 bool HasMixedBitrates(const AudioChunks& chunks)
 {
-    const std::span<const std::uint8_t> bytes = chunks.GetBytes();
-    std::size_t begin = 0;
     int first = -1;
-    for (const auto end : chunks.GetChunkEnds()) {
-        if (end - begin >= 4) {
-            const int index = bytes[begin + 2] >> 4;
+    bool mixed = false;
+    chunks.VisitChunks([&](std::span<const std::uint8_t> chunk) {
+        if (chunk.size() >= 4) {
+            const int index = chunk[2] >> 4;
             if (first < 0) {
                 first = index;
             } else if (index != first) {
-                return true;
+                mixed = true;
+                return false;
             }
         }
-        begin = end;
-    }
-    return false;
+        return true;
+    });
+    return mixed;
 }
 
 } // namespace
