@@ -385,6 +385,10 @@ void CPreviewFrame::OnCharHook(wxKeyEvent& event)
     case WXK_ESCAPE:
         Close();
         return;
+    case WXK_DELETE:
+        // Not the main window's shortcut (remove the selected file), which
+        // an unhandled key would reach: the user does not see that list.
+        return;
     default:
         event.Skip();
         return;

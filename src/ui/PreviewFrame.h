@@ -34,7 +34,8 @@ class CLocalStrings;
 // Refresh plans anew from the current settings of the main window.
 //
 // Keys: Left and Right select the previous and next cut, Space plays or
-// stops, Escape closes.
+// stops, Escape closes; Delete does nothing here (it is no shortcut of the
+// main window while the preview has the keyboard).
 //
 // The analysis runs on a thread of its own and playback on the player's; both
 // report to the GUI thread through CallAfter, and both are stopped and waited
