@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "detection/AudioProcessorConfig.h"
@@ -16,7 +17,8 @@
 // after the frame that takes the track past its length.
 //
 // Every process call is constant work apart from appending one 32-bit entry;
-// the per-frame milliseconds (4 bytes a frame) keep their storage across Reset.
+// the per-frame milliseconds (4 bytes a frame) grow block by block, so a
+// long track never holds them twice while they grow.
 class CAudioProcessor : public ISplitPointDetectorFsm, public IAudioProcessorConfig {
 public:
     CAudioProcessor();
@@ -58,7 +60,7 @@ private:
     std::uint32_t silenceThreshold_ = 1;
     bool ignoreFirstSilence_ = true;
     // Milliseconds (truncated) of each frame since the last Reset, by index.
-    std::vector<std::uint32_t> frameDurations_;
+    std::deque<std::uint32_t> frameDurations_;
     std::uint64_t elapsed_ = 0;                   // 100 ns units since the last Reset
     std::uint32_t silenceMs_ = 0;
     std::uint32_t silenceFrames_ = 0;
