@@ -35,10 +35,10 @@ struct TPreset {
 };
 
 constexpr std::array<TPreset, 4> kPresets = {{
-    {"audiobook", true, kNoiseLevelMedium, 1400, false, false},
-    {"podcast", true, kNoiseLevelHigh, 800, false, true},
+    {"audiobook", true, kNoiseLevelAutomatic, 1400, false, false},
+    {"podcast", true, kNoiseLevelAutomatic, 800, false, true},
     {"time", false, kNoiseLevelMedium, 0, false, false},
-    {"pause", true, kNoiseLevelMedium, 2500, true, false},
+    {"pause", true, kNoiseLevelAutomatic, 2500, true, false},
 }};
 
 // The track length of the page's default slider position, and of position 0.
@@ -110,6 +110,54 @@ private:
 
 } // namespace
 
+std::string DescribeTrack(const TTrackReport& track)
+{
+    auto time = [](std::uint64_t units) {
+        return fmt::format("{}.{:03}", ToUtf8(FormatTrackTime(units)), units / 10'000 % 1000);
+    };
+    std::string cut;
+    switch (static_cast<ECutKind>(track.cutKind)) {
+    case ECutPause:
+        cut = fmt::format("cut in a pause of {}.{} s", track.pauseMs / 1000, track.pauseMs / 100 % 10);
+        break;
+    case ECutTrackLength:
+        cut = "cut at the track length";
+        break;
+    case ECutEndOfInput:
+        cut = "end of input";
+        break;
+    }
+    if (cut.empty()) {
+        cut = "cut";
+    }
+    return fmt::format("start {}, length {}, {}", time(track.start), time(track.length), cut);
+}
+
+std::string SummarizeTracks(const TCutSummary& summary)
+{
+    return fmt::format("{} track{}, shortest {}, longest {}; {} cut{} in pauses, {} at the track length.",
+                       summary.tracks, summary.tracks == 1 ? "" : "s", ToUtf8(FormatTrackTime(summary.shortest)),
+                       ToUtf8(FormatTrackTime(summary.longest)), summary.cutsInPauses,
+                       summary.cutsInPauses == 1 ? "" : "s", summary.cutsAtTrackLength);
+}
+
+std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
+                           std::uint32_t trackLengthSeconds)
+{
+    if (summary.noPause.empty()) {
+        return "";
+    }
+    std::string names;
+    for (const std::size_t i : summary.noPause) {
+        names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", ToUtf8(FileNameOfPath(tracks[i].path)),
+                             ToUtf8(FormatTrackTime(tracks[i].length)));
+    }
+    const std::uint64_t wanted = std::uint64_t{trackLengthSeconds} * 10'000'000;
+    return fmt::format("no pause found where a cut was due: {} {} much longer than the wanted {}; a shorter "
+                       "--min-silence or another --noise level may find one",
+                       names, summary.noPause.size() == 1 ? "is" : "are", ToUtf8(FormatTrackTime(wanted)));
+}
+
 void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
 {
     commandLine.AddValue('o', "output", "DIR", "write the tracks into DIR (default: the current directory)", o.output);
@@ -139,20 +187,24 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag('q', "quiet", "print only errors", o.quiet);
     commandLine.AddFlag(0, "overwrite", "replace track files an earlier run left in DIR (default: refuse to start)",
                         o.overwrite);
+    commandLine.AddFlag('n', "dry-run", "analyse as a split would and list the planned tracks; write nothing",
+                        o.dryRun);
 }
 
 std::string SplitHelpNotes()
 {
     return "Presets (options given after them change single values):\n"
-           "  audiobook  pauses over 1400 ms, noise level medium\n"
-           "  podcast    pauses over 800 ms, noise level high, silence inserted at the cuts\n"
+           "  audiobook  pauses over 1400 ms, noise level auto\n"
+           "  podcast    pauses over 800 ms, noise level auto, silence inserted at the cuts\n"
            "  time       cuts exactly at the track length\n"
-           "  pause      cuts at each pause over 2500 ms, as short tracks as possible (5 s)\n"
+           "  pause      cuts at each pause over 2500 ms, noise level auto, as short tracks\n"
+           "             as possible (5 s)\n"
            "\n"
            "Noise levels: low, medium and high count fixed levels of background noise\n"
-           "as silence. With auto, Korvane listens to the last minute of the recording\n"
-           "and puts the line between silence and speech between its background noise\n"
-           "and its voices, so it finds the pauses also in quiet or hissing recordings.\n"
+           "as silence. With auto (the presets' level), Korvane listens to the last minute\n"
+           "of the recording and puts the line between silence and speech between its\n"
+           "background noise and its voices, so it finds the pauses also in quiet or\n"
+           "hissing recordings.\n"
            "\n"
            "Exit status: 0 when every file was split; 2 for a usage error; 3 if the\n"
            "destination does not exist, 4 if it cannot be read; 5 if a FILE does not\n"
@@ -224,6 +276,7 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     }
     settings.mergeBeforeSplit = !o.separate;
     settings.createPlaylist = o.playlist;
+    settings.dryRun = o.dryRun;
 
     const auto digits = ParseNumber(o.digits);
     if (!digits || *digits < 1 || *digits > 4) {
@@ -274,12 +327,14 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         bar.Show(percent, currentFile);
     };
     events.progress = [&](int percent) { bar.Show(percent, currentFile); };
-    events.trackWritten = [&](const std::wstring& path, const std::wstring&) {
+    events.track = [&](const TTrackReport& track) {
         if (quiet) {
             return;
         }
         bar.Clear();
-        fmt::print(out, "{}\n", ToUtf8(loc::FormatText(strings.Get(ETextWrote), path)));
+        const std::string name = settings.dryRun ? ToUtf8(FileNameOfPath(track.path))
+                                                 : ToUtf8(loc::FormatText(strings.Get(ETextWrote), track.path));
+        fmt::print(out, "{}: {}\n", name, DescribeTrack(track));
         out.flush();
     };
     events.finished = [&](const TSplitRunResult& r) { result = r; };
@@ -348,7 +403,15 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     }
     if (result->status == ETaskOk) {
         if (!quiet) {
-            fmt::print(out, "{}\n", message);
+            const TCutSummary summary =
+                SummarizeCuts(result->tracks, settings.trackLengthSeconds, settings.minimumSilenceMs != 0);
+            fmt::print(out, "{}\n{}\n", SummarizeTracks(summary),
+                       settings.dryRun ? std::string("Dry run: nothing was written.") : message);
+            out.flush();
+            const std::string warning = NoPauseWarning(result->tracks, summary, settings.trackLengthSeconds);
+            if (!warning.empty()) {
+                fmt::print(err, "{}: warning: {}\n", kProgram, warning);
+            }
         }
         return EExitOk;
     }

@@ -37,6 +37,7 @@ struct TSplitCommandOptions {
     bool keepOrder = false;
     bool quiet = false;
     bool overwrite = false;
+    bool dryRun = false;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run
@@ -70,14 +71,30 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& options, const CCom
                                  const std::vector<std::string>& files, const loc::CLocalStrings& strings,
                                  TSplitRunSettings& settings);
 
+// One track's line: where it starts, how long it is and how its end was
+// placed, "start 0:00.000, length 10:02.345, cut in a pause of 1.8 s".
+// The split prints it after "Wrote \"<path>\": ", a dry run after the bare
+// file name, so that the two can be compared line by line.
+std::string DescribeTrack(const TTrackReport& track);
+
+// The closing summary, "4 tracks, shortest 2:20, longest 10:31; 2 cuts in
+// pauses, 1 at the track length." and, when tracks ran much past the wanted
+// length for want of a pause, the warning that names them (empty if none).
+std::string SummarizeTracks(const TCutSummary& summary);
+std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
+                           std::uint32_t trackLengthSeconds);
+
 // Runs the split: checks, then the run on a one-worker pool, this thread
-// handling the run's events. Prints one "Wrote ..." line per track to `out`,
-// a progress bar to `err` when `progressBar` is set, and the catalog's
-// message at the end: the success message to `out`, any other to `err`.
+// handling the run's events. Prints one "Wrote ..." line per track to `out`
+// (in a dry run the planned file name instead, and nothing is written), a
+// progress bar to `err` when `progressBar` is set, then the summary, the
+// catalog's message (the success message, or in a dry run "Dry run: nothing
+// was written.", to `out`, any other to `err`) and the no-pause warning to
+// `err`. `quiet` leaves only the error messages.
 // The first SIGINT or SIGTERM cancels the run (tracks written so far stay,
-// the one being written goes). Unless `overwrite` is set, a destination
-// that holds a file named like a track of the run refuses the run before
-// anything is written. A file listed twice is warned about. A run that
-// wrote no track is no success. Returns an ESplitExit value.
+// the one being written goes). Unless `overwrite` is set (or it is a dry
+// run), a destination that holds a file named like a track of the run
+// refuses the run before anything is written. A file listed twice is warned
+// about. A run that wrote no track is no success. Returns an ESplitExit value.
 int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
                     bool progressBar, std::ostream& out, std::ostream& err, bool overwrite = false);

@@ -68,8 +68,8 @@ inline constexpr TIntSetting kSplitOptionsTrackLengthSlider{L"/SplitOptions/Trac
 // Preset index 0..4 (4 is "Custom Settings").
 inline constexpr TIntSetting kSplitOptionsPreset{L"/SplitOptions/Preset", 0};
 inline constexpr TBoolSetting kSplitOptionsSilenceDetection{L"/SplitOptions/SilenceDetection", true};
-// Index into the noise level choice.
-inline constexpr TIntSetting kSplitOptionsNoiseLevel{L"/SplitOptions/NoiseLevel", 1};
+// Index into the noise level choice; 3 ("automatic") as the default preset has it.
+inline constexpr TIntSetting kSplitOptionsNoiseLevel{L"/SplitOptions/NoiseLevel", 3};
 // Minimum silence duration in milliseconds, 0..4000.
 inline constexpr TIntSetting kSplitOptionsSilenceDuration{L"/SplitOptions/SilenceDuration", 1400};
 inline constexpr TBoolSetting kSplitOptionsInsertSilence{L"/SplitOptions/InsertSilence", false};

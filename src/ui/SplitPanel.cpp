@@ -55,10 +55,10 @@ struct TPresetValues {
     bool insertSilence;
 };
 constexpr std::array<TPresetValues, 4> kPresetValues = {{
-    {true, kNoiseLevelMedium, 1400, false},  // Audiobook
-    {true, kNoiseLevelHigh, 800, true},      // Podcast
-    {false, kNoiseLevelMedium, 0, false},    // Time Based
-    {true, kNoiseLevelMedium, 2500, false},  // Pause Based
+    {true, kNoiseLevelAutomatic, 1400, false},  // Audiobook
+    {true, kNoiseLevelAutomatic, 800, true},    // Podcast
+    {false, kNoiseLevelMedium, 0, false},       // Time Based
+    {true, kNoiseLevelAutomatic, 2500, false},  // Pause Based
 }};
 
 constexpr int kBorder = 10;
@@ -402,8 +402,15 @@ void CSplitPanel::RestoreSettings()
     auto inRange = [](int value, int last, int fallback) {
         return value >= 0 && value <= last ? value : fallback;
     };
-    m_presets->SetSelection(inRange(settings::Read(settings::kSplitOptionsPreset), kPresetCount - 1,
-                                    settings::kSplitOptionsPreset.defaultValue));
+    const int preset = inRange(settings::Read(settings::kSplitOptionsPreset), kPresetCount - 1,
+                               settings::kSplitOptionsPreset.defaultValue);
+    m_presets->SetSelection(preset);
+    if (preset != EPresetCustom) {
+        // A preset is its values: a store written when the preset had other
+        // ones (a fixed noise level that cut inside words) gets today's.
+        ApplyPreset(preset);
+        return;
+    }
     m_silenceDetection->SetValue(settings::Read(settings::kSplitOptionsSilenceDetection));
     m_noiseLevel->SetSelection(inRange(settings::Read(settings::kSplitOptionsNoiseLevel), kNoiseLevelCount - 1,
                                        settings::kSplitOptionsNoiseLevel.defaultValue));

@@ -216,7 +216,53 @@ TEST_F(SplitCommandTest, QuietAndOrderOptions)
                "Дорога", "--digits", "1", "Teil 10.mp3", "Teil 1.mp3"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
-              "Wrote \"out/Дорога 1.mp3\"\nWrote \"out/Дорога 2.mp3\"\nThe audiobook was successfully split.\n");
+              "Wrote \"out/Дорога 1.mp3\": start 0:00.000, length 1:00.029, end of input\n"
+              "Wrote \"out/Дорога 2.mp3\": start 1:00.029, length 1:00.029, end of input\n"
+              "2 tracks, shortest 1:00, longest 1:00; 0 cuts in pauses, 0 at the track length.\n"
+              "The audiobook was successfully split.\n");
+}
+
+// A book of about nine minutes whose pauses are all shorter than the
+// minimum asked for: the split (and its dry run) gives one long track,
+// which the warning names; -q leaves it out.
+TEST_F(SplitCommandTest, WarnsWhenNoPauseWasFoundWhereACutWasDue)
+{
+    std::vector<std::string> parts;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const char* part : {"Teil 1.mp3", "Teil 2.mp3", "Teil 10.mp3"}) {
+            parts.push_back("Copy " + std::to_string(copy) + " " + part);
+            fs::copy_file(dir / part, dir / parts.back());
+        }
+    }
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        bool warned;
+    };
+    const std::vector<TCase> cases = {
+        {"no pause long enough", {"--min-silence", "4000", "--track-length", "60"}, true},
+        {"the same as a dry run", {"--dry-run", "--min-silence", "4000", "--track-length", "60"}, true},
+        {"quiet", {"-q", "--min-silence", "4000", "--track-length", "60"}, false},
+        {"pauses found", {"--track-length", "60"}, false},
+        {"cut by time", {"--preset", "time", "--track-length", "60"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"-o", "out", "--keep-order"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), parts.begin(), parts.end());
+        const TRun run = Run(args);
+        EXPECT_EQ(run.status, 0);
+        if (c.warned) {
+            EXPECT_NE(run.out.find("1 track, shortest 9:00"), std::string::npos) << run.out;
+            EXPECT_EQ(run.err.rfind("korvane-split: warning: no pause found where a cut was due: Track 001.mp3 (9:00)", 0),
+                      0u)
+                << run.err;
+            EXPECT_NE(run.err.find("much longer than the wanted 1:00"), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
 }
 
 TEST_F(SplitCommandTest, HelpExplainsTheAutomaticNoiseLevel)
@@ -224,11 +270,12 @@ TEST_F(SplitCommandTest, HelpExplainsTheAutomaticNoiseLevel)
     const TRun run = Run({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("Usage: korvane-split [OPTIONS] FILE..."), std::string::npos);
-    EXPECT_NE(run.out.find("With auto, Korvane listens to the last minute of the recording"), std::string::npos);
+    EXPECT_NE(run.out.find("With auto (the presets' level), Korvane listens to the last minute"), std::string::npos);
+    EXPECT_NE(run.out.find("audiobook  pauses over 1400 ms, noise level auto"), std::string::npos);
     for (const char* option : {"--output", "--preset", "--track-length", "--noise", "--min-silence", "--no-silence",
                                "--separate", "--insert-silence", "--playlist", "--prefix", "--tags", "--title",
                                "--album", "--artist", "--genre", "--comment", "--digits", "--keep-order", "--quiet",
-                               "--scan", "--version"}) {
+                               "--dry-run", "--scan", "--version"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     const TRun bad = Run({"--noise", "loud", "Teil 1.mp3"});

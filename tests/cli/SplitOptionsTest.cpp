@@ -46,17 +46,20 @@ TEST(SplitOptionsTest, PresetsAndOptionsGiveTheRunsSettings)
         bool insertSilence;
     };
     const std::vector<TCase> cases = {
-        {"default is the audiobook preset", {"a.mp3"}, 1, 1400, 600, false},
-        {"podcast", {"--preset", "podcast", "a.mp3"}, 2, 800, 600, true},
+        // The presets that seek pauses use the automatic noise level (3).
+        {"default is the audiobook preset", {"a.mp3"}, 3, 1400, 600, false},
+        {"podcast", {"--preset", "podcast", "a.mp3"}, 3, 800, 600, true},
         {"time", {"--preset=time", "a.mp3"}, 1, 0, 600, false},
-        {"pause: the shortest tracks", {"--preset", "pause", "a.mp3"}, 1, 2500, 5, false},
-        {"pause with a track length", {"--preset", "pause", "--track-length", "90", "a.mp3"}, 1, 2500, 90, false},
-        {"noise and minimum silence on top", {"--noise", "auto", "--min-silence", "900", "a.mp3"}, 3, 900, 600, false},
+        {"pause: the shortest tracks", {"--preset", "pause", "a.mp3"}, 3, 2500, 5, false},
+        {"pause with a track length", {"--preset", "pause", "--track-length", "90", "a.mp3"}, 3, 2500, 90, false},
+        {"a fixed noise level on top", {"--preset", "podcast", "--noise", "high", "a.mp3"}, 2, 800, 600, true},
+        {"noise and minimum silence on top", {"--noise", "medium", "--min-silence", "900", "a.mp3"}, 1, 900, 600,
+         false},
         {"no silence detection", {"--no-silence", "--noise", "low", "a.mp3"}, 0, 0, 600, false},
         {"a minimum silence turns detection on", {"--preset", "time", "--min-silence", "700", "a.mp3"}, 1, 700, 600,
          false},
-        {"minimum silence 0 cuts by time", {"--min-silence", "0", "a.mp3"}, 1, 0, 600, false},
-        {"insert silence", {"--insert-silence", "a.mp3"}, 1, 1400, 600, true},
+        {"minimum silence 0 cuts by time", {"--min-silence", "0", "a.mp3"}, 3, 0, 600, false},
+        {"insert silence", {"--insert-silence", "a.mp3"}, 3, 1400, 600, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -546,11 +546,74 @@ class WriteFailureTest(TempDirTest):
         # The first track is whole: it decodes, its frames are the source's;
         # the incomplete second one is gone.
         self.assertEqual(tracks_of(target), [os.path.join(target, "Track 001.mp3")])
-        self.assertEqual(out, 'Wrote "%s"\n' % os.path.join(target, "Track 001.mp3"))
+        self.assertEqual(out.splitlines(), ['Wrote "%s": start 0:00.000, length 0:06.060, end of input'
+                                            % os.path.join(target, "Track 001.mp3")])
         t = Track(os.path.join(target, "Track 001.mp3"))
         self.assertEqual(t.kinds()[-1], "id3v1")
         self.assert_clean(t.path)
         self.assertTrue(t.audio == first.audio)
+
+
+def parse_time(text):
+    """Seconds of "m:ss.mmm" or "h:mm:ss.mmm"."""
+    seconds = 0.0
+    for part in text.split(":"):
+        seconds = seconds * 60 + float(part)
+    return seconds
+
+
+class DryRunTest(TempDirTest):
+    """--dry-run writes nothing and lists exactly the tracks that the split
+    then writes: names, starts, lengths and cut kinds, line for line; the
+    lengths are those of the audio in the written files."""
+
+    SPEECH = ["speech1.mp3", "speech2.mp3", "speech3.mp3"]
+    CASES = [
+        (SPEECH, ["--preset", "audiobook", "--track-length", "20"]),
+        (SPEECH, ["--preset", "podcast", "--track-length", "30"]),
+        (SPEECH, ["--preset", "pause"]),
+        (SPEECH, ["--noise", "medium", "--separate", "--track-length", "25", "--prefix", "Kapitel", "--digits", "2"]),
+        (["tone-cbr.mp3"] * 2, ["--preset", "time", "--track-length", "7"]),
+        (["tone-vbr.mp3"] * 2, ["--min-silence", "500", "--track-length", "4"]),
+        (["tone-22k.mp3"] * 2, ["--preset", "pause", "--separate"]),
+    ]
+
+    def test_plan_equals_split(self):
+        for fixtures, options in self.CASES:
+            with self.subTest(fixtures=fixtures[0], options=options):
+                shutil.rmtree(self.out)
+                names = []
+                for i, fixture in enumerate(fixtures):
+                    name = "part %d.mp3" % (i + 1)
+                    shutil.copy(os.path.join(DATA, fixture), os.path.join(self.dir, name))
+                    names.append(name)
+                code, planned, err = run(["--dry-run", "-o", "out", "--playlist"] + options + names, self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertFalse(os.path.exists(self.out), "a dry run creates nothing")
+                os.mkdir(self.out)
+                code, written, err = run(["-o", "out", "--playlist"] + options + names, self.dir)
+                self.assertEqual(code, 0, err)
+
+                plan = planned.splitlines()
+                self.assertEqual(plan[-1], "Dry run: nothing was written.")
+                split = written.splitlines()
+                self.assertEqual(split[-1], "The audiobook was successfully split.")
+                self.assertEqual(plan[-2], split[-2], "the same summary")
+                self.assertGreaterEqual(len(plan), 4)
+                as_planned = [line.replace('Wrote "out/', "", 1).replace('":', ":", 1) for line in split[:-2]]
+                self.assertEqual(plan[:-2], as_planned)
+
+                tracks = tracks_of(self.out)
+                self.assertEqual([line.split(":")[0] for line in plan[:-2]], [os.path.basename(t) for t in tracks])
+                end = 0.0
+                for line, path in zip(plan[:-2], tracks):
+                    fields = line.split(": ", 1)[1].split(", ")
+                    start = parse_time(fields[0][len("start "):])
+                    length = parse_time(fields[1][len("length "):])
+                    # Times are truncated to the millisecond.
+                    self.assertAlmostEqual(start, end, delta=0.0015, msg=line)
+                    self.assertAlmostEqual(length, Track(path).seconds(), delta=0.0015, msg=line)
+                    end = start + length
 
 
 def main():

@@ -277,7 +277,7 @@ TEST_F(SettingsTest, UnreadableValuesGiveTheDefault)
     EXPECT_FALSE(Read(kOptionsSaveSettings));
     EXPECT_FALSE(Read(kOptionsMergeBeforeSplit, true));
     EXPECT_EQ(Read(kSplitOptionsPreset), 0);
-    EXPECT_EQ(Read(kSplitOptionsNoiseLevel), 1);
+    EXPECT_EQ(Read(kSplitOptionsNoiseLevel), 3);
     // Not range-checked here: the slider clamps.
     EXPECT_EQ(Read(kSplitOptionsSilenceDuration), -1);
     EXPECT_EQ(Read(kSplitOptionsPreset, 3), 3);

@@ -88,7 +88,7 @@ TEST_F(SplitPanelTest, FirstStartShowsTheAudiobookPreset)
     EXPECT_EQ(m_panel->GetTrackLengthText(), "10 min ");
     EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
     EXPECT_TRUE(SilenceDetection()->IsChecked());
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 1);
+    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
     EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), 1400);
     EXPECT_EQ(m_panel->GetMinimumDurationText(), "1400 ms");
     EXPECT_FALSE(m_panel->GetInsertSilence());
@@ -174,10 +174,11 @@ TEST_F(SplitPanelTest, PresetsSetTheirValues)
         int position;  // from 17
     };
     const std::vector<TCase> cases = {
-        {CSplitPanel::EPresetPodcast, true, 2, 800, true, 17},
+        // Every preset that seeks pauses uses the automatic noise level (3).
+        {CSplitPanel::EPresetPodcast, true, 3, 800, true, 17},
         {CSplitPanel::EPresetTimeBased, false, 1, 0, false, 17},
-        {CSplitPanel::EPresetPauseBased, true, 1, 2500, false, 0},
-        {CSplitPanel::EPresetAudiobook, true, 1, 1400, false, 17},  // from 0 back to 17
+        {CSplitPanel::EPresetPauseBased, true, 3, 2500, false, 0},
+        {CSplitPanel::EPresetAudiobook, true, 3, 1400, false, 17},  // from 0 back to 17
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.preset);
@@ -224,8 +225,8 @@ TEST_F(SplitPanelTest, DepartingFromThePresetValuesSwitchesToCustom)
     const std::vector<TCase> cases = {
         {"duration to the value it had", [&] { Drag(MinimumDuration(), 1400); }, false},
         {"duration to another value", [&] { Drag(MinimumDuration(), 2000); }, true},
-        {"noise level to the same", [&] { Choose(NoiseLevel(), 1); }, false},
-        {"noise level to another", [&] { Choose(NoiseLevel(), 3); }, true},
+        {"noise level to the same", [&] { Choose(NoiseLevel(), 3); }, false},
+        {"noise level to another", [&] { Choose(NoiseLevel(), 1); }, true},
         {"silence detection clicked", [&] { Click(SilenceDetection()); }, true},
         {"insert silence clicked", [&] { Click(InsertSilence()); }, true},
     };
@@ -285,15 +286,40 @@ TEST_F(SplitPanelTest, StoredCustomSettingsAreRestored)
 TEST_F(SplitPanelTest, StoredValuesOutOfRangeFallBack)
 {
     CMemoryStore store;
-    store.Write("/SplitOptions/Preset", 9L);
+    store.Write("/SplitOptions/Preset", 4L);
     store.Write("/SplitOptions/NoiseLevel", -2L);
     store.Write("/SplitOptions/SilenceDuration", 99999L);
     store.Write("/SplitOptions/TrackLengthSlider", 500L);
     Build();
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 1);
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
+    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
     EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), CSplitPanel::kMaximumSilenceDurationMs);
     EXPECT_EQ(m_panel->GetTrackLengthSliderPosition(), 97);
+}
+
+TEST_F(SplitPanelTest, UnknownStoredPresetFallsBackToAudiobook)
+{
+    CMemoryStore store;
+    store.Write("/SplitOptions/Preset", 9L);
+    store.Write("/SplitOptions/NoiseLevel", 0L);
+    Build();
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
+    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
+}
+
+TEST_F(SplitPanelTest, StoredPresetShowsItsOwnValues)
+{
+    // Written when the presets had fixed noise levels.
+    CMemoryStore store;
+    store.Write("/SplitOptions/Preset", 1L);
+    store.Write("/SplitOptions/NoiseLevel", 2L);
+    store.Write("/SplitOptions/SilenceDuration", 800L);
+    store.Write("/SplitOptions/InsertSilence", 1L);
+    Build();
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetPodcast);
+    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
+    EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), 800);
+    EXPECT_TRUE(m_panel->GetInsertSilence());
 }
 
 TEST_F(SplitPanelTest, WritesItsSixKeysInOrderWhenDestroyed)
@@ -311,7 +337,7 @@ TEST_F(SplitPanelTest, WritesItsSixKeysInOrderWhenDestroyed)
     EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), 40);
     EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), 1);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDetection"), 1);
-    EXPECT_EQ(store.ReadLong("/SplitOptions/NoiseLevel"), 2);
+    EXPECT_EQ(store.ReadLong("/SplitOptions/NoiseLevel"), 3);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDuration"), 800);
     EXPECT_EQ(store.ReadLong("/SplitOptions/InsertSilence"), 1);
 }
