@@ -248,6 +248,11 @@ constexpr TStringEntry kGerman[] = {
     {232, L"Die Datei %s steht mehrmals in der Liste; sie wird jedes Mal geteilt."},
     {233, L"Das Track-Präfix darf keine Steuerzeichen wie Zeilenumbrüche oder Tabulatoren enthalten."},
     {234, L"Die Track-Datei %s existiert bereits."},
+    {200, L"Tracks: %d. Ordner: %s"},
+    {201, L"Das Hörbuch wurde aufgeteilt, aber wo ein Schnitt fällig war, fand sich keine Pause."},
+    {202, L"Viel länger als die gewünschte Tracklänge: %s"},
+    {203, L"Ordner öffnen"},
+    {204, L"Schließen"},
 };
 
 }  // namespace

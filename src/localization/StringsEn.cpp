@@ -253,6 +253,11 @@ constexpr TStringEntry kEnglish[] = {
     {232, L"The file %s is listed more than once; it is split each time."},
     {233, L"The track prefix must not contain control characters such as line breaks or tabs."},
     {234, L"The track file %s exists already."},
+    {200, L"Tracks: %d. Folder: %s"},
+    {201, L"The audiobook was split, but no pause was found where a cut was due."},
+    {202, L"Much longer than the wanted track length: %s"},
+    {203, L"Open Folder"},
+    {204, L"Close"},
 };
 
 }  // namespace

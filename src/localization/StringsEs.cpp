@@ -234,6 +234,11 @@ constexpr TStringEntry kSpanish[] = {
     {232, L"El archivo %s aparece más de una vez en la lista; se divide cada vez."},
     {233, L"El prefijo de pista no debe contener caracteres de control como saltos de línea o tabulaciones."},
     {234, L"El archivo de pista %s ya existe."},
+    {200, L"Pistas: %d. Carpeta: %s"},
+    {201, L"El audiolibro se ha dividido, pero no se encontró ninguna pausa donde tocaba un corte."},
+    {202, L"Mucho más largas que la duración de pista deseada: %s"},
+    {203, L"Abrir carpeta"},
+    {204, L"Cerrar"},
 };
 
 }  // namespace

@@ -158,6 +158,11 @@ constexpr TStringEntry kFrench[] = {
     {232, L"Le fichier %s figure plusieurs fois dans la liste ; il est découpé à chaque fois."},
     {233, L"Le préfixe des pistes ne doit pas contenir de caractères de contrôle tels que des sauts de ligne ou des tabulations."},
     {234, L"Le fichier de piste %s existe déjà."},
+    {200, L"Pistes : %d. Dossier : %s"},
+    {201, L"Le livre audio a été découpé, mais aucune pause n’a été trouvée là où une coupe était prévue."},
+    {202, L"Beaucoup plus longues que la durée de piste voulue : %s"},
+    {203, L"Ouvrir le dossier"},
+    {204, L"Fermer"},
 };
 
 }  // namespace

@@ -226,6 +226,11 @@ constexpr TStringEntry kPolish[] = {
     {232, L"Plik %s występuje na liście więcej niż raz; zostanie podzielony za każdym razem."},
     {233, L"Prefiks ścieżek nie może zawierać znaków sterujących, takich jak podziały wierszy lub tabulatory."},
     {234, L"Plik ścieżki %s już istnieje."},
+    {200, L"Liczba ścieżek: %d. Katalog: %s"},
+    {201, L"Audiobook został podzielony, ale tam, gdzie należało ciąć, nie znaleziono pauzy."},
+    {202, L"Znacznie dłuższe niż żądana długość ścieżki: %s"},
+    {203, L"Otwórz katalog"},
+    {204, L"Zamknij"},
 };
 
 }  // namespace

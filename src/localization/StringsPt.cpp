@@ -229,6 +229,11 @@ constexpr TStringEntry kPortuguese[] = {
     {232, L"O arquivo %s aparece mais de uma vez na lista; ele é dividido a cada vez."},
     {233, L"O prefixo das faixas não pode conter caracteres de controle, como quebras de linha ou tabulações."},
     {234, L"O arquivo de faixa %s já existe."},
+    {200, L"Faixas: %d. Pasta: %s"},
+    {201, L"O audiolivro foi dividido, mas não foi encontrada nenhuma pausa onde um corte era devido."},
+    {202, L"Muito mais longas que a duração de faixa desejada: %s"},
+    {203, L"Abrir pasta"},
+    {204, L"Fechar"},
 };
 
 }  // namespace

@@ -223,6 +223,11 @@ constexpr TStringEntry kSwedish[] = {
     {232, L"Filen %s finns mer än en gång i listan; den delas varje gång."},
     {233, L"Spårprefixet får inte innehålla styrtecken som radbrytningar eller tabbar."},
     {234, L"Spårfilen %s finns redan."},
+    {200, L"Spår: %d. Mapp: %s"},
+    {201, L"Ljudboken delades, men ingen paus hittades där ett klipp skulle ha gjorts."},
+    {202, L"Mycket längre än den önskade spårlängden: %s"},
+    {203, L"Öppna mapp"},
+    {204, L"Stäng"},
 };
 
 }  // namespace

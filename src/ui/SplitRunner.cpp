@@ -12,6 +12,7 @@
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "base/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/ProgressInfo.h"
 #include "engine/SplitRun.h"
 #include "engine/ThreadPool.h"
+#include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
 #include "ui/ErrorReport.h"
 
@@ -31,6 +33,11 @@ namespace {
 constexpr int kTextProgressTitle = 33;       // "Progress Information"
 constexpr int kTextSelectDestination = 41;   // "Select the destination directory"
 constexpr int kTextSplittingStatus = 58;     // "Splitting ..."
+constexpr int kTextTracksInFolder = 200;     // "Tracks: %d. Folder: %s"
+constexpr int kTextNoPauseFound = 201;       // "The audiobook was split, but no pause was found ..."
+constexpr int kTextMuchLonger = 202;         // "Much longer than the wanted track length: %s"
+constexpr int kTextOpenFolder = 203;         // "Open Folder"
+constexpr int kTextClose = 204;              // "Close"
 
 constexpr int kProgressMaximum = 100;
 // wx's progress dialog turns into a modal "Done" box at its maximum, so
@@ -270,6 +277,8 @@ void CSplitRunner::StartSplit()
     // The previous run is over; its task and playlist are gone already.
     m_run.reset();
     CreateProgressDialog();
+    m_trackLengthSeconds = settings.trackLengthSeconds;
+    m_pausesSought = settings.minimumSilenceMs != 0;
     m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
     m_running = true;
     m_runDestination = destination + kSeparator;
@@ -357,21 +366,53 @@ void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
     m_host.SetRunStatus(loc::FormatText(m_strings->Get(ETextWrote), fileName));
 }
 
+void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstring& folder)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    const TCutSummary summary = SummarizeCuts(result.tracks, m_trackLengthSeconds, m_pausesSought);
+    std::wstring headline = text.Get(ETextSuccess);
+    std::wstring message = loc::FormatText(text.Get(kTextTracksInFolder), result.tracksWritten, folder);
+    if (!summary.noPause.empty()) {
+        std::wstring names;
+        for (const std::size_t i : summary.noPause) {
+            names += (names.empty() ? L"" : L", ") + FileNameOfPath(result.tracks[i].path) + L" (" +
+                     FormatTrackTime(result.tracks[i].length) + L")";
+        }
+        headline = text.Get(kTextNoPauseFound);
+        message += L"\n" + loc::FormatText(text.Get(kTextMuchLonger), names);
+        LogWarn(L"No pause found where a cut was due: {}", names);
+    }
+    m_host.SetRunStatus(headline);
+    wxMessageDialog dialog(&m_host.GetRunWindow(), headline + L"\n\n" + message, text.Get(ETextProgramName),
+                           wxYES_NO | wxNO_DEFAULT | (summary.noPause.empty() ? wxICON_INFORMATION : wxICON_WARNING));
+    dialog.SetYesNoLabels(wxString(text.Get(kTextOpenFolder)), wxString(text.Get(kTextClose)));
+    if (dialog.ShowModal() == wxID_YES) {
+        const bool opened = m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(folder);
+        if (!opened) {
+            LogWarn(L"Could not open the folder {}", folder);
+        }
+    }
+}
+
 void CSplitRunner::OnFinished(const TSplitRunResult& result)
 {
     // The run has released its task and written the playlist. It counts as
     // running until its last message is answered: no new run may replace
     // it while this call, inside the run's own, waits for the user.
     const loc::CLocalStrings& text = *m_strings;
+    const std::wstring folder = WithoutTrailingSeparator(m_runDestination);
     m_runDestination.clear();
     switch (result.status) {
     case ETaskOk:
         // The success message, or that no file held a frame to write.
         DestroyProgressDialog();
-        m_host.SetRunStatus(text.Get(result.messageId));
-        wxMessageBox(text.Get(result.messageId), text.Get(ETextProgramName),
-                     wxOK | (result.messageId == ETextSuccess ? wxICON_INFORMATION : wxICON_WARNING),
-                     &m_host.GetRunWindow());
+        if (result.messageId != ETextSuccess) {
+            m_host.SetRunStatus(text.Get(result.messageId));
+            wxMessageBox(text.Get(result.messageId), text.Get(ETextProgramName), wxOK | wxICON_WARNING,
+                         &m_host.GetRunWindow());
+            break;
+        }
+        ShowSplitDone(result, folder);
         break;
     case ETaskCancelled:
         m_host.SetRunStatus(text.Get(ETextCancelled));

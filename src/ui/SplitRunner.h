@@ -96,6 +96,9 @@ public:
     // observer of the progress dialog's updates.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory) { m_decoderFactory = std::move(factory); }
     void SetProgressObserver(TProgressObserver observer) { m_progressObserver = std::move(observer); }
+    // Tests only: what the final message's "Open Folder" button opens the
+    // destination with (wxLaunchDefaultApplication by default).
+    void SetFolderOpener(std::function<bool(const wxString& folder)> opener) { m_folderOpener = std::move(opener); }
 
 private:
     // The check messages and the final error: a message box captioned with
@@ -108,6 +111,10 @@ private:
     void OnProgress(int runPercent);
     void OnTrackWritten(const std::wstring& fileName);
     void OnFinished(const TSplitRunResult& result);
+    // The message of a run that ended well: the track count and the folder,
+    // a warning naming tracks that found no pause, and a button that opens
+    // the folder.
+    void ShowSplitDone(const TSplitRunResult& result, const std::wstring& folder);
     // The dialog's Cancel button or close box: the running file stops at its
     // next frame (the dialog's own handler runs too).
     void OnCancelRequest(wxEvent& event);
@@ -130,4 +137,8 @@ private:
     std::wstring m_runDestination;
     CMp3FileSplitter::TDecoderFactory m_decoderFactory;
     TProgressObserver m_progressObserver;
+    std::function<bool(const wxString& folder)> m_folderOpener;
+    // Of the run going: what its tracks are measured against.
+    std::uint32_t m_trackLengthSeconds = 0;
+    bool m_pausesSought = false;
 };

@@ -457,6 +457,11 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
 
     std::vector<std::pair<int, wxString>> shown;
     Runner().SetProgressObserver([&](int value, const wxString& title) { shown.emplace_back(value, title); });
+    std::vector<wxString> opened;
+    Runner().SetFolderOpener([&](const wxString& folder) {
+        opened.push_back(folder);
+        return true;
+    });
     TSeenMessage success;
     wxTEST_DIALOG(
         {
@@ -466,7 +471,7 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
             EXPECT_FALSE(m_frame->IsEnabled());
             ASSERT_TRUE(WaitForRunEnd());
         },
-        CExpectMessage(wxID_OK, success));
+        CExpectMessage(wxID_YES, success));
 
     // No directory dialog: the tracks went into the book's own directory
     // beside the sources, created for the run.
@@ -492,10 +497,13 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
     EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
     EXPECT_TRUE(ReadBytes(tracks / "Track.m3u") == ReadBytes(reference / "Track.m3u"));
 
-    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+    // The count and the folder, and a button that opens the folder.
+    EXPECT_EQ(success.message, "The audiobook was successfully split.\n\nTracks: " + std::to_string(names.size()) +
+                                   ". Folder: " + tracks.string());
+    EXPECT_EQ(opened, std::vector<wxString>{tracks.string()});
     EXPECT_EQ(success.caption, "Korvane");
     EXPECT_TRUE(success.style & wxICON_INFORMATION);
-    EXPECT_EQ(success.style & (wxOK | wxCANCEL | wxYES_NO), wxOK);
+    EXPECT_EQ(success.style & (wxOK | wxCANCEL | wxYES_NO), wxYES_NO);
     EXPECT_EQ(success.parent, m_frame);
     EXPECT_EQ(Status(), "The audiobook was successfully split.");
     EXPECT_EQ(ProgressDialog(), nullptr);
@@ -525,7 +533,7 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
     EXPECT_GE(titlePercent, 95);
 
     const std::vector<std::wstring> log = GetLogLines();
-    EXPECT_TRUE(Contains(log, L"INFO: Using standard audio processor with threshold 1\n"));
+    EXPECT_TRUE(Contains(log, L"INFO: Using adaptive audio processor\n")) << "the Audiobook preset's automatic level";
     EXPECT_TRUE(Contains(log, L"INFO: Destination directory is " + WideFromPath(tracks) + L"/\n"));
     EXPECT_TRUE(Contains(log, L"INFO: Splitting succesfully finished\n"));
 }
@@ -690,8 +698,9 @@ TEST_F(SplitRunGuiTest, NonEmptyDestinationIsQuestionedOnceForTheWholeRun)
             ASSERT_TRUE(WaitForRunEnd());
         },
         CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_OK, question),
-        CExpectMessage(wxID_OK, success));
-    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+        CExpectMessage(wxID_NO, success));
+    EXPECT_EQ(success.message, "The audiobook was successfully split.\n\nTracks: " +
+                                   std::to_string(Mp3Names(out).size()) + ". Folder: " + out.string());
     EXPECT_GE(Mp3Names(out).size(), 5u);
     EXPECT_EQ(ReadTextFile(out / ".notes"), "kept");
 }
@@ -793,8 +802,9 @@ TEST_F(SplitRunGuiTest, EmptyFilesEndNormallyWithProgressWithinBounds)
             Split();
             ASSERT_TRUE(WaitForRunEnd());
         },
-        CExpectMessage(wxID_OK, success));
-    EXPECT_EQ(success.message, "The audiobook was successfully split.");
+        CExpectMessage(wxID_NO, success));
+    EXPECT_EQ(success.message,
+              "The audiobook was successfully split.\n\nTracks: 0. Folder: " + (empty / "a").string());
     EXPECT_EQ(Status(), "The audiobook was successfully split.");
     EXPECT_TRUE(Mp3Names(empty / "a").empty());
     ASSERT_FALSE(shown.empty());
