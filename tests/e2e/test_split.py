@@ -332,7 +332,7 @@ class TagTest(TempDirTest):
         names = sorted(n for n in os.listdir(out) if n.endswith(".mp3"))
         # '/' is no character for a file name: the prefix gets a blank.
         self.assertEqual(names, ["Teil Дорога 01.mp3", "Teil Дорога 02.mp3", "Teil Дорога 03.mp3"])
-        self.assertIn('Wrote "%s"\n' % os.path.join(out, names[0]), stdout)
+        self.assertIn('Wrote "%s": start 0:00.000, ' % os.path.join(out, names[0]), stdout)
         with open(os.path.join(out, "Teil Дорога.m3u"), encoding="utf-8") as f:
             self.assertEqual(f.read(), "".join(n + "\n" for n in names))
         for number, name in enumerate(names, start=1):

@@ -55,7 +55,7 @@ TEST_F(LocalStringsTest, LooksUpTheLanguageThenEnglishThenGivesUp)
         {"C locale is English", "C", 5, L"Add"},
         {"case matters", "DE_de", 5, L"Add"},
         {"English table", "en_GB", 70, L"Could not open directoy %s."},
-        {"past the last id", "de_DE", 200, kNotAvailable},
+        {"past the last id", "de_DE", 9000, kNotAvailable},
         {"negative id", "de_DE", -1, kNotAvailable},
         {"a gap in the ids", "en_US", 62, kNotAvailable},
         {"gap in English too", "fr_FR", 2, kNotAvailable},
@@ -120,7 +120,7 @@ TEST_F(LocalStringsTest, SetLanguageReplacesOnlyTheCurrentLanguage)
     EXPECT_EQ(strings.Get(5), L"Add");
     strings.SetLanguage("pt");
     EXPECT_EQ(strings.Get(5), L"Adicionar");
-    EXPECT_EQ(strings.Get(200), kNotAvailable);
+    EXPECT_EQ(strings.Get(9000), kNotAvailable);
 
     // Switching does not log: the log line names the system language.
     EXPECT_EQ(GetLogLines().size(), 1u);

@@ -12,6 +12,7 @@
 // messages for real and captures them (ImageMagick's import).
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -845,6 +846,53 @@ private:
     std::vector<std::string> m_names;
     std::size_t m_next = 0;
 };
+
+// Speech without a pause, as a quiet book looks to a fixed noise level set
+// too high: eleven minutes of frames too loud to be silence (MPEG-1 Layer
+// III headers, 26 ms each) per file.
+class CPauselessDecoder : public IMp3Decoder {
+public:
+    int Decode(TDecodedFrame& frame, std::uint32_t) override
+    {
+        if (m_left == 0) {
+            return EDecodeEndOfFile;
+        }
+        --m_left;
+        frame.data = m_frame.data();
+        frame.size = static_cast<std::uint32_t>(m_frame.size());
+        frame.duration = 261'224;
+        frame.bitrate = 128;
+        frame.level = 2000.0f;
+        frame.bytesConsumed = frame.size;
+        return EDecodeOk;
+    }
+
+private:
+    std::uint32_t m_left = 11 * 60 * 1000 / 26;
+    std::array<std::uint8_t, 8> m_frame = {0xFF, 0xFB, 0x90, 0x64, 0, 0, 0, 0};
+};
+
+TEST_F(SplitRunGuiTest, TrackThatFoundNoPauseIsNamedInTheFinalMessage)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    Runner().SetDecoderFactory([](std::istream&) { return std::make_unique<CPauselessDecoder>(); });
+    TSeenMessage done;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectMessage(wxID_NO, done));
+    const fs::path tracks = m_book / "speech1";
+    EXPECT_EQ(Mp3Names(tracks), std::vector<std::string>{"Track 001.mp3"});
+    EXPECT_EQ(done.message, "The audiobook was split, but no pause was found where a cut was due.\n\nTracks: 1. "
+                            "Folder: " + tracks.string() + "\nMuch longer than the wanted track length: "
+                            "Track 001.mp3 (33:09)");
+    EXPECT_TRUE(done.style & wxICON_WARNING);
+    EXPECT_EQ(Status(), "The audiobook was split, but no pause was found where a cut was due.");
+}
 
 TEST_F(SplitRunGuiTest, SplitRunScreenshots)
 {
