@@ -248,7 +248,7 @@ TEST_F(SplitCommandTest, WarnsWhenNoPauseWasFoundWhereACutWasDue)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {"-o", "out", "--keep-order"};
+        std::vector<std::string> args = {"-o", "out", "--keep-order", "--overwrite"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         args.insert(args.end(), parts.begin(), parts.end());
         const TRun run = Run(args);
