@@ -803,9 +803,8 @@ TEST_F(SplitRunGuiTest, EmptyFilesEndNormallyWithProgressWithinBounds)
             Split();
             ASSERT_TRUE(WaitForRunEnd());
         },
-        CExpectMessage(wxID_NO, success));
-    EXPECT_EQ(success.message,
-              "The audiobook was successfully split.\n\nTracks: 0. Folder: " + (empty / "a").string());
+        CExpectMessage(wxID_OK, success));
+    EXPECT_EQ(success.message, "The audiobook was successfully split.");
     EXPECT_EQ(Status(), "The audiobook was successfully split.");
     EXPECT_TRUE(Mp3Names(empty / "a").empty());
     ASSERT_FALSE(shown.empty());
