@@ -9,8 +9,9 @@
 namespace loc {
 
 // One insertion of a language table: a catalog identifier and its text.
-// Texts that the caller fills use {fmt} placeholders ("{}"), one per value,
-// in the order the English text takes them.
+// Texts that the caller fills hold printf-style directives ("%s", "%d",
+// "%c"; "%%" for a percent sign), one per value, in the order the English
+// text takes them; loc::FormatText fills them (no width or precision).
 struct TStringEntry {
     int32_t id = 0;
     const wchar_t* text = L"";
