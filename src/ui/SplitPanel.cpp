@@ -417,6 +417,10 @@ void CSplitPanel::RestoreSettings()
     m_minimumDuration->SetValue(
         std::clamp(settings::Read(settings::kSplitOptionsSilenceDuration), 0, kMaximumSilenceDurationMs));
     m_insertSilence->SetValue(settings::Read(settings::kSplitOptionsInsertSilence));
+    // The slider as it was saved: the default preset applied above has moved
+    // a stored 0 ("as short as possible", every Pause Based setting) away.
+    m_trackLength->SetValue(
+        std::clamp(settings::Read(settings::kSplitOptionsTrackLengthSlider), 0, kTrackLengthPositions - 1));
     RecordAndRefresh();
 }
 

@@ -283,6 +283,36 @@ TEST_F(SplitPanelTest, StoredCustomSettingsAreRestored)
     EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
 }
 
+TEST_F(SplitPanelTest, StoredPresetAndTrackLengthComeBackAsSaved)
+{
+    struct TCase {
+        const char* name;
+        long preset;
+        long position;
+        const char* label;
+    };
+    const std::vector<TCase> cases = {
+        {"Pause Based, as short as possible", CSplitPanel::EPresetPauseBased, 0, "as short as possible"},
+        {"Custom Settings, as short as possible", CSplitPanel::EPresetCustom, 0, "as short as possible"},
+        {"Audiobook, as short as possible", CSplitPanel::EPresetAudiobook, 0, "as short as possible"},
+        {"Podcast, 90 s", CSplitPanel::EPresetPodcast, 8, "90 s "},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemoryStore store;
+        store.Write("/SplitOptions/Preset", c.preset);
+        store.Write("/SplitOptions/TrackLengthSlider", c.position);
+        auto* panel = new CSplitPanel(m_frame, m_strings);
+        EXPECT_EQ(panel->GetPreset(), c.preset);
+        EXPECT_EQ(panel->GetTrackLengthSliderPosition(), c.position);
+        EXPECT_EQ(panel->GetTrackLengthText(), c.label);
+        panel->Destroy();
+        PumpEvents();
+        EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), c.preset);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), c.position);
+    }
+}
+
 TEST_F(SplitPanelTest, StoredValuesOutOfRangeFallBack)
 {
     CMemoryStore store;
