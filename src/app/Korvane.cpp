@@ -115,9 +115,16 @@ bool CKorvane::Start(const std::vector<wxString>& arguments)
 
     settings::ApplySaveSettingsSwitch();
 
+    // Files that arrive together are added in natural order, as chosen or
+    // dropped ones are: a shell's glob gives "Part 10" before "Part 9", a
+    // file manager's "Open with" no useful order at all.
+    std::vector<wxString> paths;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         LogDebug(L"Command line parameter {} is '{}'", i + 1, arguments[i].ToStdWstring());
-        frame->AddFile(AbsolutePath(arguments[i]));
+        paths.push_back(AbsolutePath(arguments[i]));
+    }
+    if (!paths.empty()) {
+        frame->AddChosenFiles(paths);
     }
     return true;
 }

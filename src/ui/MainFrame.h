@@ -74,13 +74,12 @@ public:
     ~CMainFrame() override;
 
     // Hands one path to the file list (CListBoxPanel::AddFile), which keeps
-    // only MP3 files. The application calls it for each command-line
-    // argument, in order.
+    // only MP3 files.
     void AddFile(const wxString& path);
 
-    // What the add-files dialog does with a confirmed selection: adds the
-    // paths in natural order (NumericalStringCompare) and gives the list the
-    // focus.
+    // What the add-files dialog does with a confirmed selection, and the
+    // application with the command line's files: adds the paths in natural
+    // order (NumericalStringCompare) and gives the list the focus.
     void AddChosenFiles(const std::vector<wxString>& paths);
 
     // The name proposed as title from a source path: the part after the last

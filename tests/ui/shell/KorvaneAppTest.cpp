@@ -86,18 +86,24 @@ protected:
     std::unique_ptr<CScopedEnv> m_config;
 };
 
-TEST_F(KorvaneAppTest, CommandLineFilesAreListedInTheirOrder)
+TEST_F(KorvaneAppTest, CommandLineFilesAreListedInNaturalOrder)
 {
-    // A path relative to the working directory is listed as absolute, so it
-    // still names the file after the add-files dialog changed directory.
-    const fs::path relative = fs::relative(kData / "speech3.mp3", fs::current_path());
-    CMainFrame* frame = Start({(kData / "speech2.mp3").string(), (kData / "speech1.mp3").string(),
+    // As a shell's glob passes them: "Part 10" before "Part 9". A path
+    // relative to the working directory is listed as absolute, so it still
+    // names the file after the add-files dialog changed directory.
+    const fs::path book = m_dir.Path() / "book";
+    fs::create_directories(book);
+    for (const char* name : {"Part 9.mp3", "Part 10.mp3", "Part 11.mp3"}) {
+        fs::copy_file(kData / "speech1.mp3", book / name);
+    }
+    const fs::path relative = fs::relative(book / "Part 9.mp3", fs::current_path());
+    CMainFrame* frame = Start({(book / "Part 10.mp3").string(), (book / "Part 11.mp3").string(),
                                (kData / "README.md").string(), "", relative.string()});
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetFileList()->GetFiles(),
-              (std::vector<wxString>{(kData / "speech2.mp3").string(), (kData / "speech1.mp3").string(),
-                                     (kData / "speech3.mp3").string()}));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Added " + (kData / "speech3.mp3").string() + ".");
+              (std::vector<wxString>{(book / "Part 9.mp3").string(), (book / "Part 10.mp3").string(),
+                                     (book / "Part 11.mp3").string()}));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Added " + (book / "Part 11.mp3").string() + ".");
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_SPLIT));
     EXPECT_EQ(wxTopLevelWindows.size(), 1u) << "the splash is gone";
     EXPECT_EQ(App().GetTopWindow(), frame);
@@ -244,6 +250,23 @@ TEST_F(KorvaneAppTest, SettingsAreKeptOnlyFromRunsWithSavingOn)
     frame->GetTrackLengthSlider()->GetEventHandler()->ProcessEvent(moved);
     Close(frame);
     EXPECT_EQ(ReadTextFile(ConfigFile()), off);
+}
+
+TEST_F(KorvaneAppTest, PauseBasedWithTheShortestTracksSurvivesARestart)
+{
+    WriteTextFile(ConfigFile(), "[SplitOptions]\nPreset=3\nTrackLengthSlider=0\n[Options]\nSaveSettings=1\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "as written" : "as the program saved it");
+        CMainFrame* frame = Start();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetSplitPanel()->GetPreset(), CSplitPanel::EPresetPauseBased);
+        EXPECT_EQ(frame->GetSplitPanel()->GetTrackLengthSliderPosition(), 0);
+        EXPECT_EQ(frame->GetTrackLengthSlider()->GetValue(), 0);
+        Close(frame);
+        const std::string saved = ReadTextFile(ConfigFile());
+        EXPECT_NE(saved.find("Preset=3"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("TrackLengthSlider=0"), std::string::npos) << saved;
+    }
 }
 
 TEST_F(KorvaneAppTest, TheStoredLanguageIsAppliedAtStart)
