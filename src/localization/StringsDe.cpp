@@ -253,6 +253,23 @@ constexpr TStringEntry kGerman[] = {
     {202, L"Viel länger als die gewünschte Tracklänge: %s"},
     {203, L"Ordner öffnen"},
     {204, L"Schließen"},
+    {280, L"Vom Benutzer abgebrochen! %d Tracks wurden fertiggestellt; sie liegen in %s."},
+    {281, L"Track %d – Datei %d von %d"},
+    {282, L"Datei"},
+    {283, L"Dauer"},
+    {284, L"Format"},
+    {285, L"Titel / Album"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"Mono"},
+    {289, L"Stereo"},
+    {290, L"nicht lesbar"},
+    {291, L"%s kann nicht gelesen werden (%s)."},
+    {292, L"kein MPEG-Audio gefunden"},
+    {293, L"%s ist bereits in der Liste."},
+    {294, L"Insgesamt %s – etwa %d Tracks"},
+    {295, L"Insgesamt %s"},
+    {296, L"wird gelesen …"},
 };
 
 }  // namespace

@@ -258,6 +258,23 @@ constexpr TStringEntry kEnglish[] = {
     {202, L"Much longer than the wanted track length: %s"},
     {203, L"Open Folder"},
     {204, L"Close"},
+    {280, L"Cancelled by user! %d tracks were completed; they are in %s."},
+    {281, L"Track %d – file %d of %d"},
+    {282, L"File"},
+    {283, L"Duration"},
+    {284, L"Format"},
+    {285, L"Title / Album"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"stereo"},
+    {290, L"unreadable"},
+    {291, L"%s cannot be read (%s)."},
+    {292, L"no MPEG audio found"},
+    {293, L"%s is already in the list."},
+    {294, L"%s in total – about %d tracks"},
+    {295, L"%s in total"},
+    {296, L"scanning …"},
 };
 
 }  // namespace

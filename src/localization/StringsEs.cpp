@@ -239,6 +239,23 @@ constexpr TStringEntry kSpanish[] = {
     {202, L"Mucho más largas que la duración de pista deseada: %s"},
     {203, L"Abrir carpeta"},
     {204, L"Cerrar"},
+    {280, L"¡Cancelado por el usuario! Se completaron %d pistas; están en %s."},
+    {281, L"Pista %d – archivo %d de %d"},
+    {282, L"Archivo"},
+    {283, L"Duración"},
+    {284, L"Formato"},
+    {285, L"Título / Álbum"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"estéreo"},
+    {290, L"ilegible"},
+    {291, L"No se puede leer %s (%s)."},
+    {292, L"no se encontró audio MPEG"},
+    {293, L"%s ya está en la lista."},
+    {294, L"%s en total – unas %d pistas"},
+    {295, L"%s en total"},
+    {296, L"leyendo …"},
 };
 
 }  // namespace

@@ -163,6 +163,23 @@ constexpr TStringEntry kFrench[] = {
     {202, L"Beaucoup plus longues que la durée de piste voulue : %s"},
     {203, L"Ouvrir le dossier"},
     {204, L"Fermer"},
+    {280, L"Annulé par l’utilisateur\u00A0! %d pistes ont été terminées\u00A0; elles se trouvent dans %s."},
+    {281, L"Piste %d – fichier %d sur %d"},
+    {282, L"Fichier"},
+    {283, L"Durée"},
+    {284, L"Format"},
+    {285, L"Titre / Album"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"stéréo"},
+    {290, L"illisible"},
+    {291, L"Impossible de lire %s (%s)."},
+    {292, L"aucun audio MPEG trouvé"},
+    {293, L"%s est déjà dans la liste."},
+    {294, L"%s au total – environ %d pistes"},
+    {295, L"%s au total"},
+    {296, L"lecture …"},
 };
 
 }  // namespace

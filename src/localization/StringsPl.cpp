@@ -231,6 +231,23 @@ constexpr TStringEntry kPolish[] = {
     {202, L"Znacznie dłuższe niż żądana długość ścieżki: %s"},
     {203, L"Otwórz katalog"},
     {204, L"Zamknij"},
+    {280, L"Anulowane przez użytkownika! Ukończone ścieżki: %d; znajdują się w %s."},
+    {281, L"Ścieżka %d – plik %d z %d"},
+    {282, L"Plik"},
+    {283, L"Czas trwania"},
+    {284, L"Format"},
+    {285, L"Tytuł / album"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"stereo"},
+    {290, L"nieczytelny"},
+    {291, L"Nie można odczytać %s (%s)."},
+    {292, L"nie znaleziono dźwięku MPEG"},
+    {293, L"%s jest już na liście."},
+    {294, L"Łącznie %s – około %d ścieżek"},
+    {295, L"Łącznie %s"},
+    {296, L"odczytywanie …"},
 };
 
 }  // namespace

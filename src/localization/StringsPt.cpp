@@ -234,6 +234,23 @@ constexpr TStringEntry kPortuguese[] = {
     {202, L"Muito mais longas que a duração de faixa desejada: %s"},
     {203, L"Abrir pasta"},
     {204, L"Fechar"},
+    {280, L"Cancelado pelo usuário! %d faixas foram concluídas; estão em %s."},
+    {281, L"Faixa %d – arquivo %d de %d"},
+    {282, L"Arquivo"},
+    {283, L"Duração"},
+    {284, L"Formato"},
+    {285, L"Título / Álbum"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"estéreo"},
+    {290, L"ilegível"},
+    {291, L"Não é possível ler %s (%s)."},
+    {292, L"nenhum áudio MPEG encontrado"},
+    {293, L"%s já está na lista."},
+    {294, L"%s no total – cerca de %d faixas"},
+    {295, L"%s no total"},
+    {296, L"lendo …"},
 };
 
 }  // namespace

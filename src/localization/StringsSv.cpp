@@ -228,6 +228,23 @@ constexpr TStringEntry kSwedish[] = {
     {202, L"Mycket längre än den önskade spårlängden: %s"},
     {203, L"Öppna mapp"},
     {204, L"Stäng"},
+    {280, L"Avbrutet av användaren! %d spår blev klara; de finns i %s."},
+    {281, L"Spår %d – fil %d av %d"},
+    {282, L"Fil"},
+    {283, L"Längd"},
+    {284, L"Format"},
+    {285, L"Titel / album"},
+    {286, L"%d kbit/s"},
+    {287, L"VBR ~%d kbit/s"},
+    {288, L"mono"},
+    {289, L"stereo"},
+    {290, L"oläslig"},
+    {291, L"%s kan inte läsas (%s)."},
+    {292, L"inget MPEG-ljud hittades"},
+    {293, L"%s finns redan i listan."},
+    {294, L"%s totalt – cirka %d spår"},
+    {295, L"%s totalt"},
+    {296, L"läser …"},
 };
 
 }  // namespace

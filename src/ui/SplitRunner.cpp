@@ -38,6 +38,12 @@ constexpr int kTextNoPauseFound = 201;       // "The audiobook was split, but no
 constexpr int kTextMuchLonger = 202;         // "Much longer than the wanted track length: %s"
 constexpr int kTextOpenFolder = 203;         // "Open Folder"
 constexpr int kTextClose = 204;              // "Close"
+constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks were completed, in %s."
+constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
+
+// While a run goes, the worker's notices are also fetched this often (ms),
+// whatever became of their wake-up event.
+constexpr int kNoticePollMs = 100;
 
 constexpr int kProgressMaximum = 100;
 // wx's progress dialog turns into a modal "Done" box at its maximum, so
@@ -163,12 +169,15 @@ CSplitRunner::CSplitRunner(ISplitRunHost& host, std::shared_ptr<loc::CLocalStrin
     : m_host(host), m_strings(std::move(strings)), m_pool(std::make_unique<CThreadPool>(1))
 {
     m_events.Bind(wxEVT_THREAD, &CSplitRunner::OnNotification, this);
+    m_pollTimer.SetOwner(&m_events);
+    m_events.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { HandleNotices(); });
 }
 
 CSplitRunner::~CSplitRunner()
 {
     // The run first: it cancels its file and waits for the worker, which
     // then posts nothing more; then the thread ends.
+    m_pollTimer.Stop();
     m_run.reset();
     m_pool.reset();
     DestroyProgressDialog();
@@ -276,16 +285,23 @@ void CSplitRunner::StartSplit()
 
     // The previous run is over; its task and playlist are gone already.
     m_run.reset();
+    m_fileCount = static_cast<int>(settings.sourcePaths.size());
+    m_fileIndex = 0;
+    m_fileName = FileNameOfPath(settings.sourcePaths.front());
+    m_tracksWritten = 0;
+    m_percent = 0;
     CreateProgressDialog();
     m_trackLengthSeconds = settings.trackLengthSeconds;
     m_pausesSought = settings.minimumSilenceMs != 0;
     m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
     m_running = true;
     m_runDestination = destination + kSeparator;
+    m_pollTimer.Start(kNoticePollMs);
     // Checks again (the files may have gone meanwhile), then sets up the
     // detector and the playlist and starts the first file.
     const TRunCheck started = m_run->Start();
     if (started.result != ERunCheckOk) {
+        m_pollTimer.Stop();
         m_running = false;
         m_runDestination.clear();
         DestroyProgressDialog();
@@ -302,8 +318,12 @@ void CSplitRunner::ShowError(const wxString& message)
 void CSplitRunner::CreateProgressDialog()
 {
     DestroyProgressDialog();
-    auto* dialog = new wxProgressDialog(m_strings->Get(kTextProgressTitle), wxEmptyString, kProgressMaximum, &m_host.GetRunWindow(),
-                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH);
+    // Made with the message it shows first, so that it has the height of
+    // both lines from the start.
+    auto* dialog = new wxProgressDialog(m_strings->Get(kTextProgressTitle), ProgressMessage(), kProgressMaximum,
+                                        &m_host.GetRunWindow(),
+                                        wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_ELAPSED_TIME |
+                                            wxPD_REMAINING_TIME);
     const int width = static_cast<int>(m_host.GetRunWindow().GetSize().GetWidth() * kProgressDialogWidthShare);
     // Also the least width: a longer message must not shrink it when the
     // dialog fits itself to it.
@@ -315,6 +335,12 @@ void CSplitRunner::CreateProgressDialog()
     // the cancel.
     dialog->Bind(wxEVT_BUTTON, &CSplitRunner::OnCancelRequest, this, wxID_CANCEL);
     dialog->Bind(wxEVT_CLOSE_WINDOW, &CSplitRunner::OnCancelRequest, this);
+    // Esc as the Cancel button. The dialog's keys reach its hook through the
+    // control with the focus: the button, which GTK does not focus itself.
+    dialog->Bind(wxEVT_CHAR_HOOK, &CSplitRunner::OnDialogKey, this);
+    if (wxWindow* button = dialog->FindWindow(wxID_CANCEL); button != nullptr) {
+        button->SetFocus();
+    }
     m_progressDialog = dialog;
     m_host.SetRunStatus(m_strings->Get(kTextSplittingStatus));
 }
@@ -339,15 +365,30 @@ void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
     if (m_progressObserver) {
         m_progressObserver(value, dialog->GetTitle());
     }
-    if (!dialog->Update(value, message) && m_run) {
+    // The dialog yields inside Update, and GTK runs timers then: no notice
+    // may be handled inside this one's update.
+    const bool wasBusy = m_handlingNotices;
+    m_handlingNotices = true;
+    const bool goOn = dialog->Update(value, message);
+    m_handlingNotices = wasBusy;
+    if (!goOn && m_run) {
         m_run->Cancel();
     }
+}
+
+wxString CSplitRunner::ProgressMessage() const
+{
+    return loc::FormatText(m_strings->Get(ETextSplittingFile), m_fileName) + "\n" +
+           loc::FormatText(m_strings->Get(kTextTrackOfFile), m_tracksWritten + 1, m_fileIndex + 1, m_fileCount);
 }
 
 void CSplitRunner::OnFileStarted(int fileIndex, const std::wstring& fileName, int runPercent)
 {
     m_host.MarkRunFile(fileIndex);
-    UpdateProgressDialog(runPercent, loc::FormatText(m_strings->Get(ETextSplittingFile), fileName));
+    m_fileIndex = fileIndex;
+    m_fileName = fileName;
+    m_percent = runPercent;
+    UpdateProgressDialog(runPercent, ProgressMessage());
 }
 
 void CSplitRunner::OnProgress(int runPercent)
@@ -357,12 +398,15 @@ void CSplitRunner::OnProgress(int runPercent)
     if (dialog == nullptr) {
         return;
     }
+    m_percent = runPercent;
     dialog->SetTitle(fmt::format(L"{} {}%", m_strings->Get(kTextProgressTitle), runPercent));
     UpdateProgressDialog(runPercent, wxEmptyString);
 }
 
 void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
 {
+    ++m_tracksWritten;
+    UpdateProgressDialog(m_percent, ProgressMessage());
     m_host.SetRunStatus(loc::FormatText(m_strings->Get(ETextWrote), fileName));
 }
 
@@ -400,7 +444,9 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
     // running until its last message is answered: no new run may replace
     // it while this call, inside the run's own, waits for the user.
     const loc::CLocalStrings& text = *m_strings;
+    m_pollTimer.Stop();
     const std::wstring folder = WithoutTrailingSeparator(m_runDestination);
+    const std::wstring destination = m_runDestination;
     m_runDestination.clear();
     switch (result.status) {
     case ETaskOk:
@@ -414,10 +460,16 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
         }
         ShowSplitDone(result, folder);
         break;
-    case ETaskCancelled:
-        m_host.SetRunStatus(text.Get(ETextCancelled));
+    case ETaskCancelled: {
         DestroyProgressDialog();
+        // What is left of the run: the tracks completed before the cancel,
+        // and where they are.
+        const wxString message =
+            loc::FormatText(text.Get(kTextCancelledWithTracks), result.tracksWritten, destination);
+        m_host.SetRunStatus(message);
+        wxMessageBox(message, text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_host.GetRunWindow());
         break;
+    }
     default:
         DestroyProgressDialog();
         ShowError(text.Get(result.messageId));
@@ -435,16 +487,53 @@ void CSplitRunner::OnCancelRequest(wxEvent& event)
     event.Skip();
 }
 
+void CSplitRunner::OnDialogKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() != WXK_ESCAPE || m_progressDialog == nullptr) {
+        event.Skip();
+        return;
+    }
+    // What a click on the button does: the run stops at its next frame, the
+    // dialog greys its button and reports the cancel at its next Update.
+    wxWindow* button = m_progressDialog->FindWindow(wxID_CANCEL);
+    if (button != nullptr && button->IsEnabled()) {
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    } else if (m_run && m_run->IsRunning()) {
+        m_run->Cancel();
+    }
+}
+
 void CSplitRunner::OnNotification(wxThreadEvent& /*event*/)
 {
-    std::function<void()> work;
-    {
-        std::lock_guard lock(m_queueMutex);
-        if (m_queue.empty()) {
-            return;
-        }
-        work = std::move(m_queue.front());
-        m_queue.pop_front();
+    HandleNotices();
+}
+
+void CSplitRunner::HandleNotices()
+{
+    // Not inside a notice's own handling or a dialog update (the progress
+    // dialog's Update yields, a message box runs a modal loop, and GTK runs
+    // the poll timer in both): each notice is handled whole, in the order
+    // sent. What is left queued here, the poll timer fetches.
+    if (m_handlingNotices) {
+        return;
     }
-    work();
+    m_handlingNotices = true;
+    // Every queued notice, not one per wake-up: a wake-up that a yield has
+    // consumed must not leave notices behind (the poll timer catches one
+    // that arrives after the loop).
+    for (;;) {
+        std::function<void()> work;
+        {
+            std::lock_guard lock(m_queueMutex);
+            if (m_queue.empty()) {
+                break;
+            }
+            work = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        work();
+    }
+    m_handlingNotices = false;
 }

@@ -9,6 +9,7 @@
 
 #include <wx/event.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
 #include "engine/Mp3FileSplitter.h"
 #include "ui/SplitRunHost.h"
@@ -57,10 +58,10 @@ std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const 
 //
 // Threads: the run's files are split on the frame's one worker thread; every
 // notification of the worker reaches the GUI thread as a copy through a
-// queue and a thread event, in the order sent. Thread events are not handled
-// while the progress dialog repaints itself (wxProgressDialog yields only
-// for UI and input events), so one notification is never handled inside
-// another. The GUI thread never waits for the worker during a run; only
+// queue, in the order sent. A thread event wakes the GUI thread for them,
+// and a timer fetches them every 100 ms during a run, as a yield of the
+// progress dialog may consume the wake-up. No notification is handled
+// inside another or inside an update of the progress dialog. The GUI thread never waits for the worker during a run; only
 // destruction waits until the worker has left a cancelled file.
 class CSplitRunner {
 public:
@@ -118,7 +119,13 @@ private:
     // The dialog's Cancel button or close box: the running file stops at its
     // next frame (the dialog's own handler runs too).
     void OnCancelRequest(wxEvent& event);
+    // Esc in the progress dialog: as its Cancel button.
+    void OnDialogKey(wxKeyEvent& event);
     void OnNotification(wxThreadEvent& event);
+    // Runs the queued notices of the worker, oldest first.
+    void HandleNotices();
+    // "Splitting <file> ..." and "Track 7 – file 2 of 3".
+    wxString ProgressMessage() const;
     void UpdateProgressDialog(int value, const wxString& message);
 
     ISplitRunHost& m_host;
@@ -133,7 +140,18 @@ private:
     // for the worker when it goes, then the pool ends the thread.
     std::unique_ptr<CThreadPool> m_pool;
     std::unique_ptr<CSplitRun> m_run;
+    // Fetches the notices during a run also when a thread event was lost
+    // (a yield of the progress dialog consumed its wake-up); owned by m_events.
+    wxTimer m_pollTimer;
+    // Set while notices are handled or the progress dialog updates.
+    bool m_handlingNotices = false;
     bool m_running = false;
+    // The run's place, for the progress message.
+    int m_fileCount = 0;
+    int m_fileIndex = 0;
+    std::wstring m_fileName;
+    int m_tracksWritten = 0;
+    int m_percent = 0;
     std::wstring m_runDestination;
     CMp3FileSplitter::TDecoderFactory m_decoderFactory;
     TProgressObserver m_progressObserver;

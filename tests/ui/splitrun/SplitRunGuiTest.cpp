@@ -21,10 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/msgdlg.h>
@@ -281,6 +284,32 @@ private:
     int m_count = 0;
 };
 
+// Answers every message box with OK and keeps what each said; other modal
+// dialogs are cancelled.
+class CRecordMessages : public wxModalDialogHook {
+public:
+    CRecordMessages() { Register(); }
+    ~CRecordMessages() override { Unregister(); }
+    const std::vector<wxString>& Messages() const { return m_messages; }
+    int Others() const { return m_others; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog); message != nullptr) {
+            m_messages.push_back(message->GetMessage());
+            return wxID_OK;
+        }
+        ++m_others;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+private:
+    std::vector<wxString> m_messages;
+    int m_others = 0;
+};
+
 TBytes ReportBytes(const std::vector<std::wstring>& lines)
 {
     TBytes out = {0xFF, 0xFE};
@@ -396,6 +425,8 @@ protected:
     }
 
     bool WaitForRunEnd() { return WaitFor([this] { return !Running(); }, 120000); }
+
+    void CancelHeldRun(const std::function<void(wxProgressDialog*)>& cancel);
 
     wxProgressDialog* ProgressDialog() const
     {
@@ -539,7 +570,10 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
     EXPECT_TRUE(Contains(log, L"INFO: Splitting succesfully finished\n"));
 }
 
-TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
+// A run held in the second file, cancelled by `cancel` (which acts on the
+// progress dialog as the user does); the tracks written so far stay, with
+// their playlist, and the message says how many there are and where.
+void SplitRunGuiTest::CancelHeldRun(const std::function<void(wxProgressDialog*)>& cancel)
 {
     AddFiles(m_book, kBook);
     SetTrackLength(kThirtySeconds);
@@ -549,12 +583,17 @@ TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
     m_gate = std::make_unique<CGate>(1, 1500);
     Runner().SetDecoderFactory(m_gate->Factory());
 
-    CNoDialogs dialogs;
+    CRecordMessages dialogs;
     Split();
     ASSERT_TRUE(WaitFor([this] { return m_gate->Reached(); }, 60000));
     wxProgressDialog* progress = ProgressDialog();
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return progress->GetMessage() == "Splitting speech2.mp3 ..."; }));
+    ASSERT_TRUE(WaitFor([&] { return progress->GetMessage().StartsWith("Splitting speech2.mp3 ...\nTrack "); }))
+        << progress->GetMessage();
+    EXPECT_TRUE(progress->GetMessage().EndsWith(" – file 2 of 3")) << progress->GetMessage();
+    long track = 0;
+    EXPECT_TRUE(progress->GetMessage().AfterLast('\n').AfterFirst(' ').BeforeFirst(' ').ToLong(&track));
+    EXPECT_GE(track, 3) << "the first file made two tracks or more";
     EXPECT_TRUE(progress->GetTitle().StartsWith("Progress Information "));
     EXPECT_LE(progress->GetValue(), 99);
     EXPECT_GE(progress->GetValue(), 33) << "a third of the run lies before the second file";
@@ -579,28 +618,28 @@ TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
     EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 3);
     EXPECT_EQ(ProgressDialog(), progress);
 
-    auto* cancel = dynamic_cast<wxButton*>(progress->FindWindow(wxID_CANCEL));
-    ASSERT_NE(cancel, nullptr);
-    ASSERT_TRUE(WaitFor([cancel] { return cancel->IsShownOnScreen(); }));
-    wxUIActionSimulator simulator;
-    simulator.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
-    PumpEvents();
-    simulator.MouseClick();
-    // The dialog takes the click: its button goes grey.
-    ASSERT_TRUE(WaitFor([cancel] { return !cancel->IsEnabled(); }));
+    auto* cancelButton = dynamic_cast<wxButton*>(progress->FindWindow(wxID_CANCEL));
+    ASSERT_NE(cancelButton, nullptr);
+    ASSERT_TRUE(WaitFor([cancelButton] { return cancelButton->IsShownOnScreen(); }));
+    cancel(progress);
+    // The dialog takes the cancel: its button goes grey.
+    ASSERT_TRUE(WaitFor([cancelButton] { return !cancelButton->IsEnabled(); }));
     m_gate->Release();
     ASSERT_TRUE(WaitForRunEnd());
 
-    EXPECT_EQ(dialogs.Count(), 0) << "a cancel is told in the status line only";
-    EXPECT_EQ(Status(), "Cancelled by user!");
+    const fs::path tracks = m_book / "speech1";
+    const std::vector<std::string> written = Mp3Names(tracks);
+    const wxString told = wxString::Format("Cancelled by user! %d tracks were completed; they are in %s/.",
+                                           static_cast<int>(written.size()), tracks.string());
+    EXPECT_EQ(dialogs.Messages(), std::vector<wxString>{told});
+    EXPECT_EQ(dialogs.Others(), 0);
+    EXPECT_EQ(Status(), told);
     EXPECT_EQ(ProgressDialog(), nullptr);
     EXPECT_TRUE(m_frame->IsEnabled());
     EXPECT_TRUE(Contains(GetLogLines(), L"INFO: Splitting cancelled by user\n"));
 
     // The tracks written before the cancel are those of a whole run, and
     // the playlist lists them.
-    const fs::path tracks = m_book / "speech1";
-    const std::vector<std::string> written = Mp3Names(tracks);
     const fs::path reference = m_dir.Path() / "reference";
     SplitWithCommand(m_book, kBook, reference);
     const std::vector<std::string> all = Mp3Names(reference);
@@ -614,6 +653,112 @@ TEST_F(SplitRunGuiTest, CancelKeepsTheTracksWrittenSoFarAndTheirPlaylist)
         playlist += written[i] + "\n";
     }
     EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
+}
+
+TEST_F(SplitRunGuiTest, CancelButtonKeepsTheTracksWrittenSoFarAndTheirPlaylist)
+{
+    CancelHeldRun([](wxProgressDialog* progress) {
+        wxWindow* button = progress->FindWindow(wxID_CANCEL);
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        PumpEvents();
+        simulator.MouseClick();
+    });
+}
+
+TEST_F(SplitRunGuiTest, EscCancelsTheRunAsTheButtonDoes)
+{
+    CancelHeldRun([](wxProgressDialog* progress) {
+        // The pointer over the dialog: a display without window manager
+        // gives keys to the window under it.
+        wxUIActionSimulator simulator;
+        simulator.MouseMove(progress->GetScreenRect().GetPosition() + wxPoint(10, 10));
+        PumpEvents();
+        simulator.Char(WXK_ESCAPE);
+    });
+}
+
+// Runs started from inside the event loop and then left alone, as after a
+// shortcut: the loop waits in poll() for the worker's notices with no input
+// to wake it. Every run must reach its end by itself, also with the machine
+// busy (the later half of the runs beside threads that spin). A stalled run
+// is woken by a watchdog after 15 s and counted.
+TEST_F(SplitRunGuiTest, RunsFinishWithoutFurtherInputAlsoUnderLoad)
+{
+    const fs::path dir = m_dir.Path() / "short";
+    fs::create_directories(dir);
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-8k.mp3", dir / "a.mp3");
+    AddFiles(dir, {"a.mp3"});
+    UseSourceDirectoryWithBookDirectory();
+    CRecordMessages messages;
+
+    std::atomic<bool> load{false};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> burners;
+    for (int i = 0; i < 2; ++i) {
+        burners.emplace_back([&] {
+            while (!stop) {
+                if (!load) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        });
+    }
+
+    constexpr int kRuns = 40;
+    int stalled = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        load = run >= kRuns / 2;
+        fs::remove_all(dir / "a");
+        wxGUIEventLoop loop;
+        bool started = false;
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool over = false;
+        std::atomic<bool> woken{false};
+        // Checked whenever the loop runs out of events; asks for no more
+        // idle time, so the loop really sleeps in between.
+        auto onIdle = [&](wxIdleEvent& event) {
+            event.Skip();
+            if ((started && !Running()) || woken) {
+                loop.Exit();
+            }
+        };
+        m_frame->Bind(wxEVT_IDLE, onIdle);
+        wxTheApp->CallAfter([&] {
+            Split();
+            started = true;
+        });
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (!ended.wait_for(lock, std::chrono::seconds(15), [&] { return over; })) {
+                woken = true;
+                wxWakeUpIdle();
+            }
+        });
+        loop.Run();
+        {
+            std::lock_guard lock(mutex);
+            over = true;
+        }
+        ended.notify_all();
+        watchdog.join();
+        m_frame->Unbind(wxEVT_IDLE, onIdle);
+        if (woken) {
+            ++stalled;
+            ASSERT_TRUE(WaitForRunEnd());
+        }
+    }
+    stop = true;
+    for (std::thread& burner : burners) {
+        burner.join();
+    }
+    EXPECT_EQ(stalled, 0) << "of " << kRuns << " runs";
+    EXPECT_EQ(messages.Messages().size(), static_cast<std::size_t>(kRuns));
+    for (const wxString& message : messages.Messages()) {
+        EXPECT_EQ(message, "The audiobook was successfully split.");
+    }
+    EXPECT_EQ(messages.Others(), 0);
 }
 
 TEST_F(SplitRunGuiTest, CorruptFileEndsWithItsMessageAndTheOfferedReport)
