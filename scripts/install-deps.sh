@@ -7,6 +7,9 @@ packages=(
   # build (libmpg123-dev brings libout123 too, the preview's sound output)
   build-essential cmake pkg-config g++
   libwxgtk3.2-dev libgtk-3-dev libmpg123-dev libfmt-dev
+  # wx's own translations (stock buttons, the progress dialog's labels) in
+  # the interface languages
+  wx3.2-i18n
   # libout123's output modules (PulseAudio, ALSA, dummy) for the preview's
   # playback; the end-to-end tests use its mpg123 program as well
   mpg123

@@ -98,7 +98,9 @@ bool CKorvane::Start(const std::vector<wxString>& arguments)
     m_strings = std::make_shared<loc::CLocalStrings>(ToUtf8(GetSystemLanguage()));
     m_keyProcessor = std::make_shared<CKeyEventProcessor>();
     settings::OpenStore();
-    m_strings->SetLanguage(ToUtf8(GetStartupLanguage()));
+    const std::wstring language = GetStartupLanguage();
+    m_strings->SetLanguage(ToUtf8(language));
+    UseToolkitLanguage(language);
 
     auto* frame = new CMainFrame(m_strings, m_keyProcessor, wxDefaultPosition, wxDefaultSize);
     frame->Centre(wxBOTH);

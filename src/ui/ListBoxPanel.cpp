@@ -1,11 +1,13 @@
 #include "ui/ListBoxPanel.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+#include <fmt/xchar.h>
 #include <wx/bmpbuttn.h>
 #include <wx/filefn.h>
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 
 #include "engine/NumericalStringCompare.h"
@@ -23,6 +25,20 @@ constexpr int kTextMoveUp = 17;
 constexpr int kTextMoveDown = 18;
 constexpr int kTextClearAll = 19;
 constexpr int kTextFileList = 29;
+constexpr int kTextColumnFile = 282;
+constexpr int kTextColumnDuration = 283;
+constexpr int kTextColumnFormat = 284;
+constexpr int kTextKbits = 286;      // "%d kbit/s"
+constexpr int kTextVbr = 287;        // "VBR ~%d kbit/s"
+constexpr int kTextMono = 288;
+constexpr int kTextStereo = 289;
+constexpr int kTextUnreadable = 290;
+constexpr int kTextScanning = 296;
+
+enum EColumn { EColumnFile = 0, EColumnDuration = 1, EColumnFormat = 2 };
+constexpr int kFileColumnWidth = 260;
+constexpr int kDurationColumnWidth = 90;
+constexpr int kFormatColumnWidth = 220;
 
 // The button pictures: 24 x 24 logical pixels; the bundle renders the
 // vector art anew on a screen with a scale factor.
@@ -52,6 +68,13 @@ wxBitmapButton* MakeButton(wxWindow* parent, wxWindowID id, const char* pictureN
 
 } // namespace
 
+std::wstring FormatSourceDuration(std::int64_t duration)
+{
+    // 100 ns units to whole seconds, rounded.
+    const std::int64_t seconds = (std::max<std::int64_t>(duration, 0) + 5000000) / 10000000;
+    return fmt::format(L"{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
 wxBEGIN_EVENT_TABLE(CListBoxPanel, wxPanel)
     EVT_BUTTON(ID_BUTTON_UP, CListBoxPanel::OnButtonUp)
     EVT_BUTTON(ID_BUTTON_DOWN, CListBoxPanel::OnButtonDown)
@@ -64,6 +87,12 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
     const loc::CLocalStrings& text = *strings;
+    m_textUnreadable = text.Get(kTextUnreadable);
+    m_textScanning = text.Get(kTextScanning);
+    m_textKbits = text.Get(kTextKbits);
+    m_textVbr = text.Get(kTextVbr);
+    m_textMono = text.Get(kTextMono);
+    m_textStereo = text.Get(kTextStereo);
 
     // Created in the order of the tab sequence: the buttons, then the list
     // below them.
@@ -71,8 +100,16 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_buttonDown = MakeButton(this, ID_BUTTON_DOWN, "button_down", text.Get(kTextMoveDown));
     m_buttonDelete = MakeButton(this, ID_BUTTON_DELETE, "button_delete", text.Get(kTextRemove));
     m_buttonClear = MakeButton(this, ID_BUTTON_CLEAR, "button_clear", text.Get(kTextClearAll));
-    m_list = new wxListBox(this, ID_FILE_LIST, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           wxLB_SINGLE | wxLB_HSCROLL | wxLB_NEEDED_SB);
+    m_list = new CFileListView(this, ID_FILE_LIST, wxDefaultPosition, wxDefaultSize,
+                               wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_list->AppendColumn(text.Get(kTextColumnFile), wxLIST_FORMAT_LEFT, FromDIP(kFileColumnWidth));
+    m_list->AppendColumn(text.Get(kTextColumnDuration), wxLIST_FORMAT_RIGHT, FromDIP(kDurationColumnWidth));
+    m_list->AppendColumn(text.Get(kTextColumnFormat), wxLIST_FORMAT_LEFT, FromDIP(kFormatColumnWidth));
+    // The full path of the row under the pointer as the tooltip.
+    for (wxWindow* child : m_list->GetChildren()) {
+        child->Bind(wxEVT_MOTION, &CListBoxPanel::OnListMotion, this);
+    }
+    Bind(wxEVT_THREAD, &CListBoxPanel::OnScanned, this);
     SetAccessibleName(m_list, text.Get(kTextFileList));
     // Room for its scroll bars until the sizer lays the page out: GTK
     // complains when it must fit them into the list's tiny default size.
@@ -94,6 +131,100 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     DisableButtons();
     Enable();
     DragAcceptFiles(true);
+    m_scanThread = std::thread([this] { ScanLoop(); });
+}
+
+CListBoxPanel::~CListBoxPanel()
+{
+    // The running scan stops at its next item; results not yet handled go
+    // with the page's pending events.
+    {
+        std::lock_guard lock(m_scanMutex);
+        m_stop = true;
+        m_scanQueue.clear();
+    }
+    m_scanWake.notify_all();
+    m_scanThread.join();
+}
+
+void CListBoxPanel::ScanLoop()
+{
+    for (;;) {
+        std::pair<std::uint64_t, std::wstring> job;
+        {
+            std::unique_lock lock(m_scanMutex);
+            m_scanWake.wait(lock, [this] { return m_stop || !m_scanQueue.empty(); });
+            if (m_stop) {
+                return;
+            }
+            job = std::move(m_scanQueue.front());
+            m_scanQueue.pop_front();
+        }
+        const TSourceInfo info = ScanSourceFile(job.second, m_stop);
+        if (info.result == ESourceCancelled) {
+            return;
+        }
+        auto* event = new wxThreadEvent(wxEVT_THREAD);
+        event->SetExtraLong(static_cast<long>(job.first));
+        event->SetPayload(info);
+        wxQueueEvent(this, event);
+    }
+}
+
+void CListBoxPanel::OnScanned(wxThreadEvent& event)
+{
+    const auto id = static_cast<std::uint64_t>(event.GetExtraLong());
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const TEntry& e) { return e.id == id; });
+    if (it == m_entries.end()) {
+        return;  // removed meanwhile
+    }
+    it->info = event.GetPayload<TSourceInfo>();
+    it->scanned = true;
+    ShowRow(static_cast<int>(it - m_entries.begin()));
+    SendFileListChanged(it->path, 2);
+}
+
+void CListBoxPanel::OnListMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    wxWindow* rows = m_list->GetRowsWindow();
+    if (event.GetEventObject() != rows) {
+        return;  // over the column headers
+    }
+    int flags = 0;
+    const long row = m_list->HitTest(event.GetPosition(), flags);
+    const wxString tip = row >= 0 && row < static_cast<long>(m_entries.size()) ? m_entries[row].path : wxString();
+    if (rows->GetToolTipText() != tip) {
+        rows->SetToolTip(tip);
+    }
+}
+
+void CListBoxPanel::ShowRow(int row)
+{
+    const TEntry& entry = m_entries[static_cast<std::size_t>(row)];
+    wxString name = entry.path.AfterLast('/');
+    m_list->SetItem(row, EColumnFile, name);
+    m_list->SetItemTextColour(row, entry.scanned && entry.info.result != ESourceScanOk ? *wxRED
+                                                                                      : m_list->GetForegroundColour());
+    if (!entry.scanned) {
+        m_list->SetItem(row, EColumnDuration, m_textScanning);
+        m_list->SetItem(row, EColumnFormat, wxString());
+        return;
+    }
+    const TSourceInfo& info = entry.info;
+    if (info.result != ESourceScanOk) {
+        m_list->SetItem(row, EColumnDuration, m_textUnreadable);
+        m_list->SetItem(row, EColumnFormat, wxString());
+        return;
+    }
+    m_list->SetItem(row, EColumnDuration, FormatSourceDuration(info.duration));
+    const wxString rate = info.IsVariableBitrate()
+                              ? loc::FormatText(m_textVbr.ToStdWstring(), info.AverageBitrate())
+                              : loc::FormatText(m_textKbits.ToStdWstring(), info.maxBitrate);
+    // Channel mode 3 is a single channel (ISO/IEC 11172-3, 2.4.2.3).
+    const wxString channels = info.channelMode == 3 ? m_textMono : m_textStereo;
+    m_list->SetItem(row, EColumnFormat, fmt::format(L"{}, {} Hz, {}", rate.ToStdWstring(), info.sampleRate,
+                                                    channels.ToStdWstring()));
 }
 
 void CListBoxPanel::AddFile(const wxString& path)
@@ -101,9 +232,25 @@ void CListBoxPanel::AddFile(const wxString& path)
     if (!IsMp3FileName(path)) {
         return;
     }
+    const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
+                                    [&path](const TEntry& entry) { return entry.path == path; });
+    if (listed) {
+        SendFileListChanged(path, 0);
+        return;
+    }
     const int selected = m_list->GetSelection();
-    const int position = selected != wxNOT_FOUND ? selected + 1 : static_cast<int>(m_list->GetCount());
-    m_list->Insert(path, position);
+    const int position = selected != wxNOT_FOUND ? selected + 1 : GetFileCount();
+    TEntry entry;
+    entry.id = m_nextId++;
+    entry.path = path;
+    m_entries.insert(m_entries.begin() + position, entry);
+    m_list->InsertItem(position, wxString());
+    ShowRow(position);
+    {
+        std::lock_guard lock(m_scanMutex);
+        m_scanQueue.emplace_back(entry.id, path.ToStdWstring());
+    }
+    m_scanWake.notify_one();
     m_list->SetSelection(position);
     EnableButtons();
     SendFileListChanged(path, +1);
@@ -115,9 +262,10 @@ wxString CListBoxPanel::RemoveSelectedFile()
     if (selected == wxNOT_FOUND) {
         return wxString();
     }
-    const wxString path = m_list->GetString(selected);
-    m_list->Delete(selected);
-    const int count = static_cast<int>(m_list->GetCount());
+    const wxString path = m_entries[static_cast<std::size_t>(selected)].path;
+    m_entries.erase(m_entries.begin() + selected);
+    m_list->DeleteItem(selected);
+    const int count = GetFileCount();
     if (selected < count) {
         m_list->SetSelection(selected);
     } else if (count > 0) {
@@ -131,7 +279,8 @@ wxString CListBoxPanel::RemoveSelectedFile()
 
 void CListBoxPanel::ClearFiles()
 {
-    m_list->Clear();
+    m_list->DeleteAllItems();
+    m_entries.clear();
     DisableButtons();
     SendFileListChanged(wxString(), -1);
 }
@@ -154,22 +303,28 @@ void CListBoxPanel::DisableButtons()
 
 int CListBoxPanel::GetFileCount() const
 {
-    return static_cast<int>(m_list->GetCount());
+    return static_cast<int>(m_entries.size());
 }
 
 wxString CListBoxPanel::GetFile(int index) const
 {
-    return m_list->GetString(index);
+    return m_entries.at(static_cast<std::size_t>(index)).path;
 }
 
 std::vector<wxString> CListBoxPanel::GetFiles() const
 {
     std::vector<wxString> files;
-    files.reserve(m_list->GetCount());
-    for (unsigned int i = 0; i < m_list->GetCount(); ++i) {
-        files.push_back(m_list->GetString(i));
+    files.reserve(m_entries.size());
+    for (const TEntry& entry : m_entries) {
+        files.push_back(entry.path);
     }
     return files;
+}
+
+const TSourceInfo* CListBoxPanel::GetSourceInfo(int index) const
+{
+    const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
+    return entry.scanned ? &entry.info : nullptr;
 }
 
 void CListBoxPanel::OnButtonUp(wxCommandEvent&)
@@ -186,7 +341,7 @@ void CListBoxPanel::OnButtonUp(wxCommandEvent&)
 void CListBoxPanel::OnButtonDown(wxCommandEvent&)
 {
     const int selected = m_list->GetSelection();
-    if (selected == wxNOT_FOUND || selected + 1 >= static_cast<int>(m_list->GetCount())) {
+    if (selected == wxNOT_FOUND || selected + 1 >= GetFileCount()) {
         return;
     }
     SwapEntries(selected, selected + 1);
@@ -225,9 +380,9 @@ void CListBoxPanel::OnDropFiles(wxDropFilesEvent& event)
 
 void CListBoxPanel::SwapEntries(int first, int second)
 {
-    const wxString firstText = m_list->GetString(first);
-    m_list->SetString(first, m_list->GetString(second));
-    m_list->SetString(second, firstText);
+    std::swap(m_entries[static_cast<std::size_t>(first)], m_entries[static_cast<std::size_t>(second)]);
+    ShowRow(first);
+    ShowRow(second);
 }
 
 void CListBoxPanel::SendFileListChanged(const wxString& path, int change)

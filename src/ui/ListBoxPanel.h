@@ -1,19 +1,34 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
+#include "engine/SourceScan.h"
+#include "ui/FileListView.h"
+
 class wxBitmapButton;
 class wxDropFilesEvent;
-class wxListBox;
+class wxMouseEvent;
+class wxThreadEvent;
 
 namespace loc {
 class CLocalStrings;
 }
+
+// "1:02:03" from 100 ns units, rounded to the second.
+std::wstring FormatSourceDuration(std::int64_t duration);
 
 // The first notebook page: the ordered list of source MP3 files that form
 // one audiobook. The order is the split order; the user reorders it with
@@ -26,8 +41,13 @@ class CLocalStrings;
 // is handled before the operation returns. A click that cannot apply (no
 // selection, first or last entry) changes nothing and sends nothing.
 //
-// The list box is the only store of the paths: entries are full paths,
-// exactly as passed in, duplicates allowed. The four buttons start disabled;
+// Each row shows the file's name (its full path as the tooltip), its length
+// and its audio format, read by a scan (engine/SourceScan.h) on the page's
+// own worker thread when the file is added, so that a long file does not
+// hold up the window; a file that cannot be read is marked "unreadable".
+// When a scan is done the page sends the event with 2 and the path. A path
+// already listed is not added again: the event goes with 0 and the path.
+// The paths are kept exactly as passed in. The four buttons start disabled;
 // every accepted AddFile enables them, emptying the list disables them
 // (their state does not follow the selection). GUI thread only.
 class CListBoxPanel : public wxPanel {
@@ -62,11 +82,15 @@ public:
     int GetFileCount() const;
     wxString GetFile(int index) const;
     std::vector<wxString> GetFiles() const;
+    // The scan of the file at `index`; null while it is still running.
+    const TSourceInfo* GetSourceInfo(int index) const;
 
     // The list control itself, for giving it the focus (after the file
     // dialog) and for reading; change the list only through the operations
     // above, which send the events.
-    wxListBox* GetListBox() const { return m_list; }
+    CFileListView* GetListBox() const { return m_list; }
+
+    ~CListBoxPanel() override;
 
 private:
     void OnButtonUp(wxCommandEvent& event);
@@ -75,10 +99,41 @@ private:
     void OnButtonClear(wxCommandEvent& event);
     void OnDropFiles(wxDropFilesEvent& event);
 
+    void OnScanned(wxThreadEvent& event);
+    void OnListMotion(wxMouseEvent& event);
+
     void SwapEntries(int first, int second);
     void SendFileListChanged(const wxString& path, int change);
+    void ShowRow(int row);
+    // The worker: scans the queued files one after another.
+    void ScanLoop();
 
-    wxListBox* m_list = nullptr;
+    // One listed file. `id` finds the row of a scan result after the rows
+    // have moved.
+    struct TEntry {
+        std::uint64_t id = 0;
+        wxString path;
+        bool scanned = false;
+        TSourceInfo info;
+    };
+
+    std::vector<TEntry> m_entries;
+    std::uint64_t m_nextId = 1;
+    wxString m_textUnreadable;
+    wxString m_textScanning;
+    wxString m_textKbits;
+    wxString m_textVbr;
+    wxString m_textMono;
+    wxString m_textStereo;
+
+    // Scan queue, shared with the worker thread.
+    std::mutex m_scanMutex;
+    std::condition_variable m_scanWake;
+    std::deque<std::pair<std::uint64_t, std::wstring>> m_scanQueue;  // guarded by m_scanMutex
+    std::atomic<bool> m_stop{false};
+    std::thread m_scanThread;
+
+    CFileListView* m_list = nullptr;
     wxBitmapButton* m_buttonUp = nullptr;
     wxBitmapButton* m_buttonDown = nullptr;
     wxBitmapButton* m_buttonDelete = nullptr;

@@ -25,6 +25,8 @@
 #include "base/Log.h"
 #include "ui/Settings.h"
 #include "engine/NumericalStringCompare.h"
+#include "engine/SourceScan.h"
+#include "engine/SplitRun.h"
 #include "localization/LocalStrings.h"
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"
@@ -45,6 +47,15 @@ const wxSize kToolBitmapSize(48, 48);
 const wxSize kTabImageSize(32, 32);
 constexpr int kMinimumFrameWidth = 668;
 constexpr int kMinimumSliderWidth = 120;
+// About 100 characters of the help text per line.
+constexpr int kHelpMaximumWidth = 900;
+
+// Catalog texts of the file list's status.
+constexpr int kTextCannotRead = 291;      // "%s cannot be read (%s)."
+constexpr int kTextNoAudio = 292;         // "no MPEG audio found"
+constexpr int kTextAlreadyListed = 293;   // "%s is already in the list."
+constexpr int kTextTotalAndTracks = 294;  // "%s in total – about %d tracks"
+constexpr int kTextTotal = 295;           // "%s in total"
 
 } // namespace
 
@@ -84,7 +95,11 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
     m_sourceDirectory = settings::Read(settings::kGeneralSourceDirectory, documents);
 
     SetIcons(res::LoadIconBundle("application"));
-    CreateStatusBar(1, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+    // Field 0: messages; field 1: the listed files' total length and the
+    // tracks a split would make.
+    CreateStatusBar(2, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, 0, "status_line");
+    const int statusWidths[] = {-3, -2};
+    SetStatusWidths(2, statusWidths);
     CreateToolBarAndTools();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -376,6 +391,8 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
     const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
                           "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91);
     wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
+    // Lines of a readable length also beside a maximised frame.
+    size.DecTo(wxSize(FromDIP(kHelpMaximumWidth), size.y));
     // Never larger than the screen the frame is on, so the OK button stays
     // reachable also when the frame is maximised.
     const int display = wxDisplay::GetFromWindow(this);
@@ -430,12 +447,81 @@ void CMainFrame::OnTrackLength(wxScrollEvent& event)
     if (!fromToolBar) {
         m_trackLengthSlider->SetValue(m_splitPanel->GetTrackLengthSliderPosition());
     }
+    UpdateTotals();
+}
+
+int CMainFrame::EstimateTrackCount(std::int64_t duration, int trackLengthSeconds, int minimumSilenceMs)
+{
+    const std::int64_t seconds = (std::max<std::int64_t>(duration, 0) + 5000000) / 10000000;
+    if (seconds == 0 || trackLengthSeconds <= 0) {
+        return 0;
+    }
+    const std::int64_t full = seconds / trackLengthSeconds;
+    const std::int64_t rest = seconds - full * trackLengthSeconds;
+    // A remainder shorter than the split delay joins the last track.
+    const std::int64_t delay = ComputeSplitDelay(static_cast<std::uint32_t>(trackLengthSeconds),
+                                                 static_cast<std::uint32_t>(std::max(minimumSilenceMs, 0))) /
+                               1000;
+    return static_cast<int>(full == 0 || rest > delay ? full + 1 : full);
+}
+
+void CMainFrame::UpdateTotals()
+{
+    if (m_fileList == nullptr || m_splitPanel == nullptr || m_optionsPanel == nullptr ||
+        GetStatusBar()->GetFieldsCount() < 2) {
+        return;
+    }
+    const loc::CLocalStrings& text = *m_strings;
+    const bool separately = !m_optionsPanel->IsMergeBeforeSplit() || m_optionsPanel->IsSplitAllFilesSeparately();
+    const int length = m_splitPanel->GetTrackLengthSliderPosition() == 0 ? 0 : m_splitPanel->GetTrackLength();
+    const int silence = m_splitPanel->GetMinimumSilenceDuration();
+    std::int64_t total = 0;
+    int tracks = 0;
+    bool any = false;
+    for (int i = 0; i < m_fileList->GetFileCount(); ++i) {
+        const TSourceInfo* info = m_fileList->GetSourceInfo(i);
+        if (info == nullptr || info->result != ESourceScanOk) {
+            continue;
+        }
+        any = true;
+        total += info->duration;
+        if (separately) {
+            tracks += EstimateTrackCount(info->duration, length, silence);
+        }
+    }
+    if (!separately) {
+        tracks = EstimateTrackCount(total, length, silence);
+    }
+    wxString totals;
+    if (any) {
+        const std::wstring duration = FormatSourceDuration(total);
+        totals = length == 0 ? loc::FormatText(text.Get(kTextTotal), duration)
+                             : loc::FormatText(text.Get(kTextTotalAndTracks), duration, tracks);
+    }
+    SetStatusText(totals, 1);
 }
 
 void CMainFrame::OnFileListChanged(wxCommandEvent& event)
 {
     const loc::CLocalStrings& text = *m_strings;
     const wxString path = event.GetString();
+    if (event.GetInt() == 0) {
+        SetStatusText(loc::FormatText(text.Get(kTextAlreadyListed), path.ToStdWstring()));
+        return;
+    }
+    if (event.GetInt() == 2) {
+        // A scan is done: a file that cannot be read is told now, not only
+        // when a split reaches it.
+        for (int i = 0; i < m_fileList->GetFileCount(); ++i) {
+            const TSourceInfo* info = m_fileList->GetSourceInfo(i);
+            if (m_fileList->GetFile(i) == path && info != nullptr && info->result != ESourceScanOk) {
+                const std::wstring reason = info->result == ESourceCannotOpen ? info->reason : text.Get(kTextNoAudio);
+                SetStatusText(loc::FormatText(text.Get(kTextCannotRead), path.ToStdWstring(), reason));
+            }
+        }
+        UpdateTotals();
+        return;
+    }
     wxString status;
     if (!path.empty()) {
         if (event.GetInt() == 1) {
@@ -454,9 +540,11 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_SPLIT, false);
         m_toolBar->EnableTool(ID_PREVIEW, false);
     }
+    UpdateTotals();
 }
 
 void CMainFrame::OnOptionsChanged(wxCommandEvent& /*event*/)
 {
+    UpdateTotals();
     m_id3TagPanel->SetProposalsForced(m_optionsPanel->IsSplitAllFilesSeparately());
 }

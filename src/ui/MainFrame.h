@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,12 @@ public:
     // order (NumericalStringCompare) and gives the list the focus.
     void AddChosenFiles(const std::vector<wxString>& paths);
 
+    // The tracks a split of `duration` (100 ns units) into tracks of
+    // `trackLengthSeconds` makes about: one per full track length, and one
+    // more for a remainder longer than the split delay (a shorter one joins
+    // the last track); 0 for nothing to split.
+    static int EstimateTrackCount(std::int64_t duration, int trackLengthSeconds, int minimumSilenceMs);
+
     // The name proposed as title from a source path: the part after the last
     // '/' (else after the last '\\'), without its last four characters (the
     // ".mp3") when it is longer than four.
@@ -138,6 +145,9 @@ private:
     void OnTrackLength(wxScrollEvent& event);
     void OnFileListChanged(wxCommandEvent& event);
     void OnOptionsChanged(wxCommandEvent& event);
+    // The status line's second field: total length of the readable listed
+    // files and "about N tracks" for the current track length.
+    void UpdateTotals();
 
     wxNotebook* m_notebook = nullptr;
     CListBoxPanel* m_fileList = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/SystemLanguage.h"
 
 #include <wx/intl.h>
+#include <wx/translation.h>
 
 #include "ui/Settings.h"
 
@@ -51,4 +52,15 @@ std::wstring GetStartupLanguage()
         return GetSystemLanguage();
     }
     return stored;
+}
+
+void UseToolkitLanguage(const std::wstring& languageCode)
+{
+    auto* translations = new wxTranslations();
+    translations->SetLanguage(languageCode == L"pt" ? wxString("pt_BR") : wxString(languageCode));
+    if (languageCode != L"en") {
+        translations->AddStdCatalog();
+    }
+    // wx owns it from here and deletes the one before.
+    wxTranslations::Set(translations);
 }

@@ -22,3 +22,11 @@ std::wstring GetSystemLanguage();
 // empty) value. The application calls it once the store is open and before
 // the main frame is built, and hands it to the catalog's SetLanguage.
 std::wstring GetStartupLanguage();
+
+// Makes wxWidgets' own texts (stock buttons "Cancel", "Yes", the progress
+// dialog's "Elapsed time:") speak the given interface language, whatever the
+// system locale is: installs a wxTranslations for it with wx's standard
+// catalog (Debian's wx3.2-i18n package); the process locale stays as it is.
+// English, or a language without a catalog, leaves wx's English texts.
+// Portuguese uses the Brazilian catalog, as the program's own texts do.
+void UseToolkitLanguage(const std::wstring& languageCode);

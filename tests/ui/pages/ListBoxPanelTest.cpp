@@ -2,16 +2,20 @@
 // entries go, the buttons as a user clicks them, dropped files, and the
 // EVT_FILE_LIST_CHANGED events the main frame relies on.
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <wx/bmpbuttn.h>
-#include <wx/listbox.h>
+#include <wx/uiaction.h>
 
 #include "PageTestSupport.h"
 #include "TestSupport.h"
 #include "ui/Accessibility.h"
+#include "ui/FileListView.h"
 #include "ui/ListBoxPanel.h"
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
@@ -36,12 +40,18 @@ protected:
         m_panel = new CListBoxPanel(m_frame, m_strings, kPanelId);
         // The events travel up to the frame, as they do to the main frame.
         m_frame->Bind(EVT_FILE_LIST_CHANGED, [this](wxCommandEvent& event) {
+            // Scans end in their own time; kept apart from the list's changes.
+            if (event.GetInt() == 2) {
+                m_scanned.push_back(event.GetString());
+                return;
+            }
             m_changes.push_back({event.GetString(), event.GetInt(), event.GetId(), event.GetEventObject()});
         });
         ShowFrame();
     }
 
-    wxListBox* List() const { return m_panel->GetListBox(); }
+    CFileListView* List() const { return m_panel->GetListBox(); }
+    wxString Cell(int row, int column) const { return List()->GetItemText(row, column); }
     wxWindow* Button(int id) const { return m_panel->FindWindow(id); }
 
     std::vector<wxString> Entries() const { return m_panel->GetFiles(); }
@@ -68,6 +78,7 @@ protected:
     static constexpr int kPanelId = 4711;
     CListBoxPanel* m_panel = nullptr;
     std::vector<TChange> m_changes;
+    std::vector<wxString> m_scanned;
 };
 
 TEST_F(ListBoxPanelTest, AcceptsOnlyMp3FileNames)
@@ -129,9 +140,17 @@ TEST_F(ListBoxPanelTest, NewEntryGoesAfterTheSelectionOrAtTheEndAndIsSelected)
     EXPECT_EQ(List()->GetSelection(), 2);
 
     List()->SetSelection(wxNOT_FOUND);
+    m_panel->AddFile("6.mp3");
+    EXPECT_EQ(Entries().back(), "6.mp3") << "without a selection: at the end";
+    EXPECT_EQ(List()->GetSelection(), 6);
+
+    // A path already listed is refused with its own event.
+    m_changes.clear();
     m_panel->AddFile("new.mp3");
-    EXPECT_EQ(Entries().back(), "new.mp3") << "without a selection: at the end";
-    EXPECT_EQ(Entries().size(), 7u) << "the same path twice gives two entries";
+    EXPECT_EQ(Entries().size(), 7u) << "the same path is listed once";
+    ASSERT_EQ(m_changes.size(), 1u);
+    EXPECT_EQ(m_changes[0].change, 0);
+    EXPECT_EQ(m_changes[0].path, "new.mp3");
     EXPECT_EQ(List()->GetSelection(), 6);
 }
 
@@ -271,6 +290,97 @@ TEST_F(ListBoxPanelTest, PictureButtonsCarryTheirNamesForScreenReaders)
     }
     EXPECT_EQ(GetAccessibleName(List()), "Audiobook MP3 Files");
     EXPECT_EQ(GetAccessibleName(german->GetListBox()), wxString::FromUTF8("Hörbuch-MP3-Dateien"));
+}
+
+
+TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = KORVANE_TEST_DATA_DIR;
+    CTempDir dir;
+    WriteTextFile(dir.Path() / "junk.mp3", std::string(5000, 'x'));
+    struct TCase {
+        const char* name;
+        fs::path path;
+        const char* duration;
+        const char* format;
+    };
+    const std::vector<TCase> cases = {
+        {"constant bitrate", data / "tone-cbr.mp3", "0:00:30", "128 kbit/s, 44100 Hz, stereo"},
+        {"variable bitrate: the mean", data / "tone-vbr.mp3", "0:00:30", "VBR ~34 kbit/s, 44100 Hz, stereo"},
+        {"MPEG-2, one channel", data / "tone-22k.mp3", "0:00:06", "32 kbit/s, 22050 Hz, mono"},
+        {"no MPEG audio", dir.Path() / "junk.mp3", "unreadable", ""},
+        {"gone", dir.Path() / "gone.mp3", "unreadable", ""},
+    };
+    for (const TCase& c : cases) {
+        m_panel->AddFile(wxString::FromUTF8(c.path.string()));
+    }
+    ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == cases.size(); }));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const int row = static_cast<int>(i);
+        EXPECT_EQ(Cell(row, 0), wxString::FromUTF8(c.path.filename().string()));
+        EXPECT_EQ(Cell(row, 1), c.duration);
+        EXPECT_EQ(Cell(row, 2), c.format);
+        ASSERT_NE(m_panel->GetSourceInfo(row), nullptr);
+    }
+    EXPECT_EQ(m_panel->GetSourceInfo(4)->result, ESourceCannotOpen);
+    EXPECT_EQ(m_panel->GetSourceInfo(4)->reason, L"No such file or directory");
+    EXPECT_EQ(m_panel->GetSourceInfo(3)->result, ESourceNoAudio);
+
+    // The full path is the tooltip of the row under the pointer.
+    wxWindow* rows = List()->GetRowsWindow();
+    wxRect rect;
+    ASSERT_TRUE(List()->GetItemRect(1, rect));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(List()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText() == wxString::FromUTF8(cases[1].path.string()); }))
+        << rows->GetToolTipText();
+}
+
+TEST_F(ListBoxPanelTest, LongFileIsScannedWithoutHoldingUpTheWindow)
+{
+    namespace fs = std::filesystem;
+    // 40 copies of a 30-second file: 19 MB, 20 minutes.
+    CTempDir dir;
+    std::ifstream in(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", std::ios::binary);
+    const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    {
+        std::ofstream out(dir.Path() / "long.mp3", std::ios::binary);
+        for (int i = 0; i < 40; ++i) {
+            out << part;
+        }
+    }
+    const auto before = std::chrono::steady_clock::now();
+    m_panel->AddFile(wxString::FromUTF8((dir.Path() / "long.mp3").string()));
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(took, std::chrono::milliseconds(500)) << "the scan runs beside the window";
+    EXPECT_EQ(Cell(0, 1), wxString::FromUTF8("scanning …"));
+    EXPECT_EQ(m_panel->GetSourceInfo(0), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !m_scanned.empty(); }, 120000));
+    EXPECT_EQ(Cell(0, 1), "0:20:02");
+    EXPECT_EQ(m_panel->GetSourceInfo(0)->frames, 40u * 1150u);
+}
+
+TEST_F(ListBoxPanelTest, PanelGoesWhileAScanRuns)
+{
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    std::ifstream in(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", std::ios::binary);
+    const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    {
+        std::ofstream out(dir.Path() / "long.mp3", std::ios::binary);
+        for (int i = 0; i < 40; ++i) {
+            out << part;
+        }
+    }
+    m_panel->AddFile(wxString::FromUTF8((dir.Path() / "long.mp3").string()));
+    m_panel->AddFile(wxString::FromUTF8((dir.Path() / "other.mp3").string()));
+    // Stops the scan and its thread; no result reaches a page that is gone.
+    m_panel->Destroy();
+    PumpEvents();
+    EXPECT_TRUE(m_scanned.empty());
 }
 
 } // namespace

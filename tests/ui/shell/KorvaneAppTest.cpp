@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/stockitem.h>
+#include <wx/translation.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -276,6 +279,20 @@ TEST_F(KorvaneAppTest, TheStoredLanguageIsAppliedAtStart)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetNotebook()->GetPageText(CMainFrame::EPageOptions), "Optionen");
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Willkommen bei Korvane!");
+    // wx's own texts too, although the test runs in the C locale: the stock
+    // buttons of message boxes and of the progress dialog, its time labels.
+    EXPECT_EQ(wxGetTranslation("Elapsed time:"), wxString::FromUTF8("Benötigte Zeit:"));
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Abbrechen");
+    EXPECT_EQ(wxGetStockLabel(wxID_YES, wxSTOCK_NOFLAGS), "Ja");
+    auto* button = new wxButton(frame, wxID_CANCEL);
+    EXPECT_EQ(button->GetLabelText(), "Abbrechen");
+    Close(frame);
+
+    // Back in English with the next start in English.
+    WriteTextFile(ConfigFile(), "[Options]\nLanguage=en\n");
+    frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(wxGetStockLabel(wxID_CANCEL, wxSTOCK_NOFLAGS), "Cancel");
     Close(frame);
 }
 

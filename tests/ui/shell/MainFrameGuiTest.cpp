@@ -317,4 +317,36 @@ TEST_F(MainFrameGuiTest, NothingIsWrittenWithoutAStore)
     EXPECT_FALSE(std::filesystem::exists(settings::StoreFilePath()));
 }
 
+TEST_F(MainFrameGuiTest, StatusLineTotalsTheListAndEstimatesTheTracks)
+{
+    namespace fs = std::filesystem;
+    const fs::path book = m_dir.Path() / "book";
+    fs::create_directories(book);
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", book / "a.mp3");  // 30.04 s
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", book / "b.mp3");
+    WriteTextFile(book / "c.mp3", std::string(3000, 'x'));
+    m_frame->AddChosenFiles({wxString::FromUTF8((book / "a.mp3").string()),
+                             wxString::FromUTF8((book / "b.mp3").string())});
+    auto totals = [this] { return m_frame->GetStatusBar()->GetStatusText(1); };
+    // 10 s tracks: a minute in six.
+    Drag(m_frame->GetTrackLengthSlider(), 1, wxEVT_SCROLL_CHANGED);
+    EXPECT_TRUE(WaitFor([&] { return totals() == wxString::FromUTF8("0:01:00 in total – about 6 tracks"); }))
+        << totals();
+    // Updated with the track length: 30 s tracks.
+    Drag(m_frame->GetTrackLengthSlider(), 5, wxEVT_SCROLL_CHANGED);
+    EXPECT_EQ(totals(), wxString::FromUTF8("0:01:00 in total – about 2 tracks"));
+    Drag(m_frame->GetTrackLengthSlider(), 0, wxEVT_SCROLL_CHANGED);
+    EXPECT_EQ(totals(), "0:01:00 in total") << "as short as possible: no estimate";
+
+    // An unreadable file is told in the status line when its scan ends and
+    // adds nothing; a second add of a listed file is refused.
+    m_frame->AddFile(wxString::FromUTF8((book / "c.mp3").string()));
+    EXPECT_TRUE(WaitFor([&] { return Status().StartsWith(wxString::FromUTF8((book / "c.mp3").string())); }));
+    EXPECT_EQ(Status(), wxString::FromUTF8((book / "c.mp3").string()) + " cannot be read (no MPEG audio found).");
+    EXPECT_EQ(totals(), "0:01:00 in total");
+    m_frame->AddFile(wxString::FromUTF8((book / "a.mp3").string()));
+    EXPECT_EQ(Status(), wxString::FromUTF8((book / "a.mp3").string()) + " is already in the list.");
+    EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 3);
+}
+
 } // namespace
