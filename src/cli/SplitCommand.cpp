@@ -415,6 +415,8 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         }
         return EExitOk;
     }
-    fmt::print(err, "{}: {}\n", kProgram, message);
+    // A write error names the path and the system's reason.
+    const std::string detail = result->detail.empty() ? "" : " " + ToUtf8(result->detail);
+    fmt::print(err, "{}: {}{}\n", kProgram, message, detail);
     return kExitRunBase + result->status;
 }

@@ -1,9 +1,15 @@
 #include "engine/Mp3FileSplitter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -180,7 +186,7 @@ void CMp3FileSplitter::Split()
 
     // The notifier may destroy this object: everything it needs is copied
     // to the stack first, and nothing of the object is touched afterwards.
-    const TStatus status{percent, static_cast<int>(trackNumber), true, code};
+    const TStatus status{percent, static_cast<int>(trackNumber), true, code, failure};
     const TStatusNotifier notify = statusNotifier;
     if (notify) {
         notify(status);
@@ -317,7 +323,7 @@ void CMp3FileSplitter::SendProgress(int percent)
     }
     lastPercent = percent;
     if (statusNotifier) {
-        statusNotifier(TStatus{percent, static_cast<int>(trackNumber), false, ESplitOk});
+        statusNotifier(TStatus{percent, static_cast<int>(trackNumber), false, ESplitOk, {}});
     }
 }
 
@@ -564,20 +570,45 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
 
 int CMp3FileSplitter::CloseTrackFile(bool complete)
 {
+    // Whatever made the stream fail (a write, or the flush in close) left
+    // its errno behind; nothing in between sets it.
     trackFile.close();
-    if (complete && !trackFile.fail()) {
+    int error = trackFile.fail() || !complete ? (errno != 0 ? errno : EIO) : 0;
+    trackFile.clear();
+    const std::string temporary = PathFromWide(tempPath).string();
+    if (error == 0) {
+        // On disk before it gets its name: a crash after the rename leaves
+        // a whole track, never an empty one.
+        const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            error = errno;
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    // rename() replaces a symbolic link named like the track, never the
+    // file it points to.
+    if (error == 0 && ::rename(temporary.c_str(), PathFromWide(trackPath).c_str()) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
         ReportTrack();
         return ESplitOk;
     }
-    trackFile.clear();
-    // A truncated track would pass for a whole one: it goes, and the run
-    // ends with a write error. Tracks closed before stay as they are.
-    LogError(L"Mp3FileSplitter: Could not write file {}", trackPath);
-    std::error_code ec;
-    if (std::filesystem::remove(PathFromWide(trackPath), ec)) {
-        LogError(L"Mp3FileSplitter: Removed the incomplete file {}", trackPath);
-    }
+    // A truncated track would pass for a whole one: only its temporary file
+    // existed, and it goes; the run ends with a write error. Tracks closed
+    // before stay as they are.
+    NoteWriteFailure(trackPath, error);
+    ::unlink(temporary.c_str());
     return ESplitWriteError;
+}
+
+void CMp3FileSplitter::NoteWriteFailure(const std::wstring& path, int error)
+{
+    const std::wstring reason = FromUtf8(std::generic_category().message(error));
+    LogError(L"Mp3FileSplitter: Could not write file {}: {}", path, reason);
+    failure = path + L": " + reason;
 }
 
 int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
@@ -585,16 +616,41 @@ int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
     trackPath = trackPrefix.empty() ? destinationDir + numberText + L".mp3"
                                     : destinationDir + trackPrefix + L" " + numberText + L".mp3";
     if (WouldReplaceProtectedFile(trackPath)) {
+        failure = trackPath + L": it would replace a source file of the run";
         return ESplitWriteError;
     }
     if (dryRun) {
         return ESplitOk;
     }
+    // The track is written under a temporary name in its directory and
+    // renamed when it is complete (CloseTrackFile): an interrupted run never
+    // leaves a truncated track under a track's name. The name is created
+    // here, exclusively and without following a link.
+    static std::atomic<unsigned> serial{0};
+    std::random_device random;
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tempPath = destinationDir + fmt::format(L".korvane-{:08x}{:x}.part", random(), serial++);
+        fd = ::open(PathFromWide(tempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        error = fd < 0 ? errno : 0;
+        if (error != EEXIST) {
+            break;
+        }
+    }
+    if (fd < 0) {
+        NoteWriteFailure(trackPath, error);
+        return ESplitWriteError;
+    }
+    ::close(fd);
     trackFile.clear();
-    trackFile.open(PathFromWide(trackPath), std::ios::binary | std::ios::out | std::ios::trunc);
+    errno = 0;
+    trackFile.open(PathFromWide(tempPath), std::ios::binary | std::ios::out | std::ios::trunc);
     if (!trackFile.is_open()) {
+        error = errno != 0 ? errno : EIO;
         trackFile.clear();
-        LogError(L"Could not create file {}", trackPath);
+        ::unlink(PathFromWide(tempPath).c_str());
+        NoteWriteFailure(trackPath, error);
         return ESplitWriteError;
     }
     return ESplitOk;

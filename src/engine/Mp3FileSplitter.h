@@ -147,6 +147,9 @@ private:
     int CreateTrackFile(const std::wstring& numberText);
     int WriteTrackBody(bool isLast, const std::wstring& numberText);
     int CloseTrackFile(bool complete);
+    // Logs a failed write of `path` with the system's reason for `error`
+    // (an errno value) and keeps both for the final status.
+    void NoteWriteFailure(const std::wstring& path, int error);
     bool WouldReplaceProtectedFile(const std::wstring& path) const;
     // The silent frames InsertSilence puts before (prepend) or after the
     // track's frames: copies of a silent frame in the format of the track's
@@ -183,6 +186,10 @@ private:
     TId3TagOptions tagOptions;
     unsigned trackNumber = 1;
     std::wstring trackPath;
+    // Where the track being written is, until it is complete and renamed.
+    std::wstring tempPath;
+    // What failed and why, for the final status: a path and the reason.
+    std::wstring failure;
     std::ofstream trackFile;
     // The stream changed its bitrate (logged once per file).
     bool vbr = false;

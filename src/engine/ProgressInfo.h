@@ -43,6 +43,9 @@ struct TProgressInfo {
     // EInfoFileWritten: the track's report (its place, length and cut); like
     // fileName valid only during the handler call.
     const TTrackReport* track = nullptr;
+    // EInfoStatus: what failed and why (a path and the system's reason), or
+    // null; valid only during the handler call.
+    const wchar_t* detail = nullptr;
 };
 
 // Maps a splitter code (ESplitCode) to the task status; a code outside the

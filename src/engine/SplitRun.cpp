@@ -326,8 +326,11 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     auto handler = [this, token, state, dispatch](TProgressInfo info) {
         TNotice notice{info.type, info.fileIndex, info.percent,
                        info.fileName != nullptr ? std::wstring(info.fileName) : std::wstring(),
-                       info.trackNumber, info.status, info.track != nullptr ? *info.track : TTrackReport{}};
+                       info.trackNumber, info.status, info.track != nullptr ? *info.track : TTrackReport{}, {}};
         notice.track.fileIndex = info.fileIndex;
+        if (info.detail != nullptr) {
+            notice.detail = info.detail;
+        }
         dispatch([this, token, notice] {
             if (!token.expired()) {
                 Handle(notice);
@@ -417,6 +420,7 @@ void CSplitRun::Handle(const TNotice& notice)
         }
         return;
     }
+    endDetail = notice.detail;
     EndRun(notice.status, notice.fileIndex, notice.trackNumber);
 }
 
@@ -444,7 +448,8 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
         break;
     }
     TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber,
-                           std::move(tracks)};
+                           std::move(tracks), {}};
+    result.detail = status == ETaskOk ? std::wstring() : endDetail;
     if (status == ETaskOk && tracksWritten == 0) {
         // Every file was empty or held no frame: no success to report.
         LogWarn(L"No track was written");

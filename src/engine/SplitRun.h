@@ -229,6 +229,9 @@ struct TSplitRunResult {
     int nextTrackNumber = 1;
     // Every track written (planned, in a dry run), in order.
     std::vector<TTrackReport> tracks;
+    // After a write error: the path and the system's reason, to show with
+    // the message; else empty.
+    std::wstring detail;
 };
 
 // What the run tells its front end; each callable may be empty. All are
@@ -301,6 +304,7 @@ private:
         int trackNumber = 0;
         int status = 0;
         TTrackReport track;
+        std::wstring detail;
     };
     // What the worker and the owner share; the worker holds it too, so it
     // outlives the run when the worker leaves a notification late.
@@ -337,5 +341,7 @@ private:
     bool started = false;
     bool running = false;
     bool cancelRequested = false;
+    // The detail of the final status that ended the run.
+    std::wstring endDetail;
     int tracksWritten = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // Outcome codes of one source file's split. `TStatus::code` carries them as a
 // plain int so that any value can travel; the split task maps them to the
 // task status the user is told (ProgressInfo.h). The fixed underlying type
@@ -26,4 +28,7 @@ struct TStatus {
     bool finished = false;
     // An ESplitCode; meaningful when finished is true.
     int code = ESplitOk;
+    // With a write error: the path that could not be written and the
+    // system's reason ("<path>: No space left on device"); else empty.
+    std::wstring detail;
 };

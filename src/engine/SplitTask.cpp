@@ -79,7 +79,7 @@ void CSplitTask::SetFrameObserver(CMp3FileSplitter::TFrameObserver observer)
 
 void CSplitTask::OnFileWritten(const TTrackReport& track)
 {
-    progressHandler(TProgressInfo{EInfoFileWritten, fileIndex, 0, track.path.c_str(), 0, ETaskOk, &track});
+    progressHandler(TProgressInfo{EInfoFileWritten, fileIndex, 0, track.path.c_str(), 0, ETaskOk, &track, nullptr});
 }
 
 void CSplitTask::OnStatus(TStatus status)
@@ -91,6 +91,7 @@ void CSplitTask::OnStatus(TStatus status)
         info.type = EInfoStatus;
         info.trackNumber = status.trackNumber;
         info.status = TaskStatusFromSplitCode(status.code);
+        info.detail = status.detail.empty() ? nullptr : status.detail.c_str();
     } else {
         info.type = EInfoProgress;
     }

@@ -472,7 +472,9 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
     }
     default:
         DestroyProgressDialog();
-        ShowError(text.Get(result.messageId));
+        // A write error names the path and the system's reason.
+        ShowError(result.detail.empty() ? wxString(text.Get(result.messageId))
+                                        : wxString(text.Get(result.messageId) + L"\n" + result.detail));
         CreateErrorReport(&m_host.GetRunWindow(), text);
         break;
     }

@@ -159,7 +159,7 @@ TEST_F(SplitCommandTest, FailuresEndWithTheirMessageAndStatus)
     const std::vector<TCase> cases = {
         {"not an MP3 file", std::string(50'000, 'x'), false, 15, "korvane-split: Input audio file is corrupt.\n"},
         {"track cannot be written", ReadText(kData / "tone-cbr.mp3"), true, 13,
-         "korvane-split: Error writing file.\n"},
+         "korvane-split: Error writing file. out/Track 001.mp3: Is a directory\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

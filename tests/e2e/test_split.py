@@ -15,6 +15,7 @@ import argparse
 import math
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -523,7 +524,8 @@ class WriteFailureTest(TempDirTest):
                 self.skipTest("root ignores permissions and no read-only mount could be made")
         code, out, err = run(["-o", target, name], self.dir)
         self.assertEqual(code, 13, err)
-        self.assertEqual(err, "korvane-split: Error writing file.\n")
+        self.assertRegex(err, r"^korvane-split: Error writing file\. %s/Track 001\.mp3: (Read-only file system|Permission denied)\n$"
+                         % re.escape(target))
         self.assertEqual(os.listdir(target), [])
 
     def test_full_disk(self):
@@ -542,7 +544,11 @@ class WriteFailureTest(TempDirTest):
         code, out, err = run(["-o", target, "--preset", "time", "--track-length", "100", "--separate",
                               "--tags", "both", "part 1.mp3", "part 2.mp3"], self.dir, shell_prefix=prefix)
         self.assertEqual(code, 13, err)
-        self.assertEqual(err, "korvane-split: Error writing file.\n")
+        # The message names the track and the system's reason.
+        self.assertRegex(err, r"^korvane-split: Error writing file\. %s/Track 002\.mp3: (No space left on device|File too large)\n$"
+                         % re.escape(target))
+        # Nothing but the first track is left, under no name.
+        self.assertEqual(os.listdir(target), ["Track 001.mp3"])
         # The first track is whole: it decodes, its frames are the source's;
         # the incomplete second one is gone.
         self.assertEqual(tracks_of(target), [os.path.join(target, "Track 001.mp3")])

@@ -1,6 +1,9 @@
 #include "engine/Mp3FileSplitter.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -486,25 +489,21 @@ TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
         std::uint32_t audioMs;
         std::size_t tracksKept;
         int percent;
-        std::wstring logLine;
+        std::wstring reason;
     };
     const std::vector<TCase> cases = {
         // The last track of a finishing file: also "Could not write data", 99 %.
-        {"destination gone, last track", true, 10'000, 0, 99, L"ERROR: Could not create file "},
-        {"destination gone, cut track", true, 70'000, 0, -1, L"ERROR: Could not create file "},
-        // Track 2 goes to a full device: track 1 stays, track 2 is no
-        // truncated file passing for a whole one.
-        {"device full", false, 150'000, 1, -1, L"ERROR: Mp3FileSplitter: Could not write file "},
+        {"destination gone, last track", true, 10'000, 0, 99, L"No such file or directory"},
+        {"destination gone, cut track", true, 70'000, 0, -1, L"No such file or directory"},
+        // Track 2 is larger than the process may write: track 1 stays, track
+        // 2 leaves no truncated file passing for a whole one, under any name.
+        {"file too large", false, 150'000, 1, -1, L"File too large"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         CSplitterRig rig(60, 0);
         TSplitterRun run;
         run.script.Audio(c.audioMs, kLoud);
-        const fs::path full = rig.Dir() / "Track 002.mp3";
-        if (!c.missingDestination) {
-            fs::create_symlink("/dev/full", full);
-        }
         AudioChunks chunks;
         const std::wstring source = rig.DirW() + L"source.mp3";
         std::ofstream(PathFromWide(source), std::ios::binary) << std::string(FakeSourceSize(run.script, false), 'S');
@@ -514,12 +513,23 @@ TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
         splitter.SetTrackPrefix(L"Track");
         std::vector<std::wstring> written;
         TStatus final;
-        splitter.SetFileWrittenNotifier([&](const wchar_t* path) { written.emplace_back(path); });
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        splitter.SetFileWrittenNotifier([&](const wchar_t* path) {
+            written.emplace_back(path);
+            // From track 2 on, no file may grow past 1000 bytes.
+            rlimit limit = saved;
+            limit.rlim_cur = 1000;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
         splitter.SetStatusNotifier([&](TStatus s) {
             if (s.finished) final = s;
         });
         ClearLog();
         splitter.Split();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
         TSplitterOutcome out;
         out.log = GetLogLines();
 
@@ -528,14 +538,37 @@ TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
             EXPECT_EQ(final.percent, c.percent);
             EXPECT_TRUE(out.Logged(L"ERROR: Could not write data"));
         }
-        EXPECT_TRUE(out.Logged(c.logLine));
+        // The path that failed and the system's reason, in the log and the status.
+        const std::wstring failed = destination + (c.tracksKept == 1 ? L"Track 002.mp3" : L"Track 001.mp3");
+        EXPECT_TRUE(out.Logged(L"ERROR: Mp3FileSplitter: Could not write file " + failed + L": " + c.reason));
+        EXPECT_EQ(final.detail, failed + L": " + c.reason);
         ASSERT_EQ(written.size(), c.tracksKept);
         if (c.tracksKept == 1) {
             EXPECT_EQ(fs::file_size(PathFromWide(written[0])), kTimeTrackFrames * 8);
-            EXPECT_FALSE(fs::exists(fs::symlink_status(full)));
             EXPECT_EQ(final.trackNumber, 2);
+            // Nothing else is left behind: no track 2, no temporary file.
+            std::size_t entries = 0;
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(rig.Dir())) ++entries;
+            EXPECT_EQ(entries, 2u);  // the source and track 1
         }
     }
+}
+
+TEST(Mp3FileSplitterTest, NeverWritesThroughALinkNamedLikeATrack)
+{
+    CSplitterRig rig(60, 0);
+    std::ofstream(rig.Dir() / "precious.txt") << "keep me";
+    fs::create_symlink(rig.Dir() / "precious.txt", rig.Dir() / "Track 001.mp3");
+    TSplitterRun run;
+    run.script.Audio(10'000, kLoud);
+    const auto frames = FakeFrames(run.script, false);
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    EXPECT_EQ(out.final.code, ESplitOk);
+    EXPECT_EQ(ReadFileBytes(rig.Dir() / "precious.txt"), ToBytes("keep me"));
+    EXPECT_FALSE(fs::is_symlink(rig.Dir() / "Track 001.mp3"));
+    EXPECT_EQ(FileBytes(out.written.at(0)), JoinFrames(frames, 0, frames.size()));
 }
 
 TEST(Mp3FileSplitterTest, NeverOverwritesASourceOfTheRun)

@@ -890,14 +890,14 @@ TEST_F(SplitRunGuiTest, ChecksRefuseTheRunWithTheirMessage)
              return out;
          },
          [&] { return "File " + (m_book / "speech2.mp3").string() + " not found."; }},
-        {"source unreadable",
+        {"a source that is a directory",
          [&] {
              fs::rename(m_book / "moved.mp3", m_book / "speech2.mp3");
              fs::remove(m_book / "speech3.mp3");
              fs::create_directory(m_book / "speech3.mp3");
              return out;
          },
-         [&] { return "Could not open file " + (m_book / "speech3.mp3").string() + "."; }},
+         [&] { return (m_book / "speech3.mp3").string() + " is not a regular file."; }},
         {"a source under a track name in the destination",
          [&] {
              fs::remove(m_book / "speech3.mp3");
@@ -949,8 +949,10 @@ TEST_F(SplitRunGuiTest, EmptyFilesEndNormallyWithProgressWithinBounds)
             ASSERT_TRUE(WaitForRunEnd());
         },
         CExpectMessage(wxID_OK, success));
-    EXPECT_EQ(success.message, "The audiobook was successfully split.");
-    EXPECT_EQ(Status(), "The audiobook was successfully split.");
+    // No file held a frame: no success is reported.
+    EXPECT_EQ(success.message, "No track was written: no MPEG audio frame was found in the files.");
+    EXPECT_TRUE(success.style & wxICON_WARNING);
+    EXPECT_EQ(Status(), "No track was written: no MPEG audio frame was found in the files.");
     EXPECT_TRUE(Mp3Names(empty / "a").empty());
     ASSERT_FALSE(shown.empty());
     for (const auto& [value, title] : shown) {
