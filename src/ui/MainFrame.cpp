@@ -374,7 +374,7 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
 {
     const loc::CLocalStrings& text = *m_strings;
     const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
-                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91);
+                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91) + text.Get(257);
     wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
     // Never larger than the screen the frame is on, so the OK button stays
     // reachable also when the frame is maximised.
