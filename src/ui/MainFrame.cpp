@@ -26,6 +26,7 @@
 #include "ui/Settings.h"
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"
 #include "ui/ID3TagPanel.h"
@@ -298,6 +299,8 @@ TSplitRunSettings CMainFrame::GetRunSettings()
     settings.minimumSilenceMs = static_cast<std::uint32_t>(std::max(m_splitPanel->GetMinimumSilenceDuration(), 0));
     settings.splitPosition = m_splitPanel->GetSplitPosition();
     settings.insertSilence = m_splitPanel->GetInsertSilence();
+    settings.splitAtChapters = m_splitPanel->IsSplitAtChapters();
+    settings.splitLongChapters = m_splitPanel->IsSplitLongChapters();
     // Tracks run on into the next file only when files are merged and not
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();
@@ -450,9 +453,14 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_SPLIT, true);
         m_toolBar->EnableTool(ID_PREVIEW, true);
         m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
+        const TSourceTags tags = ReadSourceTags(m_fileList->GetFile(0).ToStdWstring());
+        m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
+        m_splitPanel->SetChaptersAvailable(!tags.chapters.empty());
     } else {
         m_toolBar->EnableTool(ID_SPLIT, false);
         m_toolBar->EnableTool(ID_PREVIEW, false);
+        m_id3TagPanel->SetSourceTags(wxString(), wxString());
+        m_splitPanel->SetChaptersAvailable(false);
     }
 }
 
