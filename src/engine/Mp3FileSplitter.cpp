@@ -355,6 +355,9 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
         return ESplitOk;
     }
     LogInfo(L"Mp3FileSplitter: Chapter \"{}\" starts at {} ms", title, fileTime / kUnitsPerMs);
+    // The frame at hand follows the cut: the track before the mark is no
+    // last track, so SplitAt must not wait for one (see cutAtBufferEnd).
+    cutAtBufferEnd = true;
     const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), TCut{ECutChapter, 0});
     detector->Reset();
     analysedFrames = 0;

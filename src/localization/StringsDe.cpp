@@ -270,6 +270,7 @@ constexpr TStringEntry kGerman[] = {
      L" Pausen weiter teilen\" werden Kapitel, die länger als die Tracklänge sind, zusätzlich in Pausen "
      L"geteilt. Unterordner und Wiedergabeliste tragen den Namen des Albums, wenn die Tags eines "
      L"nennen.</p>"},
+    {258, L"an einer Kapitelmarke"},
 };
 
 }  // namespace

@@ -274,6 +274,7 @@ constexpr TStringEntry kEnglish[] = {
      L" frame and gives it its title. With \"Split long chapters in pauses\", chapters longer than the "
      L"track length are cut further in pauses. The sub-directory and the playlist are named after the album"
      L" when the tags name one.</p>"},
+    {258, L"at a chapter mark"},
 };
 
 }  // namespace

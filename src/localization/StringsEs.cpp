@@ -256,6 +256,7 @@ constexpr TStringEntry kSpanish[] = {
      L"capítulos largos en las pausas\", los capítulos más largos que la duración de pista se dividen "
      L"además en las pausas. La subcarpeta y la lista de reproducción llevan el nombre del álbum cuando las"
      L" etiquetas lo indican.</p>"},
+    {258, L"en una marca de capítulo"},
 };
 
 }  // namespace

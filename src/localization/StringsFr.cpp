@@ -180,6 +180,7 @@ constexpr TStringEntry kFrench[] = {
      L"son titre. Avec \"Diviser les longs chapitres dans les pauses\", les chapitres plus longs que la "
      L"durée de piste sont en plus coupés dans les pauses. Le sous-dossier et la liste de lecture portent "
      L"le nom de l'album quand les étiquettes en nomment un.</p>"},
+    {258, L"à un repère de chapitre"},
 };
 
 }  // namespace

@@ -247,6 +247,7 @@ constexpr TStringEntry kPolish[] = {
      L"jej swój tytuł. Z opcją \"Dziel długie rozdziały w pauzach\" rozdziały dłuższe niż długość ścieżki "
      L"są dodatkowo dzielone w pauzach. Podkatalog i lista odtwarzania otrzymują nazwę albumu, gdy tagi ją "
      L"podają.</p>"},
+    {258, L"na znaczniku rozdziału"},
 };
 
 }  // namespace

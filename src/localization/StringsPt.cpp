@@ -250,6 +250,7 @@ constexpr TStringEntry kPortuguese[] = {
      L"começa uma nova faixa no quadro mais próximo e lhe dá o seu título. Com \"Dividir capítulos longos "
      L"nas pausas\", os capítulos mais longos que a duração da faixa são divididos também nas pausas. A "
      L"subpasta e a lista de reprodução recebem o nome do álbum quando as etiquetas indicam um.</p>"},
+    {258, L"numa marca de capítulo"},
 };
 
 }  // namespace

@@ -244,6 +244,7 @@ constexpr TStringEntry kSwedish[] = {
      L"närmaste ram och ger det sin titel. Med \"Dela långa kapitel i pauser\" delas kapitel som är längre "
      L"än spårlängden dessutom i pauser. Undermappen och spellistan får albumets namn när taggarna anger "
      L"ett.</p>"},
+    {258, L"vid en kapitelmarkering"},
 };
 
 }  // namespace

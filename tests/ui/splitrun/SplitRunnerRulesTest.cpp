@@ -34,7 +34,7 @@ TEST(SplitRunnerRulesTest, BookDirectoryIsTheFirstFileNameMadeSafe)
         {"not a dot directory", L"/b/..mp3", L"Track"},
         {"nothing left", L"/b/ :?.mp3", L"Track"},
         {"non-ASCII kept", L"/b/Bücher – Teil 1.mp3", L"Bücher – Teil 1"},
-        {"the album names the book", L"/b/part 1.mp3", L"Das Buch: Band 2", L"Das Buch  Band 2"},
+        {"the album names the book", L"/b/part 1.mp3", L"Das Buch  Band 2", L"Das Buch: Band 2"},
         {"an album with nothing usable falls back to the file", L"/b/part 1.mp3", L"part 1", L" ... "},
     };
     for (const TCase& c : cases) {
