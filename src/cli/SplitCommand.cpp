@@ -127,6 +127,9 @@ std::string DescribeTrack(const TTrackReport& track)
     case ECutEndOfInput:
         cut = "end of input";
         break;
+    case ECutChapter:
+        cut = "cut at a chapter mark";
+        break;
     }
     if (cut.empty()) {
         cut = "cut";
