@@ -13,6 +13,8 @@ packages=(
   # libout123's output modules (PulseAudio, ALSA, dummy) for the preview's
   # playback; the end-to-end tests use its mpg123 program as well
   mpg123
+  # reading the sources' tags (album, author, cover, chapters); fuzzed upstream
+  libtag1-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -15,6 +15,7 @@
 #include "engine/ThreadPool.h"
 #include "engine/WorkQueue.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 
 namespace {
 
@@ -126,6 +127,9 @@ std::string DescribeTrack(const TTrackReport& track)
     case ECutEndOfInput:
         cut = "end of input";
         break;
+    case ECutChapter:
+        cut = "cut at a chapter mark";
+        break;
     }
     if (cut.empty()) {
         cut = "cut";
@@ -177,10 +181,18 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddValue(0, "prefix", "TEXT", "first part of the track file names (default \"Track\")", o.prefix);
     commandLine.AddValue(0, "tags", "KIND", "ID3 tags to write: none, v1, v2 (default) or both", o.tags);
     commandLine.AddValue(0, "title", "TEXT", "title of the tracks, numbered (default \"Track\")", o.title);
-    commandLine.AddValue(0, "album", "TEXT", "album of the tracks", o.album);
-    commandLine.AddValue(0, "artist", "TEXT", "artist (author) of the tracks", o.artist);
+    commandLine.AddValue(0, "album", "TEXT", "album of the tracks (default: the first file's album)", o.album);
+    commandLine.AddValue(0, "artist", "TEXT", "artist (author) of the tracks (default: the first file's)",
+                         o.artist);
     commandLine.AddValue(0, "genre", "TEXT", "genre of the ID3v2 tag (default \"Speech\")", o.genre);
     commandLine.AddValue(0, "comment", "TEXT", "comment of the tracks", o.comment);
+    commandLine.AddFlag(0, "no-cover", "do not copy the first file's cover picture into the tracks", o.noCover);
+    commandLine.AddFlag(0, "track-total", "track numbers with the total in the ID3v2 tag (\"3/12\")", o.trackTotal);
+    commandLine.AddFlag(0, "chapters", "cut at the chapter marks (ID3v2 chapters or FILE.cue); titles from them",
+                        o.chapters);
+    commandLine.AddFlag(0, "split-long-chapters",
+                        "with --chapters: cut chapters longer than the track length in pauses too",
+                        o.splitLongChapters);
     commandLine.AddValue(0, "digits", "N", "digits of the track numbers, 1 to 4 (default 3)", o.digits);
     commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
                         o.keepOrder);
@@ -199,6 +211,12 @@ std::string SplitHelpNotes()
            "  time       cuts exactly at the track length\n"
            "  pause      cuts at each pause over 2500 ms, noise level auto, as short tracks\n"
            "             as possible (5 s)\n"
+           "\n"
+           "Chapters: with --chapters each chapter mark of the files (ID3v2 CHAP frames,\n"
+           "else a CUE sheet of the same name, book.cue beside book.mp3) starts a track\n"
+           "at the nearest frame, titled as the chapter; chapters of merged files are\n"
+           "counted on across them. The track length then matters only with\n"
+           "--split-long-chapters.\n"
            "\n"
            "Noise levels: low, medium and high count fixed levels of background noise\n"
            "as silence. With auto (the presets' level), Korvane listens to the last minute\n"
@@ -298,6 +316,13 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     tags.album = FromUtf8(o.album);
     tags.artist = FromUtf8(o.artist);
     tags.comment = FromUtf8(o.comment);
+    tags.copyCover = !o.noCover;
+    tags.numberOfTotal = o.trackTotal;
+    if (o.splitLongChapters && !o.chapters) {
+        return "--split-long-chapters needs --chapters";
+    }
+    settings.splitAtChapters = o.chapters;
+    settings.splitLongChapters = o.splitLongChapters;
     settings.trackPrefix = commandLine.WasGiven("prefix") ? FromUtf8(o.prefix) : strings.Get(kTextTrack);
 
     if (o.output.empty()) {
@@ -309,6 +334,15 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     }
     if (!o.keepOrder) {
         SortNumerically(settings.sourcePaths);
+    }
+    if (!commandLine.WasGiven("album") || !commandLine.WasGiven("artist")) {
+        const TSourceTags source = ReadSourceTags(settings.sourcePaths.front());
+        if (!commandLine.WasGiven("album")) {
+            tags.album = source.album;
+        }
+        if (!commandLine.WasGiven("artist")) {
+            tags.artist = source.artist;
+        }
     }
     return "";
 }
@@ -338,6 +372,13 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         out.flush();
     };
     events.finished = [&](const TSplitRunResult& r) { result = r; };
+    events.notice = [&](int id, const std::wstring& path) {
+        if (quiet) {
+            return;
+        }
+        bar.Clear();
+        fmt::print(err, "{}: {}\n", kProgram, ToUtf8(loc::FormatText(strings.Get(id), path)));
+    };
 
     // Members are destroyed in reverse: the run (which waits for the
     // worker), then the queue, then the pool.

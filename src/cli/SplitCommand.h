@@ -38,6 +38,10 @@ struct TSplitCommandOptions {
     bool quiet = false;
     bool overwrite = false;
     bool dryRun = false;
+    bool chapters = false;
+    bool splitLongChapters = false;
+    bool noCover = false;
+    bool trackTotal = false;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run
@@ -65,7 +69,8 @@ std::string SplitHelpNotes();
 // the desktop program's pages would: the preset first, then every option
 // given on top of it. Files are put in natural order (NumericalStringCompare)
 // unless keepOrder is set. Texts come from the English catalog: the default
-// prefix and title "Track", the default genre "Speech". Returns "" or the
+// prefix and title "Track", the default genre "Speech". Album and artist not
+// given come from the first file's tags (or its CUE sheet). Returns "" or the
 // usage error, which names the option at fault.
 std::string MakeSplitRunSettings(const TSplitCommandOptions& options, const CCommandLine& commandLine,
                                  const std::vector<std::string>& files, const loc::CLocalStrings& strings,

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "metadata/SourceTags.h"
 
 // The tag settings of a run, filled by the ID3 tag page and copied into each
 // file's splitter. The splitter also takes the number format for the track
@@ -26,6 +29,15 @@ struct TId3TagOptions {
     // ("001 Book"), 1 = after it ("Book 001"). The tag page's example line
     // and the tracks both compose their titles with ComposeTrackTitle.
     int trackNumberPosition = 1;
+    // Copy the first source's cover picture into the ID3v2 tags (the tag
+    // page's check box, korvane-split --no-cover).
+    bool copyCover = true;
+    // TRCK as "number/total" ("3/12"); the total is written once the run
+    // has ended successfully.
+    bool numberOfTotal = false;
+    // The picture itself, filled by the run from the first source when
+    // copyCover is on; null: none.
+    std::shared_ptr<const TCoverPicture> cover;
 };
 
 // The track number as file names and titles show it: decimal, left-padded

@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
 #include "engine/Utf16.h"
+#include "metadata/SourceTags.h"
 
 namespace {
 
@@ -22,6 +25,7 @@ enum EBodyKind {
     ETextBody,    // 0x01, BOM, UTF-16LE text, 0x0000
     ECommentBody, // 0x01, language, BOM + empty description, BOM, UTF-16LE text, 0x0000
     EGenreBody,   // a text body, or "(101)" in ISO-8859-1 for an empty genre
+    EPictureBody, // encoding, MIME type, picture type, description, picture bytes
 };
 
 struct TFrame {
@@ -30,6 +34,7 @@ struct TFrame {
     std::wstring_view text;
     bool always;
     const wchar_t* error;
+    const TCoverPicture* picture = nullptr;
 };
 
 void PutBe32(std::string& out, std::size_t value)
@@ -54,8 +59,9 @@ void PutUtf16Le(std::string& out, const std::u16string& units)
     }
 }
 
-// The body length of a text of `units` UTF-16 code units.
-std::size_t BodySize(EBodyKind kind, std::size_t units)
+// The body length of a text of `units` UTF-16 code units (for a picture,
+// of its description).
+std::size_t BodySize(EBodyKind kind, std::size_t units, const TCoverPicture* picture)
 {
     const std::size_t textBytes = 2 + 2 * units + 2; // BOM, text, terminator
     switch (kind) {
@@ -65,11 +71,14 @@ std::size_t BodySize(EBodyKind kind, std::size_t units)
         return 1 + 3 + 4 + textBytes; // encoding, language, empty description
     case EGenreBody:
         return units == 0 ? 1 + 5 + 1 : 1 + textBytes;
+    case EPictureBody:
+        // An empty description goes as ISO-8859-1: one terminating zero.
+        return 1 + picture->mimeType.size() + 1 + 1 + (units == 0 ? 1 : textBytes) + picture->data.size();
     }
     return 0;
 }
 
-void PutBody(std::string& out, EBodyKind kind, const std::u16string& units)
+void PutBody(std::string& out, EBodyKind kind, const std::u16string& units, const TCoverPicture* picture)
 {
     switch (kind) {
     case ETextBody:
@@ -98,6 +107,20 @@ void PutBody(std::string& out, EBodyKind kind, const std::u16string& units)
             PutUtf16Le(out, units);
         }
         return;
+    case EPictureBody:
+        // ID3v2.3.0 section 4.15: text encoding, MIME type (ISO-8859-1,
+        // terminated), picture type, description, the picture's bytes.
+        out.push_back(units.empty() ? '\0' : '\x01');
+        out.append(picture->mimeType);
+        out.push_back('\0');
+        out.push_back(static_cast<char>(picture->pictureType));
+        if (units.empty()) {
+            out.push_back('\0');
+        } else {
+            PutUtf16Le(out, units);
+        }
+        out.append(reinterpret_cast<const char*>(picture->data.data()), picture->data.size());
+        return;
     }
 }
 
@@ -115,7 +138,7 @@ void PutNarrow(char* field, std::size_t size, std::wstring_view text)
 
 void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_view artist,
                     std::wstring_view album, std::wstring_view genre, std::wstring_view comment,
-                    std::wstring_view trackNumberText)
+                    std::wstring_view trackNumberText, const TCoverPicture* cover)
 {
     // ID3v2.3.0 section 3.3: frame id, 32-bit body size (not syncsafe in
     // this version), two zero flag bytes, body.
@@ -125,6 +148,8 @@ void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_vie
         {"TALB", ETextBody, album, false, L"WriteId3v23Tag: Error while creating album frame"},
         {"COMM", ECommentBody, comment, false,
          L"WriteId3v23Tag: Error while creating comment frame"},
+        {"APIC", EPictureBody, cover != nullptr ? std::wstring_view(cover->description) : std::wstring_view(),
+         cover != nullptr, L"WriteId3v23Tag: Error while creating picture frame", cover},
         {"TCON", EGenreBody, genre, true, L"WriteId3v23Tag: Error while creating genre frame"},
         {"TRCK", ETextBody, trackNumberText, true,
          L"WriteId3v23Tag: Error while creating track number frame"},
@@ -136,7 +161,7 @@ void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_vie
         if (!frame.always && frame.text.empty()) {
             continue;
         }
-        const std::size_t bodySize = BodySize(frame.kind, Utf16Length(frame.text));
+        const std::size_t bodySize = BodySize(frame.kind, Utf16Length(frame.text), frame.picture);
         if (bodySize > kMaxFrameBodySize) {
             LogError(std::wstring_view(frame.error));
             return;
@@ -158,9 +183,9 @@ void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_vie
         }
         const std::u16string units = ToUtf16(frame.text);
         area.append(frame.id, 4);
-        PutBe32(area, BodySize(frame.kind, units.size()));
+        PutBe32(area, BodySize(frame.kind, units.size(), frame.picture));
         area.append(2, '\0');
-        PutBody(area, frame.kind, units);
+        PutBody(area, frame.kind, units, frame.picture);
     }
     area.append(kPaddingSize, '\0');
 
@@ -197,4 +222,68 @@ void WriteId3v1Tag(std::ostream& out, std::wstring_view title, std::wstring_view
     tag[127] = static_cast<char>(kId3v1GenreSpeech);
     out.write(tag.data(), static_cast<std::streamsize>(tag.size()));
     LogDebug(L"Wrote ID3v1.1 tag (128 bytes)");
+}
+
+bool PatchTrackTotal(const std::wstring& path, unsigned total)
+{
+    std::fstream file(PathFromWide(path), std::ios::binary | std::ios::in | std::ios::out);
+    unsigned char header[kHeaderSize] = {};
+    if (!file.read(reinterpret_cast<char*>(header), kHeaderSize) || header[0] != 'I' || header[1] != 'D' ||
+        header[2] != '3' || header[3] != 3) {
+        LogWarn(L"PatchTrackTotal: {} does not start with an ID3v2.3 tag", path);
+        return false;
+    }
+    const std::size_t tagSize = (static_cast<std::size_t>(header[6] & 0x7F) << 21) |
+                                (static_cast<std::size_t>(header[7] & 0x7F) << 14) |
+                                (static_cast<std::size_t>(header[8] & 0x7F) << 7) | (header[9] & 0x7F);
+    const std::size_t tagEnd = kHeaderSize + tagSize;
+    // Walk the frame headers to TRCK; bodies (a cover) are skipped, not read.
+    std::size_t at = kHeaderSize;
+    while (at + kFrameHeaderSize <= tagEnd) {
+        unsigned char frame[kFrameHeaderSize] = {};
+        file.seekg(static_cast<std::streamoff>(at));
+        if (!file.read(reinterpret_cast<char*>(frame), kFrameHeaderSize) || frame[0] == 0) {
+            break;
+        }
+        const std::size_t body = (static_cast<std::size_t>(frame[4]) << 24) | (static_cast<std::size_t>(frame[5]) << 16) |
+                                 (static_cast<std::size_t>(frame[6]) << 8) | frame[7];
+        if (std::string_view(reinterpret_cast<const char*>(frame), 4) != "TRCK") {
+            at += kFrameHeaderSize + body;
+            continue;
+        }
+        // The frame and everything behind it up to the tag's end (padding)
+        // is rewritten; only TRCK and zeros may stand there.
+        std::string rest(tagEnd - at - kFrameHeaderSize, '\0');
+        if (body > rest.size() || !file.read(rest.data(), static_cast<std::streamsize>(rest.size())) ||
+            rest.find_first_not_of('\0', body) != std::string::npos || body < 5) {
+            break;
+        }
+        const std::string number(rest.data() + 3, body - 5);
+        std::u16string units;
+        for (std::size_t i = 0; i + 1 < number.size(); i += 2) {
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(number[i]) |
+                                                  (static_cast<unsigned char>(number[i + 1]) << 8)));
+        }
+        units += ToUtf16(L"/" + std::to_wstring(total));
+        std::string area("TRCK", 4);
+        PutBe32(area, BodySize(ETextBody, units.size(), nullptr));
+        area.append(2, '\0');
+        PutBody(area, ETextBody, units, nullptr);
+        if (area.size() > tagEnd - at) {
+            LogWarn(L"PatchTrackTotal: no room for the total in the tag of {}", path);
+            return false;
+        }
+        area.resize(tagEnd - at, '\0');
+        file.clear();
+        file.seekp(static_cast<std::streamoff>(at));
+        file.write(area.data(), static_cast<std::streamsize>(area.size()));
+        file.flush();
+        if (!file) {
+            LogWarn(L"PatchTrackTotal: could not write the total into {}", path);
+            return false;
+        }
+        return true;
+    }
+    LogWarn(L"PatchTrackTotal: no track number frame followed by padding in {}", path);
+    return false;
 }

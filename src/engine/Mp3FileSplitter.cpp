@@ -138,6 +138,13 @@ void CMp3FileSplitter::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
     }
 }
 
+void CMp3FileSplitter::SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart)
+{
+    chapters = std::move(marks);
+    nextChapter = 0;
+    chapterTitle = std::move(titleAtStart);
+}
+
 void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
 {
     decoderFactory = std::move(factory);
@@ -261,6 +268,11 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
             break;
         }
         if (result == EDecodeEndOfFile) {
+            for (std::size_t i = nextChapter; i < chapters.size(); ++i) {
+                LogWarn(L"Mp3FileSplitter: Chapter \"{}\" at {} ms lies beyond the end of the audio ({} ms); no "
+                        L"track starts there",
+                        chapters[i].title, chapters[i].startMs, fileTime / kUnitsPerMs);
+            }
             decoder.reset();
             source.close();
             return FinishFile(firstTrack, percent);
@@ -327,6 +339,38 @@ void CMp3FileSplitter::SendProgress(int percent)
     }
 }
 
+int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
+{
+    // The frame boundary nearest to a mark: this frame's start when the mark
+    // lies before its middle (and, as no earlier boundary was taken, after
+    // the middle of the frame before).
+    const std::uint64_t middle = fileTime + duration / 2;
+    bool reached = false;
+    std::wstring title;
+    while (nextChapter < chapters.size() &&
+           static_cast<std::uint64_t>(chapters[nextChapter].startMs) * kUnitsPerMs < middle) {
+        if (reached) {
+            LogWarn(L"Mp3FileSplitter: Chapters \"{}\" and \"{}\" meet at the same frame; the later title is kept",
+                    title, chapters[nextChapter].title);
+        }
+        title = chapters[nextChapter].title;
+        reached = true;
+        ++nextChapter;
+    }
+    if (!reached) {
+        return ESplitOk;
+    }
+    LogInfo(L"Mp3FileSplitter: Chapter \"{}\" starts at {} ms", title, fileTime / kUnitsPerMs);
+    // The frame at hand follows the cut: the track before the mark is no
+    // last track, so SplitAt must not wait for one (see cutAtBufferEnd).
+    cutAtBufferEnd = true;
+    const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), TCut{ECutChapter, 0});
+    detector->Reset();
+    analysedFrames = 0;
+    chapterTitle = std::move(title);
+    return s;
+}
+
 int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
 {
     if (cutAtBufferEnd) {
@@ -337,6 +381,13 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
             return s;
         }
     }
+    if (nextChapter < chapters.size()) {
+        const int s = CutAtChapter(frame.duration);
+        if (s != ESplitOk) {
+            return s;
+        }
+    }
+    fileTime += frame.duration;
     const std::uint64_t frameStart = timeline->bufferStart + timeline->buffered;
     chunks.Append(frame.data, frame.size);
     timeline->durations.push_back(frame.duration);
@@ -523,14 +574,14 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     trackVbr = HasMixedBitrates(chunks);
     const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
     const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
-    const std::wstring& title = tagOptions.title;
+    const std::wstring& title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
     const std::wstring titleV2 = ComposeTrackTitle(title, numberText, tagOptions.trackNumberPosition);
     const std::wstring titleV1 = ComposeTrackTitle(std::wstring_view(title).substr(0, kId3v1TitleChars),
                                                    numberText, tagOptions.trackNumberPosition);
 
     if (v2) {
         WriteId3v23Tag(trackFile, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre,
-                       tagOptions.comment, std::to_wstring(trackNumber));
+                       tagOptions.comment, std::to_wstring(trackNumber), tagOptions.cover.get());
     }
 
     std::uint32_t prependedFrames = 0;

@@ -14,6 +14,7 @@
 #include "engine/Id3TagOptions.h"
 #include "engine/SplitStatus.h"
 #include "engine/TrackReport.h"
+#include "metadata/SourceTags.h"
 
 class CThreadPool;
 class IMp3Decoder;
@@ -110,6 +111,14 @@ public:
     // The run's carry of reservoir bytes (see TReservoirCarry); without one
     // the splitter keeps its own, which serves files split separately.
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
+    // Chapter marks of this file, ordered by start (ms from its first audio
+    // frame). Each mark cuts before the frame whose start is nearest to it,
+    // whatever the detector does; the detector starts afresh behind the cut
+    // and a cut it was delaying is dropped (the rest joins the track before
+    // the mark). The tracks from a mark on take its title in place of the
+    // tag options' title (numbered the same way); titleAtStart is the title
+    // of the track running on into this file (merged files), empty for none.
+    void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
     // true: every frame is decoded, also where the detector ignores its level
@@ -144,6 +153,9 @@ private:
     void TakeTrackTime(std::size_t frames, TCut cut);
     void ClearBuffer();
     void ReportTrack();
+    // Cuts before a frame of `duration` (100 ns) when a chapter mark is
+    // nearer to its start than to its end.
+    int CutAtChapter(std::uint32_t duration);
     int CreateTrackFile(const std::wstring& numberText);
     int WriteTrackBody(bool isLast, const std::wstring& numberText);
     int CloseTrackFile(bool complete);
@@ -207,4 +219,9 @@ private:
     TCut bufferEndCut;
     std::uint32_t additionalSilence = 0;
     int lastPercent = -1;
+    std::vector<TChapter> chapters;
+    std::size_t nextChapter = 0;
+    std::wstring chapterTitle;
+    // Audio of this file before the current frame, 100 ns.
+    std::uint64_t fileTime = 0;
 };

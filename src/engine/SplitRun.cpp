@@ -13,6 +13,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "detection/SplitPointDetectorFsm.h"
+#include "engine/Id3TagWriter.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/PlayListFile.h"
 #include "engine/SplitTask.h"
@@ -274,7 +275,14 @@ TRunCheck CSplitRun::Start()
     started = true;
     fractions = check.fractions;
 
+    ReadSourceTagsOfRun();
     chunks.Clear();
+    if (settings.splitAtChapters && !settings.splitLongChapters) {
+        // Only the marks cut: a detector that cuts by time at a length no
+        // book reaches.
+        settings.minimumSilenceMs = 0;
+        settings.trackLengthSeconds = 0xFFFFFFFFu / 1000;
+    }
     TDetectorSettings detectorSettings;
     detectorSettings.noiseLevelIndex = settings.noiseLevelIndex;
     detectorSettings.splitPosition = settings.splitPosition;
@@ -292,14 +300,51 @@ TRunCheck CSplitRun::Start()
         runDestination += L'/';
     }
     if (settings.createPlaylist && !settings.dryRun) {
-        playlist = std::make_unique<CPlayListFile>(runDestination,
-                                                   PlaylistBaseName(trackPrefix, settings.tagOptions.album));
+        // The desktop program names it like the book's folder.
+        playlist = std::make_unique<CPlayListFile>(
+            runDestination, settings.playlistName.empty() ? PlaylistBaseName(trackPrefix, settings.tagOptions.album)
+                                                          : SanitizeTrackPrefix(settings.playlistName));
     }
     running = true;
     if (!StartFile(1, 0)) {
         EndRun(ETaskUnexpectedError, 0, 1);
     }
     return check;
+}
+
+void CSplitRun::ReadSourceTagsOfRun()
+{
+    TId3TagOptions& tags = settings.tagOptions;
+    const bool wantCover = tags.copyCover && tags.createTags && (tags.version == 1 || tags.version == 2);
+    for (std::size_t i = 0; i < settings.sourcePaths.size(); ++i) {
+        if (!settings.splitAtChapters && (i > 0 || !wantCover)) {
+            break;
+        }
+        const std::wstring& path = settings.sourcePaths[i];
+        TSourceTags source = ReadSourceTags(path);
+        if (i == 0 && wantCover) {
+            tags.cover = source.cover;
+            if (source.refusedCoverBytes != 0 && events.notice) {
+                events.notice(ETextCoverTooLarge, path);
+            }
+        }
+        if (!settings.splitAtChapters) {
+            continue;
+        }
+        if (!source.chapterProblems.empty() && events.notice) {
+            events.notice(ETextChaptersLeftOut, source.cueSheetPath.empty() ? path : source.cueSheetPath);
+        }
+        chapters.push_back(std::move(source.chapters));
+    }
+    if (settings.splitAtChapters) {
+        const bool none = std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); });
+        if (none) {
+            LogWarn(L"No chapter marks in the sources; only the other options cut");
+            if (events.notice && !settings.sourcePaths.empty()) {
+                events.notice(ETextNoChapters, settings.sourcePaths.front());
+            }
+        }
+    }
 }
 
 void CSplitRun::Cancel()
@@ -350,6 +395,17 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         firstTrackNumber, settings.insertSilence ? static_cast<int>(kInsertedSilenceMs) : 0, settings.tagOptions,
         std::move(handler), splitDelay);
     next->SetProtectedPaths(settings.sourcePaths);
+    if (index < chapters.size()) {
+        // The title of the track that runs on into this file: the last mark
+        // of the files merged before it.
+        std::wstring runningTitle;
+        for (std::size_t i = 0; settings.mergeBeforeSplit && i < index; ++i) {
+            if (!chapters[i].empty()) {
+                runningTitle = chapters[i].back().title;
+            }
+        }
+        next->SetChapters(chapters[index], std::move(runningTitle));
+    }
     next->SetReservoirCarry(reservoir);
     if (settings.decoderFactory) {
         next->SetDecoderFactory(settings.decoderFactory);
@@ -431,6 +487,13 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
     task.reset();
     playlist.reset();  // writes the playlist; a failure is logged as ERROR
     running = false;
+    const TId3TagOptions& tags = settings.tagOptions;
+    if (status == ETaskOk && !settings.dryRun && tags.numberOfTotal && tags.createTags &&
+        (tags.version == 1 || tags.version == 2)) {
+        for (const TTrackReport& track : tracks) {
+            PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()));
+        }
+    }
 
     switch (status) {
     case ETaskOk:

@@ -91,6 +91,9 @@ enum ERunTextId : int {
     ETextListedTwice = 232,      // "The file %s is listed more than once; ..."
     ETextPrefixControl = 233,    // "The track prefix must not contain control characters ..."
     ETextTrackExists = 234,      // "The track file %s exists already."
+    ETextCoverTooLarge = 254,    // "The cover picture of %s is larger than 16 MB; the tracks get none."
+    ETextChaptersLeftOut = 255,  // "Some chapter marks of %s were out of order, repeated or unreadable; ..."
+    ETextNoChapters = 256,       // "%s has no chapter marks."
 };
 
 // The catalog text that tells the user a file's final ETaskStatus: success,
@@ -151,7 +154,18 @@ struct TSplitRunSettings {
     bool insertSilence = false;
     // "<prefix>.m3u" in the destination, listing the tracks written.
     bool createPlaylist = false;
+    // The playlist's name without ".m3u" when it is not the prefix (the
+    // desktop program names it like the book's folder); made fit for a
+    // file name like the prefix.
+    std::wstring playlistName;
     TId3TagOptions tagOptions;
+    // Cut at the sources' chapter marks (ID3v2 CHAP frames or a CUE sheet
+    // of the same base name); each chapter's title becomes its tracks' title.
+    bool splitAtChapters = false;
+    // With splitAtChapters: a chapter longer than the track length is cut
+    // further in pauses as the options above say. Without it only the
+    // marks cut.
+    bool splitLongChapters = false;
     // Tests only: replaces the libmpg123 decoder of every file.
     CMp3FileSplitter::TDecoderFactory decoderFactory;
     // A dry run: every file is analysed and every cut decided exactly as in
@@ -252,6 +266,10 @@ struct TSplitRunEvents {
     // the playlist is written. Called once; the run may be destroyed from
     // inside this call.
     std::function<void(const TSplitRunResult& result)> finished;
+    // Something about the sources' tags the user should know (a cover too
+    // large to copy, chapter marks left out): a catalog text and the source
+    // path it names. Sent by Start, before the first file.
+    std::function<void(int textId, const std::wstring& path)> notice;
     // The catalog's text for an identifier, used for the log lines that the
     // design quotes with catalog texts ("Start split with ...", the final
     // error). Without it the English program name and version are used and
@@ -327,7 +345,12 @@ private:
     // Expires with the run: work posted to the owner thread checks it.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
+    // Reads the sources' tags: the cover into the tag options, the chapter
+    // marks of each file (splitAtChapters); sends the notices.
+    void ReadSourceTagsOfRun();
+
     std::wstring trackPrefix;
+    std::vector<std::vector<TChapter>> chapters;  // per source file
     std::wstring runDestination;  // with a trailing separator
     std::vector<double> fractions;
     AudioChunks chunks;

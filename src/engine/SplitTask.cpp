@@ -34,6 +34,11 @@ void CSplitTask::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
     splitter->SetReservoirCarry(std::move(carry));
 }
 
+void CSplitTask::SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart)
+{
+    splitter->SetChapters(std::move(marks), std::move(titleAtStart));
+}
+
 void CSplitTask::SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory)
 {
     splitter->SetDecoderFactory(std::move(factory));

@@ -50,6 +50,8 @@ public:
     // CMp3FileSplitter).
     void SetProtectedPaths(std::vector<std::wstring> paths);
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
+    // The file's chapter marks (CMp3FileSplitter::SetChapters).
+    void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
     // Tests replace the decoder.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory);
     // See CMp3FileSplitter: plan without writing, the run's time line, and

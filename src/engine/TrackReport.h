@@ -14,6 +14,7 @@ enum ECutKind : int {
     ECutTrackLength = 1, // at the wanted track length: cutting by time
     ECutEndOfInput = 2,  // the source ended (the last file of merged sources,
                          // each file when split separately, or a read failure)
+    ECutChapter = 3,     // before the frame nearest to a chapter mark of the source
 };
 
 struct TTrackReport {

@@ -270,6 +270,24 @@ constexpr TStringEntry kGerman[] = {
     {294, L"Insgesamt %s – etwa %d Tracks"},
     {295, L"Insgesamt %s"},
     {296, L"wird gelesen …"},
+    {250, L"Kapitel"},
+    {251, L"Titelbild der Quelle übernehmen"},
+    {252, L"Tracknummern mit Gesamtzahl (3/12)"},
+    {253, L"Lange Kapitel in Pausen weiter teilen"},
+    {254, L"Das Titelbild von %s ist größer als 16 MB; die Tracks erhalten keines."},
+    {255, L"Einige Kapitelmarken von %s wurden geordnet oder ausgelassen (ungeordnet, doppelt, hinter dem Ende der Aufnahme oder mit ungültiger Zeit)."},
+    {256, L"%s hat keine Kapitelmarken."},
+    {257,
+     L"<h5>Kapitel, Titelbild und Album</h5><p>Korvane liest die Tags der ersten Datei: Album und Autor "
+     L"werden Album und Interpret der Tracks, sofern Sie auf der Seite ID3-Tag keine anderen eingeben, und "
+     L"das Titelbild wird unverändert in jeden Track kopiert (außer Sie entfernen das Häkchen bei "
+     L"\"Titelbild der Quelle übernehmen\"). Tragen die Dateien Kapitelmarken (ID3v2-Kapitel oder ein "
+     L"CUE-Sheet gleichen Namens neben der MP3-Datei), wählen Sie die Vorgabe \"Kapitel\": Jedes Kapitel "
+     L"beginnt am nächstgelegenen Frame einen neuen Track und gibt ihm seinen Titel. Mit \"Lange Kapitel in"
+     L" Pausen weiter teilen\" werden Kapitel, die länger als die Tracklänge sind, zusätzlich in Pausen "
+     L"geteilt. Unterordner und Wiedergabeliste tragen den Namen des Albums, wenn die Tags eines "
+     L"nennen.</p>"},
+    {258, L"an einer Kapitelmarke"},
 };
 
 }  // namespace

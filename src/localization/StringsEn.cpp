@@ -275,6 +275,23 @@ constexpr TStringEntry kEnglish[] = {
     {294, L"%s in total – about %d tracks"},
     {295, L"%s in total"},
     {296, L"scanning …"},
+    {250, L"Chapters"},
+    {251, L"Copy the cover picture of the source"},
+    {252, L"Track numbers with total (3/12)"},
+    {253, L"Split long chapters in pauses"},
+    {254, L"The cover picture of %s is larger than 16 MB; the tracks get none."},
+    {255, L"Some chapter marks of %s were put in order or left out (out of order, repeated, beyond the end of the audio or with a bad time)."},
+    {256, L"%s has no chapter marks."},
+    {257,
+     L"<h5>Chapters, cover picture and album</h5><p>Korvane reads the tags of the first file: its album and"
+     L" author become the tracks' album and artist unless you enter others on the ID3 tag page, and its "
+     L"cover picture is copied unchanged into every track (unless you clear \"Copy the cover picture of the"
+     L" source\"). When the files carry chapter marks (ID3v2 chapters, or a CUE sheet of the same name "
+     L"beside the MP3 file), choose the preset \"Chapters\": each chapter starts a new track at the nearest"
+     L" frame and gives it its title. With \"Split long chapters in pauses\", chapters longer than the "
+     L"track length are cut further in pauses. The sub-directory and the playlist are named after the album"
+     L" when the tags name one.</p>"},
+    {258, L"at a chapter mark"},
 };
 
 }  // namespace

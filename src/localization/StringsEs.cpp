@@ -256,6 +256,24 @@ constexpr TStringEntry kSpanish[] = {
     {294, L"%s en total – unas %d pistas"},
     {295, L"%s en total"},
     {296, L"leyendo …"},
+    {250, L"Capítulos"},
+    {251, L"Copiar la imagen de portada de la fuente"},
+    {252, L"Números de pista con el total (3/12)"},
+    {253, L"Dividir los capítulos largos en las pausas"},
+    {254, L"La imagen de portada de %s ocupa más de 16 MB; las pistas no la llevarán."},
+    {255, L"Algunas marcas de capítulo de %s se ordenaron u omitieron (desordenadas, repetidas, tras el final del audio o con un tiempo no válido)."},
+    {256, L"%s no tiene marcas de capítulo."},
+    {257,
+     L"<h5>Capítulos, portada y álbum</h5><p>Korvane lee las etiquetas del primer archivo: su álbum y su "
+     L"autor pasan a ser el álbum y el artista de las pistas, salvo que escriba otros en la página de "
+     L"etiquetas ID3, y su imagen de portada se copia sin cambios en cada pista (salvo que desmarque "
+     L"\"Copiar la imagen de portada de la fuente\"). Si los archivos llevan marcas de capítulo (capítulos "
+     L"ID3v2 o una hoja CUE con el mismo nombre junto al archivo MP3), elija el ajuste \"Capítulos\": cada "
+     L"capítulo empieza una pista nueva en la trama más cercana y le da su título. Con \"Dividir los "
+     L"capítulos largos en las pausas\", los capítulos más largos que la duración de pista se dividen "
+     L"además en las pausas. La subcarpeta y la lista de reproducción llevan el nombre del álbum cuando las"
+     L" etiquetas lo indican.</p>"},
+    {258, L"en una marca de capítulo"},
 };
 
 }  // namespace

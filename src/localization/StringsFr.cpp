@@ -180,6 +180,24 @@ constexpr TStringEntry kFrench[] = {
     {294, L"%s au total – environ %d pistes"},
     {295, L"%s au total"},
     {296, L"lecture …"},
+    {250, L"Chapitres"},
+    {251, L"Copier la pochette de la source"},
+    {252, L"Numéros de piste avec le total (3/12)"},
+    {253, L"Diviser les longs chapitres dans les pauses"},
+    {254, L"La pochette de %s dépasse 16 Mo ; les pistes n'en auront pas."},
+    {255, L"Certains repères de chapitre de %s ont été remis en ordre ou ignorés (désordonnés, en double, après la fin de l'audio ou avec un temps invalide)."},
+    {256, L"%s n'a pas de repères de chapitre."},
+    {257,
+     L"<h5>Chapitres, pochette et album</h5><p>Korvane lit les étiquettes du premier fichier : son album et"
+     L" son auteur deviennent l'album et l'artiste des pistes, sauf si vous en saisissez d'autres sur la "
+     L"page des étiquettes ID3, et sa pochette est copiée telle quelle dans chaque piste (sauf si vous "
+     L"décochez \"Copier la pochette de la source\"). Si les fichiers portent des repères de chapitre "
+     L"(chapitres ID3v2, ou une feuille CUE du même nom à côté du fichier MP3), choisissez le préréglage "
+     L"\"Chapitres\" : chaque chapitre commence une nouvelle piste à la trame la plus proche et lui donne "
+     L"son titre. Avec \"Diviser les longs chapitres dans les pauses\", les chapitres plus longs que la "
+     L"durée de piste sont en plus coupés dans les pauses. Le sous-dossier et la liste de lecture portent "
+     L"le nom de l'album quand les étiquettes en nomment un.</p>"},
+    {258, L"à un repère de chapitre"},
 };
 
 }  // namespace

@@ -248,6 +248,23 @@ constexpr TStringEntry kPolish[] = {
     {294, L"Łącznie %s – około %d ścieżek"},
     {295, L"Łącznie %s"},
     {296, L"odczytywanie …"},
+    {250, L"Rozdziały"},
+    {251, L"Kopiuj okładkę ze źródła"},
+    {252, L"Numery ścieżek z liczbą wszystkich (3/12)"},
+    {253, L"Dziel długie rozdziały w pauzach"},
+    {254, L"Okładka pliku %s ma ponad 16 MB; ścieżki jej nie otrzymają."},
+    {255, L"Niektóre znaczniki rozdziałów w %s uporządkowano lub pominięto (nie po kolei, powtórzone, za końcem nagrania lub z błędnym czasem)."},
+    {256, L"%s nie ma znaczników rozdziałów."},
+    {257,
+     L"<h5>Rozdziały, okładka i album</h5><p>Korvane czyta tagi pierwszego pliku: jego album i autor stają "
+     L"się albumem i wykonawcą ścieżek, chyba że na stronie tagów ID3 wpiszesz inne, a okładka jest "
+     L"kopiowana bez zmian do każdej ścieżki (chyba że odznaczysz \"Kopiuj okładkę ze źródła\"). Gdy pliki "
+     L"mają znaczniki rozdziałów (rozdziały ID3v2 lub arkusz CUE o tej samej nazwie obok pliku MP3), "
+     L"wybierz ustawienie \"Rozdziały\": każdy rozdział zaczyna nową ścieżkę w najbliższej ramce i nadaje "
+     L"jej swój tytuł. Z opcją \"Dziel długie rozdziały w pauzach\" rozdziały dłuższe niż długość ścieżki "
+     L"są dodatkowo dzielone w pauzach. Podkatalog i lista odtwarzania otrzymują nazwę albumu, gdy tagi ją "
+     L"podają.</p>"},
+    {258, L"na znaczniku rozdziału"},
 };
 
 }  // namespace

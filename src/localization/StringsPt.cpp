@@ -251,6 +251,23 @@ constexpr TStringEntry kPortuguese[] = {
     {294, L"%s no total – cerca de %d faixas"},
     {295, L"%s no total"},
     {296, L"lendo …"},
+    {250, L"Capítulos"},
+    {251, L"Copiar a imagem de capa da origem"},
+    {252, L"Números de faixa com o total (3/12)"},
+    {253, L"Dividir capítulos longos nas pausas"},
+    {254, L"A imagem de capa de %s tem mais de 16 MB; as faixas ficam sem ela."},
+    {255, L"Algumas marcas de capítulo de %s foram ordenadas ou omitidas (fora de ordem, repetidas, após o fim do áudio ou com tempo inválido)."},
+    {256, L"%s não tem marcas de capítulo."},
+    {257,
+     L"<h5>Capítulos, capa e álbum</h5><p>O Korvane lê as etiquetas do primeiro arquivo: o álbum e o autor "
+     L"passam a ser o álbum e o artista das faixas, a menos que você indique outros na página de etiquetas "
+     L"ID3, e a imagem de capa é copiada sem alterações para cada faixa (a menos que desmarque \"Copiar a "
+     L"imagem de capa da origem\"). Quando os arquivos têm marcas de capítulo (capítulos ID3v2 ou uma folha"
+     L" CUE com o mesmo nome ao lado do arquivo MP3), escolha a predefinição \"Capítulos\": cada capítulo "
+     L"começa uma nova faixa no quadro mais próximo e lhe dá o seu título. Com \"Dividir capítulos longos "
+     L"nas pausas\", os capítulos mais longos que a duração da faixa são divididos também nas pausas. A "
+     L"subpasta e a lista de reprodução recebem o nome do álbum quando as etiquetas indicam um.</p>"},
+    {258, L"numa marca de capítulo"},
 };
 
 }  // namespace

@@ -245,6 +245,23 @@ constexpr TStringEntry kSwedish[] = {
     {294, L"%s totalt – cirka %d spår"},
     {295, L"%s totalt"},
     {296, L"läser …"},
+    {250, L"Kapitel"},
+    {251, L"Kopiera källans omslagsbild"},
+    {252, L"Spårnummer med totalt antal (3/12)"},
+    {253, L"Dela långa kapitel i pauser"},
+    {254, L"Omslagsbilden i %s är större än 16 MB; spåren får ingen."},
+    {255, L"Några kapitelmarkeringar i %s sorterades eller utelämnades (i fel ordning, dubbla, efter ljudets slut eller med ogiltig tid)."},
+    {256, L"%s har inga kapitelmarkeringar."},
+    {257,
+     L"<h5>Kapitel, omslagsbild och album</h5><p>Korvane läser taggarna i den första filen: dess album och "
+     L"författare blir spårens album och artist om du inte anger andra på sidan ID3-taggar, och dess "
+     L"omslagsbild kopieras oförändrad till varje spår (om du inte avmarkerar \"Kopiera källans "
+     L"omslagsbild\"). När filerna har kapitelmarkeringar (ID3v2-kapitel eller ett CUE-blad med samma namn "
+     L"bredvid MP3-filen) väljer du förinställningen \"Kapitel\": varje kapitel börjar ett nytt spår vid "
+     L"närmaste ram och ger det sin titel. Med \"Dela långa kapitel i pauser\" delas kapitel som är längre "
+     L"än spårlängden dessutom i pauser. Undermappen och spellistan får albumets namn när taggarna anger "
+     L"ett.</p>"},
+    {258, L"vid en kapitelmarkering"},
 };
 
 }  // namespace

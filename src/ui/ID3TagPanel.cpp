@@ -25,6 +25,8 @@ constexpr int kTextVersionFirst = 116;  // 116..118: ID3v1.1, ID3v2.3, both
 constexpr int kTextContent = 119;
 constexpr int kTextTitleProposal = 120;
 constexpr int kTextAlbumProposal = 121;
+constexpr int kTextCopyCover = 251;
+constexpr int kTextTrackTotal = 252;
 constexpr int kTextTitle = 122;
 constexpr int kTextAlbum = 123;
 constexpr int kTextGenre = 124;
@@ -72,6 +74,8 @@ wxBEGIN_EVENT_TABLE(CID3TagPanel, wxPanel)
     EVT_CHECKBOX(ID_ID3_TITLE_PROPOSAL, CID3TagPanel::OnTitleProposal)
     EVT_CHECKBOX(ID_ID3_ALBUM_PROPOSAL, CID3TagPanel::OnAlbumProposal)
     EVT_TEXT(ID_ID3_TITLE, CID3TagPanel::OnTitleChanged)
+    EVT_TEXT(ID_ID3_ALBUM, CID3TagPanel::OnExampleChanged)
+    EVT_TEXT(ID_ID3_ARTIST, CID3TagPanel::OnExampleChanged)
     EVT_RADIOBOX(ID_ID3_TRACK_NUMBER_POSITION, CID3TagPanel::OnExampleChanged)
     EVT_CHOICE(ID_ID3_TRACK_NUMBER_FORMAT, CID3TagPanel::OnExampleChanged)
     EVT_CHOICE(ID_ID3_VERSION, CID3TagPanel::OnVersion)
@@ -105,6 +109,12 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     creation->AddSpacer(2 * kBorder);
     creation->Add(m_versionLabel, inRow);
     creation->Add(m_version, inRow);
+    creation->AddSpacer(2 * kBorder);
+    m_copyCover = new wxCheckBox(creationBox, ID_ID3_COPY_COVER, text.Get(kTextCopyCover));
+    m_copyCover->SetValue(settings::kId3TagOptionsCopyCover.defaultValue);
+    creation->Add(m_copyCover, inRow);
+    m_trackTotal = new wxCheckBox(creationBox, ID_ID3_TRACK_TOTAL, text.Get(kTextTrackTotal));
+    creation->Add(m_trackTotal, inRow);
     auto* creationSizer = new wxBoxSizer(wxVERTICAL);
     creationSizer->Add(creation, wxSizerFlags(1).Expand());
     m_creationPanel->SetSizer(creationSizer);
@@ -219,6 +229,21 @@ void CID3TagPanel::GetTagOptions(TId3TagOptions& options) const
     options.artist = m_artist->GetValue().ToStdWstring();
     options.comment = m_comment->GetValue().ToStdWstring();
     options.trackNumberPosition = m_trackNumberPosition->GetSelection();
+    options.copyCover = m_copyCover->IsChecked();
+    options.numberOfTotal = m_trackTotal->IsChecked();
+    if (options.album.empty()) {
+        options.album = m_sourceAlbum.ToStdWstring();
+    }
+    if (options.artist.empty()) {
+        options.artist = m_sourceArtist.ToStdWstring();
+    }
+}
+
+void CID3TagPanel::SetSourceTags(const wxString& album, const wxString& artist)
+{
+    m_sourceAlbum = album;
+    m_sourceArtist = artist;
+    UpdateExample();
 }
 
 void CID3TagPanel::SetTitleProposal(const wxString& name)
@@ -296,6 +321,8 @@ void CID3TagPanel::CreateTagsChanged()
     const bool create = m_createTags->IsChecked();
     m_versionLabel->Enable(create);
     m_version->Enable(create);
+    m_copyCover->Enable(create);
+    m_trackTotal->Enable(create);
     m_contentPanel->Enable(create);
     if (create) {
         TitleProposalChanged();
@@ -366,6 +393,8 @@ void CID3TagPanel::ApplyDefaults()
 {
     m_defaultSettings->SetValue(true);
     m_createTags->SetValue(kDefaultCreateTags);
+    m_copyCover->SetValue(settings::kId3TagOptionsCopyCover.defaultValue);
+    m_trackTotal->SetValue(settings::kId3TagOptionsTrackTotal.defaultValue);
     m_version->SetSelection(kDefaultVersion);
     m_titleProposalBox->SetValue(false);
     m_albumProposalBox->SetValue(false);
@@ -384,8 +413,17 @@ void CID3TagPanel::UpdateExample()
     const std::wstring number = FormatTrackNumber(1, m_trackNumberFormat->GetSelection() + 1);
     const std::wstring title = ComposeTrackTitle(m_title->GetValue().ToStdWstring(), number,
                                                  m_trackNumberPosition->GetSelection());
+    wxString example = m_textExample + " " + wxString(title);
+    // What the first file's tags add where the fields are empty.
+    const wxString album = m_album->GetValue().empty() ? m_sourceAlbum : wxString();
+    const wxString artist = m_artist->GetValue().empty() ? m_sourceArtist : wxString();
+    for (const wxString& part : {album, artist}) {
+        if (!part.empty()) {
+            example += " \u2013 " + part;
+        }
+    }
     // As text, not as a label: an '&' in the title is not a mnemonic.
-    m_example->SetLabelText(m_textExample + " " + wxString(title));
+    m_example->SetLabelText(example);
 }
 
 void CID3TagPanel::RestoreSettings()
@@ -409,6 +447,8 @@ void CID3TagPanel::RestoreSettings()
         InRange(settings::Read(settings::kId3TagOptionsTrackNumberPosition), kPositionCount, kDefaultPosition));
     m_album->ChangeValue(settings::Read(settings::kId3TagOptionsAlbum));
     m_albumProposalBox->SetValue(settings::Read(settings::kId3TagOptionsAlbumProposal));
+    m_copyCover->SetValue(settings::Read(settings::kId3TagOptionsCopyCover));
+    m_trackTotal->SetValue(settings::Read(settings::kId3TagOptionsTrackTotal));
 }
 
 void CID3TagPanel::SaveSettings() const
@@ -425,4 +465,6 @@ void CID3TagPanel::SaveSettings() const
     settings::Write(settings::kId3TagOptionsTrackNumberPosition, m_trackNumberPosition->GetSelection());
     settings::Write(settings::kId3TagOptionsAlbum, m_album->GetValue().ToStdWstring());
     settings::Write(settings::kId3TagOptionsAlbumProposal, m_albumProposalBox->IsChecked());
+    settings::Write(settings::kId3TagOptionsCopyCover, m_copyCover->IsChecked());
+    settings::Write(settings::kId3TagOptionsTrackTotal, m_trackTotal->IsChecked());
 }

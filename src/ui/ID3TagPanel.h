@@ -52,6 +52,10 @@ public:
     // directory and ".mp3"). Kept, and put into the title field at once when
     // "Generate title from name of audio file" is checked.
     void SetTitleProposal(const wxString& name);
+    // The first file's own album and author (its tags): the tracks get them
+    // where the album and author fields are left empty, and the example
+    // line shows them.
+    void SetSourceTags(const wxString& album, const wxString& artist);
 
     // Pass the options page's IsSplitAllFilesSeparately(): when set, both
     // "Generate ..." boxes are checked and locked, since each file's tracks
@@ -87,6 +91,8 @@ private:
     wxString m_textTrack;
     wxString m_textSpeech;
     wxString m_textExample;
+    wxString m_sourceAlbum;
+    wxString m_sourceArtist;
 
     // The title proposed from the first source file; at first "Track".
     wxString m_titleProposal;
@@ -95,6 +101,8 @@ private:
     wxCheckBox* m_defaultSettings = nullptr;
     wxPanel* m_creationPanel = nullptr;
     wxCheckBox* m_createTags = nullptr;
+    wxCheckBox* m_copyCover = nullptr;
+    wxCheckBox* m_trackTotal = nullptr;
     wxStaticText* m_versionLabel = nullptr;
     wxChoice* m_version = nullptr;
     wxPanel* m_contentPanel = nullptr;

@@ -28,6 +28,7 @@
 #include "engine/SourceScan.h"
 #include "engine/SplitRun.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"
 #include "ui/ID3TagPanel.h"
@@ -313,6 +314,8 @@ TSplitRunSettings CMainFrame::GetRunSettings()
     settings.minimumSilenceMs = static_cast<std::uint32_t>(std::max(m_splitPanel->GetMinimumSilenceDuration(), 0));
     settings.splitPosition = m_splitPanel->GetSplitPosition();
     settings.insertSilence = m_splitPanel->GetInsertSilence();
+    settings.splitAtChapters = m_splitPanel->IsSplitAtChapters();
+    settings.splitLongChapters = m_splitPanel->IsSplitLongChapters();
     // Tracks run on into the next file only when files are merged and not
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();
@@ -389,7 +392,7 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
 {
     const loc::CLocalStrings& text = *m_strings;
     const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
-                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91);
+                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91) + text.Get(257);
     wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
     // Lines of a readable length also beside a maximised frame.
     size.DecTo(wxSize(FromDIP(kHelpMaximumWidth), size.y));
@@ -536,9 +539,14 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_SPLIT, true);
         m_toolBar->EnableTool(ID_PREVIEW, true);
         m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
+        const TSourceTags tags = ReadSourceTags(m_fileList->GetFile(0).ToStdWstring());
+        m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
+        m_splitPanel->SetChaptersAvailable(!tags.chapters.empty());
     } else {
         m_toolBar->EnableTool(ID_SPLIT, false);
         m_toolBar->EnableTool(ID_PREVIEW, false);
+        m_id3TagPanel->SetSourceTags(wxString(), wxString());
+        m_splitPanel->SetChaptersAvailable(false);
     }
     UpdateTotals();
 }

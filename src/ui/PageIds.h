@@ -25,6 +25,7 @@ enum ESplitPanelId {
     ID_SPLIT_INSERT_SILENCE = 10006,
     // The button that opens the preview; its click travels up to the main frame.
     ID_SPLIT_PREVIEW = 10007,
+    ID_SPLIT_LONG_CHAPTERS = 10008,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split
@@ -48,6 +49,8 @@ enum EId3TagPanelId {
     ID_ID3_GENRE = 10010,
     ID_ID3_ARTIST = 10011,
     ID_ID3_COMMENT = 10012,
+    ID_ID3_COPY_COVER = 10013,
+    ID_ID3_TRACK_TOTAL = 10014,
 };
 
 // Options page (COptionsPanel).

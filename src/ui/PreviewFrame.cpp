@@ -30,6 +30,7 @@ enum ETextId : int {
     kTextPauseOf = 331,        // "pause of %s s"
     kTextNoPause = 332,        // "no pause found"
     kTextAtTrackLength = 333,  // "at the track length"
+    kTextAtChapter = 258,      // "at a chapter mark"
     kTextEndOfRecording = 334, // "end of the recording"
     kTextPlay = 335,
     kTextStop = 336,
@@ -256,6 +257,9 @@ void CPreviewFrame::FillTrackList()
                 break;
             case ECutTrackLength:
                 cut = text.Get(kTextAtTrackLength);
+                break;
+            case ECutChapter:
+                cut = text.Get(kTextAtChapter);
                 break;
             default:
                 cut = text.Get(kTextEndOfRecording);

@@ -65,7 +65,7 @@ inline constexpr TStringSetting kGeneralVersion{L"/General/Version", L""};
 // Split options page (the main frame writes TrackLengthSlider too, first).
 // Slider position 0..97; 17 is 10 minutes.
 inline constexpr TIntSetting kSplitOptionsTrackLengthSlider{L"/SplitOptions/TrackLengthSlider", 17};
-// Preset index 0..4 (4 is "Custom Settings").
+// Preset index 0..5 (4 is "Custom Settings", 5 "Chapters").
 inline constexpr TIntSetting kSplitOptionsPreset{L"/SplitOptions/Preset", 0};
 inline constexpr TBoolSetting kSplitOptionsSilenceDetection{L"/SplitOptions/SilenceDetection", true};
 // Index into the noise level choice; 3 ("automatic") as the default preset has it.
@@ -73,6 +73,8 @@ inline constexpr TIntSetting kSplitOptionsNoiseLevel{L"/SplitOptions/NoiseLevel"
 // Minimum silence duration in milliseconds, 0..4000.
 inline constexpr TIntSetting kSplitOptionsSilenceDuration{L"/SplitOptions/SilenceDuration", 1400};
 inline constexpr TBoolSetting kSplitOptionsInsertSilence{L"/SplitOptions/InsertSilence", false};
+// With the Chapters preset: chapters longer than the track length are cut in pauses too.
+inline constexpr TBoolSetting kSplitOptionsSplitLongChapters{L"/SplitOptions/SplitLongChapters", false};
 
 // ID3 tag page.
 inline constexpr TBoolSetting kId3TagOptionsDefaultSettings{L"/Id3TagOptions/DefaultSettings", true};
@@ -94,6 +96,8 @@ inline constexpr TIntSetting kId3TagOptionsTrackNumberFormat{L"/Id3TagOptions/Tr
 inline constexpr TIntSetting kId3TagOptionsTrackNumberPosition{L"/Id3TagOptions/TrackNumberPosition", 1};
 inline constexpr TStringSetting kId3TagOptionsAlbum{L"/Id3TagOptions/Album", L""};
 inline constexpr TBoolSetting kId3TagOptionsAlbumProposal{L"/Id3TagOptions/AlbumProposal", false};
+inline constexpr TBoolSetting kId3TagOptionsCopyCover{L"/Id3TagOptions/CopyCover", true};
+inline constexpr TBoolSetting kId3TagOptionsTrackTotal{L"/Id3TagOptions/TrackTotal", false};
 
 // Options page. Writes the six booleans in this order, then Language.
 // SaveSettings is also read by the application at start-up.

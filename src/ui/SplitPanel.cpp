@@ -39,7 +39,9 @@ constexpr int kTextInsertSilence = 110;
 constexpr int kTextPreview = 320;
 constexpr int kTextPreviewHelp = 321;
 
-constexpr int kPresetCount = 5;
+constexpr int kPresetCount = 6;
+constexpr int kTextChaptersPreset = 250;
+constexpr int kTextSplitLongChapters = 253;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
 
 // Positions 0..8; from position 9 on the length grows by a minute a step.
@@ -107,7 +109,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     // Presets.
     wxArrayString presetNames;
     for (int i = 0; i < kPresetCount; ++i) {
-        presetNames.Add(text.Get(kTextPresetFirst + i));
+        presetNames.Add(text.Get(i == EPresetChapters ? kTextChaptersPreset : kTextPresetFirst + i));
     }
     m_presets = new wxRadioBox(this, ID_SPLIT_PRESETS, text.Get(kTextPresets), wxDefaultPosition, wxDefaultSize,
                                presetNames, 1, wxRA_SPECIFY_COLS);
@@ -184,6 +186,8 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     options->AddSpacer(kBorder);
     m_insertSilence = new wxCheckBox(optionsBox, ID_SPLIT_INSERT_SILENCE, text.Get(kTextInsertSilence));
     options->Add(m_insertSilence, wxSizerFlags(0).Border(wxALL, kInnerBorder));
+    m_splitLongChapters = new wxCheckBox(optionsBox, ID_SPLIT_LONG_CHAPTERS, text.Get(kTextSplitLongChapters));
+    options->Add(m_splitLongChapters, wxSizerFlags(0).Border(wxALL, kInnerBorder));
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
@@ -197,6 +201,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     m_presets->SetSelection(EPresetAudiobook);
     ApplyPreset(EPresetAudiobook);
     RestoreSettings();
+    SetChaptersAvailable(false);
 }
 
 CSplitPanel::~CSplitPanel()
@@ -267,6 +272,25 @@ void CSplitPanel::OnPreset(wxCommandEvent&)
     ApplyPreset(m_presets->GetSelection());
 }
 
+bool CSplitPanel::KeepsOptions() const
+{
+    return GetPreset() == EPresetCustom || GetPreset() == EPresetChapters;
+}
+
+bool CSplitPanel::IsSplitLongChapters() const
+{
+    return m_splitLongChapters->IsChecked();
+}
+
+void CSplitPanel::SetChaptersAvailable(bool available)
+{
+    m_presets->Enable(EPresetChapters, available);
+    if (!available && GetPreset() == EPresetChapters) {
+        SwitchToCustom();
+    }
+    m_splitLongChapters->Enable(GetPreset() == EPresetChapters);
+}
+
 void CSplitPanel::OnTrackLengthScroll(wxScrollEvent&)
 {
     TrackLengthChanged();
@@ -285,14 +309,14 @@ void CSplitPanel::OnMinimumDurationScroll(wxScrollEvent&)
 void CSplitPanel::OnSilenceDetection(wxCommandEvent&)
 {
     UpdateSilenceControls();
-    if (m_silenceDetection->IsChecked() != m_presetSilenceDetection && GetPreset() != EPresetCustom) {
+    if (m_silenceDetection->IsChecked() != m_presetSilenceDetection && !KeepsOptions()) {
         SwitchToCustom();
     }
 }
 
 void CSplitPanel::OnInsertSilence(wxCommandEvent&)
 {
-    if (m_insertSilence->IsChecked() != m_presetInsertSilence && GetPreset() != EPresetCustom) {
+    if (m_insertSilence->IsChecked() != m_presetInsertSilence && !KeepsOptions()) {
         SwitchToCustom();
     }
 }
@@ -312,6 +336,7 @@ void CSplitPanel::ApplyPreset(int preset)
             m_trackLength->SetValue(kDefaultTrackLengthPosition);
         }
     }
+    m_splitLongChapters->Enable(preset == EPresetChapters);
     RecordAndRefresh();
 }
 
@@ -343,7 +368,7 @@ void CSplitPanel::TrackLengthChanged()
 
 void CSplitPanel::NoiseLevelChanged()
 {
-    if (m_noiseLevel->GetSelection() != m_presetNoiseLevel && GetPreset() != EPresetCustom) {
+    if (m_noiseLevel->GetSelection() != m_presetNoiseLevel && !KeepsOptions()) {
         SwitchToCustom();
         ApplyPreset(EPresetCustom);
     }
@@ -354,7 +379,7 @@ void CSplitPanel::MinimumDurationChanged()
     const wxString duration = Fill("%d %s", m_minimumDuration->GetValue(), m_textMilliseconds);
     m_minimumDurationLabel->SetLabelText(duration);
     SetAccessibleDescription(m_minimumDuration, duration);
-    if (m_minimumDuration->GetValue() != m_presetMinimumDuration && GetPreset() != EPresetCustom) {
+    if (m_minimumDuration->GetValue() != m_presetMinimumDuration && !KeepsOptions()) {
         SwitchToCustom();
         ApplyPreset(EPresetCustom);
     }
@@ -417,10 +442,7 @@ void CSplitPanel::RestoreSettings()
     m_minimumDuration->SetValue(
         std::clamp(settings::Read(settings::kSplitOptionsSilenceDuration), 0, kMaximumSilenceDurationMs));
     m_insertSilence->SetValue(settings::Read(settings::kSplitOptionsInsertSilence));
-    // The slider as it was saved: the default preset applied above has moved
-    // a stored 0 ("as short as possible", every Pause Based setting) away.
-    m_trackLength->SetValue(
-        std::clamp(settings::Read(settings::kSplitOptionsTrackLengthSlider), 0, kTrackLengthPositions - 1));
+    m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
     RecordAndRefresh();
 }
 
@@ -432,4 +454,5 @@ void CSplitPanel::SaveSettings() const
     settings::Write(settings::kSplitOptionsNoiseLevel, m_noiseLevel->GetSelection());
     settings::Write(settings::kSplitOptionsSilenceDuration, m_minimumDuration->GetValue());
     settings::Write(settings::kSplitOptionsInsertSilence, m_insertSilence->IsChecked());
+    settings::Write(settings::kSplitOptionsSplitLongChapters, m_splitLongChapters->IsChecked());
 }

@@ -42,6 +42,9 @@ public:
         EPresetTimeBased = 2,
         EPresetPauseBased = 3,
         EPresetCustom = 4,
+        // Cuts at the chapter marks of the sources; offered only when the
+        // first file has some. Sets no option: they apply to long chapters.
+        EPresetChapters = 5,
     };
 
     static constexpr int kTrackLengthPositions = 98;  // slider positions 0..97
@@ -77,6 +80,12 @@ public:
     bool GetInsertSilence() const;
     // The selected preset (EPreset).
     int GetPreset() const;
+    bool IsSplitAtChapters() const { return GetPreset() == EPresetChapters; }
+    // With Chapters: cut chapters longer than the track length in pauses.
+    bool IsSplitLongChapters() const;
+    // Enables the Chapters preset (the first file has chapter marks); when
+    // it goes while selected, the presets switch to "Custom Settings".
+    void SetChaptersAvailable(bool available);
 
     // The texts beside the sliders ("10 min ", "1400 ms"), for tests.
     wxString GetTrackLengthText() const;
@@ -89,6 +98,8 @@ private:
     void OnMinimumDurationScroll(wxScrollEvent& event);
     void OnSilenceDetection(wxCommandEvent& event);
     void OnInsertSilence(wxCommandEvent& event);
+    // Custom Settings and Chapters keep what the user sets.
+    bool KeepsOptions() const;
 
     // Sets the controls to the preset's values, then as after a restore.
     void ApplyPreset(int preset);
@@ -120,6 +131,7 @@ private:
     wxSlider* m_minimumDuration = nullptr;
     wxStaticText* m_minimumDurationLabel = nullptr;
     wxCheckBox* m_insertSilence = nullptr;
+    wxCheckBox* m_splitLongChapters = nullptr;
 
     // The option values as the last preset (or the restore) left them.
     bool m_presetSilenceDetection = true;

@@ -23,6 +23,7 @@
 #include "engine/ThreadPool.h"
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 #include "ui/ErrorReport.h"
 
 namespace fs = std::filesystem;
@@ -121,13 +122,10 @@ std::wstring TrackNumberOfEntry(const std::wstring& name, const std::wstring& pr
 
 } // namespace
 
-std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback)
+namespace {
+
+std::wstring CleanDirectoryName(std::wstring name)
 {
-    std::wstring name = FileNameOfPath(firstSourcePath);
-    const std::size_t dot = name.find_last_of(L'.');
-    if (dot != std::wstring::npos && dot > 0) {
-        name.erase(dot);
-    }
     for (wchar_t& c : name) {
         if (c < L' ' || c == 0x7F || kForbiddenInNames.find(c) != std::wstring_view::npos) {
             c = L' ';
@@ -135,10 +133,28 @@ std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::w
     }
     const std::size_t first = name.find_first_not_of(L" .");
     if (first == std::wstring::npos) {
-        return fallback;
+        return std::wstring();
     }
     const std::size_t last = name.find_last_not_of(L" .");
     return name.substr(first, last - first + 1);
+}
+
+} // namespace
+
+std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback,
+                               const std::wstring& album)
+{
+    std::wstring name = CleanDirectoryName(album);
+    if (!name.empty()) {
+        return name;
+    }
+    name = FileNameOfPath(firstSourcePath);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) {
+        name.erase(dot);
+    }
+    name = CleanDirectoryName(name);
+    return name.empty() ? fallback : name;
 }
 
 std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,
@@ -232,7 +248,13 @@ void CSplitRunner::StartSplit()
     std::wstring destination = WithoutTrailingSeparator(settings.destinationDir);
     if (bookDirectory) {
         const std::wstring fallback = trackPrefix.empty() ? text.Get(ETextProgramName) : trackPrefix;
-        destination = JoinPath(destination, BookDirectoryName(settings.sourcePaths.front(), fallback));
+        const std::wstring album = ReadSourceTags(settings.sourcePaths.front()).album;
+        const std::wstring folder = BookDirectoryName(settings.sourcePaths.front(), fallback, album);
+        destination = JoinPath(destination, folder);
+        if (folder == BookDirectoryName(L"", L"", album)) {
+            // Named after the book, like its folder.
+            settings.playlistName = folder;
+        }
     }
 
     const std::wstring replaced = FindSourceUnderTrackName(destination, trackPrefix,
@@ -274,6 +296,10 @@ void CSplitRunner::StartSplit()
     events.progress = [this](int percent) { OnProgress(percent); };
     events.trackWritten = [this](const std::wstring&, const std::wstring& name) { OnTrackWritten(name); };
     events.finished = [this](const TSplitRunResult& result) { OnFinished(result); };
+    m_notices.clear();
+    events.notice = [this, strings](int id, const std::wstring& path) {
+        m_notices.push_back(loc::FormatText(strings->Get(id), path));
+    };
     // Worker thread: queue the copied notification and wake the GUI thread.
     auto dispatcher = [this](std::function<void()> work) {
         {
@@ -449,8 +475,9 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
     const std::wstring destination = m_runDestination;
     m_runDestination.clear();
     switch (result.status) {
-    case ETaskOk:
-        // The success message, or that no file held a frame to write.
+    case ETaskOk: {
+        // The success message, or that no file held a frame to write; what
+        // the sources' tags could not give follows it.
         DestroyProgressDialog();
         if (result.messageId != ETextSuccess) {
             m_host.SetRunStatus(text.Get(result.messageId));
@@ -458,8 +485,17 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
                          &m_host.GetRunWindow());
             break;
         }
+        if (!m_notices.empty()) {
+            // What the sources' tags could not give, before the result.
+            wxString notices;
+            for (const wxString& notice : m_notices) {
+                notices += (notices.empty() ? "" : "\n\n") + notice;
+            }
+            wxMessageBox(notices, text.Get(ETextProgramName), wxOK | wxICON_WARNING, &m_host.GetRunWindow());
+        }
         ShowSplitDone(result, folder);
         break;
+    }
     case ETaskCancelled: {
         DestroyProgressDialog();
         // What is left of the run: the tracks completed before the cancel,

@@ -28,12 +28,14 @@ class CLocalStrings;
 constexpr int kTextTrackWouldReplaceSource = 155;
 
 // The name of the sub directory a run creates for its tracks when the
-// options page asks for one: the first source file's name without its
-// extension, with every character some file system forbids (* ? \ / : " < >
+// options page asks for one: the book's album when it is known (not empty
+// once cleaned), else the first source file's name without its extension;
+// with every character some file system forbids (* ? \ / : " < >
 // |) and every control character made a blank, and blanks and dots trimmed
 // at both ends (no hidden directory, nothing Windows drops). `fallback` when
 // nothing is left ("..mp3", " .mp3").
-std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback);
+std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::wstring& fallback,
+                               const std::wstring& album = std::wstring());
 
 // The source file a run into `destinationDir` would replace with one of its
 // tracks, or an empty string. A track is "<prefix> <number>.mp3" ("<number>.mp3"
@@ -153,6 +155,8 @@ private:
     int m_tracksWritten = 0;
     int m_percent = 0;
     std::wstring m_runDestination;
+    // What the run said about the sources' tags, shown with its end.
+    std::vector<wxString> m_notices;
     CMp3FileSplitter::TDecoderFactory m_decoderFactory;
     TProgressObserver m_progressObserver;
     std::function<bool(const wxString& folder)> m_folderOpener;

@@ -46,6 +46,26 @@ std::string Quote(const std::string& arg)
     return quoted + "'";
 }
 
+// Copies an MP3 file without the ID3v2 tag at its start (ID3v2.4.0 section
+// 3.1: ten header bytes, then a syncsafe size of what follows) and the
+// 128-byte ID3v1 tag at its end.
+void CopyUntagged(const fs::path& from, const fs::path& to)
+{
+    std::string bytes = ReadText(from);
+    if (bytes.size() >= 128 && bytes.compare(bytes.size() - 128, 3, "TAG") == 0) {
+        bytes.resize(bytes.size() - 128);
+    }
+    std::size_t skip = 0;
+    if (bytes.size() >= 10 && bytes.compare(0, 3, "ID3") == 0) {
+        skip = 10;
+        for (int i = 6; i < 10; ++i) {
+            skip += static_cast<std::size_t>(static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]) & 0x7F)
+                    << (7 * (9 - i));
+        }
+    }
+    std::ofstream(to, std::ios::binary) << bytes.substr(skip);
+}
+
 class SplitCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,9 +75,10 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
         // One book in three parts whose names sort naturally, not as text.
-        fs::copy_file(kData / "speech1.mp3", dir / "Teil 1.mp3");
-        fs::copy_file(kData / "speech2.mp3", dir / "Teil 2.mp3");
-        fs::copy_file(kData / "speech3.mp3", dir / "Teil 10.mp3");
+        // Untagged: what a tagged book takes from its tags is tested apart.
+        CopyUntagged(kData / "speech1.mp3", dir / "Teil 1.mp3");
+        CopyUntagged(kData / "speech2.mp3", dir / "Teil 2.mp3");
+        CopyUntagged(kData / "speech3.mp3", dir / "Teil 10.mp3");
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -275,7 +296,8 @@ TEST_F(SplitCommandTest, HelpExplainsTheAutomaticNoiseLevel)
     for (const char* option : {"--output", "--preset", "--track-length", "--noise", "--min-silence", "--no-silence",
                                "--separate", "--insert-silence", "--playlist", "--prefix", "--tags", "--title",
                                "--album", "--artist", "--genre", "--comment", "--digits", "--keep-order", "--quiet",
-                               "--dry-run", "--scan", "--version"}) {
+                               "--dry-run", "--scan", "--version", "--chapters", "--split-long-chapters",
+                               "--no-cover", "--track-total"}) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     }
     const TRun bad = Run({"--noise", "loud", "Teil 1.mp3"});

@@ -452,6 +452,143 @@ class PauseCutTest(TempDirTest):
                     self.assertTrue(inside, "cut at %.3f s of %s lies in no pause" % (local, part))
 
 
+class BookMetadataTest(TempDirTest):
+    """A book's own tags, written by mutagen (ID3v2.4 with APIC and
+    CHAP/CTOC) or given as a CUE sheet: album, author and the front cover
+    go into every track, chapter marks become cuts within a frame of them,
+    with the chapters' titles; hostile tags give messages, never a crash
+    or lost audio."""
+
+    @staticmethod
+    def cover():
+        """A real 16x16 JPEG picture (ffmpeg decodes the APIC of each track)."""
+        return subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "color=c=red:s=16x16",
+                               "-frames:v", "1", "-c:v", "mjpeg", "-f", "image2pipe", "-"],
+                              capture_output=True, check=True).stdout
+
+    def tag(self, name, chapters=(), pictures=(), toc=None, album="Das Buch", author="Die Autorin"):
+        """Tags a copy of speech1.mp3 (60 s); chapters are (start ms, title)."""
+        from mutagen.id3 import APIC, CHAP, CTOC, CTOCFlags, ID3, TALB, TIT2, TPE1
+        path = os.path.join(self.dir, name)
+        shutil.copy(os.path.join(DATA, "speech1.mp3"), path)
+        tags = ID3()
+        if album:
+            tags.add(TALB(encoding=3, text=album))
+        if author:
+            tags.add(TPE1(encoding=3, text=author))
+        for kind, mime, data in pictures:
+            tags.add(APIC(encoding=3, mime=mime, type=kind, desc="%d" % kind, data=data))
+        ids = ["ch%d" % i for i in range(len(chapters))]
+        if chapters:
+            order = toc if toc is not None else ids
+            tags.add(CTOC(element_id="toc", flags=CTOCFlags.TOP_LEVEL | CTOCFlags.ORDERED,
+                          child_element_ids=order, sub_frames=[]))
+        for cid, (start, title) in zip(ids, chapters):
+            tags.add(CHAP(element_id=cid, start_time=start, end_time=start + 1000,
+                          sub_frames=[TIT2(encoding=3, text=title)]))
+        tags.save(path, v2_version=4, v1=0)  # v1=0: drops the fixture's ID3v1 tag
+        return name
+
+    def run_split(self, args, expect=0):
+        code, out, err = run(["-o", "out"] + args, self.dir)
+        self.assertEqual(code, expect, err)
+        return tracks_of(self.out), err
+
+    def starts(self, tracks):
+        times, t = [], 0.0
+        for path in tracks:
+            times.append(t)
+            t += Track(path).seconds()
+        return times
+
+    def assert_starts(self, tracks, chapter_seconds):
+        frame = 1152 / Header(Track(tracks[0]).audio[0]).rate
+        for got, want in zip(self.starts(tracks), chapter_seconds):
+            self.assertLessEqual(abs(got - want), frame, (got, want))
+
+    def test_three_chapters_with_cover_album_and_author(self):
+        from mutagen.id3 import ID3
+        cover = self.cover()
+        self.assertEqual(cover[:2], b"\xff\xd8")
+        name = self.tag("book.mp3", [(0, "Erstes Kapitel"), (21000, "Zweites Kapitel"), (42500, "Drittes – Ende")],
+                        pictures=[(0, "image/jpeg", self.cover()[:-2]), (3, "image/jpeg", cover)])
+        tracks, _ = self.run_split(["-q", "--chapters", "--track-total", name])
+        self.assertEqual(len(tracks), 3)
+        self.assert_starts(tracks, [0, 21.0, 42.5])
+        source = Track(os.path.join(self.dir, name))
+        self.assertEqual(b"".join(f for t in tracks for f in Track(t).audio), b"".join(source.audio))
+        for i, (path, title) in enumerate(zip(tracks, ["Erstes Kapitel", "Zweites Kapitel", "Drittes – Ende"])):
+            tag = ID3(path)
+            self.assertEqual(tag.version, (2, 3, 0))
+            self.assertEqual(str(tag["TIT2"]), "%s %03d" % (title, i + 1))
+            self.assertEqual(str(tag["TALB"]), "Das Buch")
+            self.assertEqual(str(tag["TPE1"]), "Die Autorin")
+            self.assertEqual(str(tag["TRCK"]), "%d/3" % (i + 1))
+            pictures = tag.getall("APIC")
+            self.assertEqual(len(pictures), 1)
+            self.assertEqual((pictures[0].type, pictures[0].mime, pictures[0].data), (3, "image/jpeg", cover))
+            probe = ffprobe(path, "format_tags=album,artist,title")
+            self.assertEqual(sorted(probe), sorted(["Das", "Buch", "Die", "Autorin"] + ("%s %03d" % (title, i + 1)).split()))
+            self.assert_clean(path)
+
+    def test_merged_book_counts_chapters_across_files(self):
+        first = self.tag("part 1.mp3", [(0, "A"), (30000, "B")])
+        second = self.tag("part 2.mp3", [(15000, "C")])
+        from mutagen.id3 import ID3
+        tracks, _ = self.run_split(["-q", "--chapters", "--no-cover", first, second])
+        self.assertEqual([str(ID3(t)["TIT2"]) for t in tracks], ["A 001", "B 002", "C 003"])
+        part = Track(os.path.join(self.dir, first)).seconds()
+        self.assert_starts(tracks, [0, 30.0, part + 15.0])
+
+    def test_long_chapters_split_further_in_pauses(self):
+        name = self.tag("book.mp3", [(0, "Eins"), (50000, "Zwei")])
+        tracks, _ = self.run_split(["-q", "--chapters", "--split-long-chapters", "--track-length", "20", name])
+        from mutagen.id3 import ID3
+        titles = [str(ID3(t)["TIT2"]) for t in tracks]
+        self.assertGreater(len(tracks), 2, titles)
+        self.assertEqual(titles[-1], "Zwei %03d" % len(tracks))
+        self.assertTrue(all(t.startswith("Eins ") for t in titles[:-1]), titles)
+        self.assertLessEqual(abs(self.starts(tracks)[-1] - 50.0), 1152 / 44100)
+
+    def test_cue_sheet_and_explicit_album(self):
+        name = self.tag("book.mp3", album=None, author=None)
+        with open(os.path.join(self.dir, "book.cue"), "w", encoding="utf-8") as f:
+            f.write('PERFORMER "Cue Autor"\nTITLE "Cue Buch"\nFILE "book.mp3" MP3\n'
+                    '  TRACK 01 AUDIO\n    TITLE "Vorwort"\n    INDEX 01 00:00:00\n'
+                    '  TRACK 02 AUDIO\n    TITLE "Kaputt"\n    INDEX 01 00:12:99\n'
+                    '  TRACK 03 AUDIO\n    TITLE "Haupt"\n    INDEX 01 00:33:15\n')
+        from mutagen.id3 import ID3
+        tracks, err = self.run_split(["--chapters", "--album", "Eigenes", name])
+        self.assertIn("book.cue", err)
+        self.assertEqual([str(ID3(t)["TIT2"]) for t in tracks], ["Vorwort 001", "Haupt 002"])
+        self.assertEqual({str(ID3(t)["TALB"]) for t in tracks}, {"Eigenes"})
+        self.assertEqual({str(ID3(t)["TPE1"]) for t in tracks}, {"Cue Autor"})
+        self.assert_starts(tracks, [0, 33.2])
+
+    def test_hostile_tags(self):
+        from mutagen.id3 import ID3
+        source_audio = b"".join(Track(os.path.join(DATA, "speech1.mp3")).audio)
+        cases = [
+            # name, chapters, CTOC order, pictures, expected titles, message
+            ("past the end", [(0, "A"), (20000, "B"), (3600000, "Fehlt")], None, [],
+             ["A 001", "B 002"], "were put in order or left out"),
+            ("unordered and overlapping", [(30000, "C"), (0, "A"), (10000, "B"), (10000, "B2")],
+             ["ch2", "ch0", "ch3", "ch1"], [], ["A 001", "B 002", "C 003"], "were put in order or left out"),
+            ("50 MB picture", [], None, [(3, "image/jpeg", b"\xff" * (50 * 1024 * 1024))],
+             ["Track 001"], "larger than 16 MB"),
+        ]
+        for name, chapters, toc, pictures, titles, message in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.out)
+                os.mkdir(self.out)
+                book = self.tag("book.mp3", chapters, pictures=pictures, toc=toc)
+                tracks, err = self.run_split(["--chapters", book])
+                self.assertIn(message, err)
+                self.assertEqual([str(ID3(t)["TIT2"]) for t in tracks], titles)
+                self.assertEqual([], [t for t in tracks if ID3(t).getall("APIC")])
+                self.assertEqual(b"".join(f for t in tracks for f in Track(t).audio), source_audio)
+
+
 class BadInputTest(TempDirTest):
     """Bad files end with their status and message; what was written stays."""
 

@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "metadata/SourceTags.h"
 
 namespace {
 
@@ -191,6 +192,112 @@ TEST_F(Id3TagWriterTest, RefusesFramesAbove100MiBAndTagsBeyondTheSizeField)
     EXPECT_EQ(buffer.count, 0u);
     EXPECT_EQ(GetLogLines(),
               std::vector<std::wstring>{L"ERROR: WriteId3v23Tag: Tag is too large (270000279 bytes)\n"});
+}
+
+TEST_F(Id3TagWriterTest, WritesTheCoverAsApicBeforeGenreAndTrack)
+{
+    TCoverPicture cover;
+    cover.mimeType = "image/jpeg";
+    cover.pictureType = 3;
+    cover.data = {0xFF, 0xD8, 0x00, 0xFF, 0xD9};
+    TCoverPicture described = cover;
+    described.pictureType = 0;
+    described.description = L"Rückseite";
+
+    struct TCase {
+        const char* name;
+        const TCoverPicture* cover;
+        TBytes apic;
+    };
+    const std::vector<TCase> cases = {
+        {"front cover without description",
+         &cover,
+         Concat({
+             Text("APIC"), Be32(19), {0, 0},
+             {0x00}, Text("image/jpeg"), {0x00},      // ISO-8859-1, MIME type
+             {0x03},                                  // front cover
+             {0x00},                                  // empty description
+             {0xFF, 0xD8, 0x00, 0xFF, 0xD9},          // the picture, unchanged
+         })},
+        {"described picture",
+         &described,
+         Concat({
+             Text("APIC"), Be32(40), {0, 0},
+             {0x01}, Text("image/jpeg"), {0x00},      // UTF-16, MIME type
+             {0x00},                                  // other
+             {0xFF, 0xFE}, Utf16Le(u"Rückseite"), {0x00, 0x00},
+             {0xFF, 0xD8, 0x00, 0xFF, 0xD9},
+         })},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream out;
+        WriteId3v23Tag(out, L"", L"", L"", L"", L"", L"1", c.cover);
+        const std::size_t size = c.apic.size() + 34 + 200;
+        EXPECT_EQ(ToBytes(out.str()),
+                  Concat({
+                      Text("ID3"), {3, 0}, {0x00},
+                      {0x00, 0x00, static_cast<std::uint8_t>(size >> 7), static_cast<std::uint8_t>(size & 0x7F)},
+                      c.apic,
+                      Text("TCON"), Be32(7), {0, 0},
+                      {0x00}, Text("(101)"), {0x00},
+                      Text("TRCK"), Be32(7), {0, 0},
+                      TextBody(u"1"),
+                      Zeros(200),
+                  }));
+    }
+}
+
+TEST_F(Id3TagWriterTest, PatchesTheTotalIntoTheTrackNumber)
+{
+    CTempDir dir;
+    const std::wstring path = WideFromPath(dir.Path() / "track.mp3");
+    const TBytes audio = {0xFF, 0xFB, 0x90, 0x64, 1, 2, 3};
+    TCoverPicture cover;
+    cover.mimeType = "image/png";
+    cover.data = TBytes(300, 0x89);
+    auto write = [&](const TBytes& bytes) {
+        std::ofstream(PathFromWide(path), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    auto tagged = [&](std::wstring_view track) {
+        std::ostringstream tag;
+        WriteId3v23Tag(tag, L"Kapitel", L"", L"", L"", L"", track, &cover);
+        return Concat({ToBytes(tag.str()), audio});
+    };
+
+    // The patched file is the one that would have been written with the
+    // total: TRCK grows into the padding, the audio stays where it was.
+    const TBytes before = tagged(L"7");
+    write(before);
+    EXPECT_TRUE(PatchTrackTotal(path, 12));
+    TBytes expected = tagged(L"7/12");
+    std::copy(before.begin() + 6, before.begin() + 10, expected.begin() + 6);  // the tag keeps its size
+    const std::size_t tagEnd = expected.size() - audio.size();
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(tagEnd - 6),
+                   expected.begin() + static_cast<std::ptrdiff_t>(tagEnd));  // 3 more units take 6 padding bytes
+    EXPECT_EQ(ReadFileBytes(PathFromWide(path)), expected);
+    EXPECT_TRUE(GetLogLines().empty());
+
+    struct TBad {
+        const char* name;
+        TBytes bytes;
+    };
+    const std::vector<TBad> bad = {
+        {"no tag", audio},
+        {"ID3v2.4 tag", Concat({Text("ID3"), {4, 0, 0}, {0, 0, 0, 0}, audio})},
+        {"size field beyond the file", Concat({Text("ID3"), {3, 0, 0}, {0x7F, 0x7F, 0x7F, 0x7F}})},
+        {"no room behind TRCK",
+         Concat({Text("ID3"), {3, 0, 0}, {0, 0, 0, 17}, Text("TRCK"), Be32(7), {0, 0}, TextBody(u"1"), audio})},
+    };
+    for (const TBad& c : bad) {
+        SCOPED_TRACE(c.name);
+        write(c.bytes);
+        ClearLog();
+        EXPECT_FALSE(PatchTrackTotal(path, 3));
+        EXPECT_EQ(ReadFileBytes(PathFromWide(path)), c.bytes);
+        EXPECT_EQ(GetLogLines().size(), 1u);
+    }
 }
 
 TEST_F(Id3TagWriterTest, WritesId3v11Layout)

@@ -680,3 +680,79 @@ TEST(Mp3FileSplitterTest, CarriesBorrowedBytesInFrontOfATrackWithoutSilence)
     EXPECT_EQ(FileBytes(out.written[2]), JoinFrames(frames, 2 * kTimeTrackFrames, frames.size()));
     EXPECT_TRUE(out.Logged(L"INFO: Mp3FileSplitter: Prepended 2 silent frames carrying the 450 bytes the first frame borrows"));
 }
+
+TEST(Mp3FileSplitterTest, CutsAtTheFrameNearestToEachChapter)
+{
+    // Chapter starts in ms from the file's first frame; a frame lasts
+    // 26.1224 ms, so 0.4 of a frame past frame 10's start is nearest to
+    // frame 10, 0.6 past frame 20's start nearest to frame 21.
+    const auto at = [](double frames) { return static_cast<std::uint32_t>(frames * 26.1224); };
+    struct TCase {
+        const char* name;
+        std::vector<TChapter> chapters;
+        std::wstring titleAtStart;
+        std::vector<std::size_t> firstFrames;  // of each track
+        std::vector<std::wstring> titles;
+        const wchar_t* logged;
+    };
+    const std::vector<TCase> cases = {
+        {"nearest boundaries",
+         {{0, L"Eins"}, {at(10.4), L"Zwei"}, {at(20.6), L"Drei"}},
+         L"",
+         {0, 10, 21},
+         {L"Eins 001", L"Zwei 002", L"Drei 003"},
+         L"Chapter \"Drei\" starts at"},
+        {"audio before the first mark keeps the run's title",
+         {{at(30), L"Eins"}},
+         L"",
+         {0, 30},
+         {L"Buch 001", L"Eins 002"},
+         nullptr},
+        {"the track running on from the file before takes its chapter's title",
+         {{at(50), L"Neu"}},
+         L"Alt",
+         {0, 50},
+         {L"Alt 001", L"Neu 002"},
+         nullptr},
+        {"marks on the same frame make one track with the later title",
+         {{at(10), L"A"}, {at(10.2), L"B"}},
+         L"",
+         {0, 10},
+         {L"Buch 001", L"B 002"},
+         L"Chapters \"A\" and \"B\" meet at the same frame"},
+        {"a mark past the end cuts nothing and is reported",
+         {{at(40), L"A"}, {at(5000), L"Fehlt"}},
+         L"",
+         {0, 40},
+         {L"Buch 001", L"A 002"},
+         L"Chapter \"Fehlt\" at 130612 ms lies beyond the end of the audio"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Cut by time at a length no test reaches: only the marks cut.
+        CSplitterRig rig(3600, 0);
+        TSplitterRun run;
+        run.script.Frames(100, kLoud);
+        run.chapters = c.chapters;
+        run.titleAtStart = c.titleAtStart;
+        run.tags.createTags = true;
+        run.tags.version = 1;
+        run.tags.title = L"Buch";
+        const auto frames = FakeFrames(run.script, false);
+
+        const TSplitterOutcome out = rig.Split(run);
+
+        EXPECT_EQ(out.final.code, ESplitOk);
+        ASSERT_EQ(out.written.size(), c.firstFrames.size());
+        for (std::size_t k = 0; k < out.written.size(); ++k) {
+            const std::size_t end = k + 1 < c.firstFrames.size() ? c.firstFrames[k + 1] : frames.size();
+            std::ostringstream tag;
+            WriteId3v23Tag(tag, c.titles[k], L"", L"", L"", L"", std::to_wstring(k + 1));
+            EXPECT_EQ(FileBytes(out.written[k]), Concat({ToBytes(tag.str()), JoinFrames(frames, c.firstFrames[k], end)}))
+                << k;
+        }
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(out.Logged(c.logged));
+        }
+    }
+}

@@ -32,6 +32,8 @@ struct TSplitterRun {
     unsigned silenceMs = 0;
     std::wstring sourceName = L"source.mp3";
     std::vector<std::wstring> protectedPaths;
+    std::vector<TChapter> chapters;
+    std::wstring titleAtStart;
     // Called with each written path; may cancel the splitter.
     std::function<void(CMp3FileSplitter&, const std::wstring&)> onWritten;
     std::function<void(CMp3FileSplitter&, const TStatus&)> onProgress;
@@ -88,6 +90,9 @@ public:
         splitter.SetTrackNumber(run.firstTrack);
         splitter.SetAdditionalSilenceDuration(run.silenceMs);
         splitter.SetProtectedPaths(run.protectedPaths);
+        if (!run.chapters.empty() || !run.titleAtStart.empty()) {
+            splitter.SetChapters(run.chapters, run.titleAtStart);
+        }
         splitter.SetReservoirCarry(carry);
         splitter.SetDecoderFactory(FakeDecoderFactory(run.script, run.fullLength));
         splitter.SetFileWrittenNotifier([&](const wchar_t* path) {

@@ -50,10 +50,13 @@ struct TStringCase {
 const std::vector<TBoolCase> kBoolCases = {
     {kSplitOptionsSilenceDetection, false},
     {kSplitOptionsInsertSilence, true},
+    {kSplitOptionsSplitLongChapters, true},
     {kId3TagOptionsDefaultSettings, false},
     {kId3TagOptionsCreateTag, false},
     {kId3TagOptionsTitleProposal, true},
     {kId3TagOptionsAlbumProposal, true},
+    {kId3TagOptionsCopyCover, false},
+    {kId3TagOptionsTrackTotal, true},
     {kOptionsMergeBeforeSplit, false},
     {kOptionsSplitAllFilesSeparately, true},
     {kOptionsCreatePlayListFile, true},

@@ -326,7 +326,7 @@ TEST_F(ID3TagPanelTest, StoredSettingsAreRestoredAndWrittenInOrder)
     EXPECT_EQ(store.ReadLong("/Id3TagOptions/TrackNumberPosition"), 0);
 }
 
-TEST_F(ID3TagPanelTest, WritesItsTwelveKeysInOrderIntoAnEmptyStore)
+TEST_F(ID3TagPanelTest, WritesItsKeysInOrderIntoAnEmptyStore)
 {
     CMemoryStore store;
     Build();
@@ -338,8 +338,10 @@ TEST_F(ID3TagPanelTest, WritesItsTwelveKeysInOrderIntoAnEmptyStore)
                                      "/Id3TagOptions/Version", "/Id3TagOptions/Title",
                                      "/Id3TagOptions/TitleProposal", "/Id3TagOptions/TrackNumberFormat",
                                      "/Id3TagOptions/TrackNumberPosition", "/Id3TagOptions/Album",
-                                     "/Id3TagOptions/AlbumProposal"}));
+                                     "/Id3TagOptions/AlbumProposal", "/Id3TagOptions/CopyCover",
+                                     "/Id3TagOptions/TrackTotal"}));
     EXPECT_EQ(store.ReadString("/Id3TagOptions/Title"), "Track");
+    EXPECT_EQ(store.ReadLong("/Id3TagOptions/CopyCover"), 1);
     EXPECT_EQ(store.ReadLong("/Id3TagOptions/TrackNumberFormat"), 2);
 }
 

@@ -352,7 +352,7 @@ TEST_F(SplitPanelTest, StoredPresetShowsItsOwnValues)
     EXPECT_TRUE(m_panel->GetInsertSilence());
 }
 
-TEST_F(SplitPanelTest, WritesItsSixKeysInOrderWhenDestroyed)
+TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
 {
     CMemoryStore store;
     Build();
@@ -363,7 +363,8 @@ TEST_F(SplitPanelTest, WritesItsSixKeysInOrderWhenDestroyed)
 
     EXPECT_EQ(store.WrittenKeys(), (std::vector<wxString>{"/SplitOptions/TrackLengthSlider", "/SplitOptions/Preset",
                                                    "/SplitOptions/SilenceDetection", "/SplitOptions/NoiseLevel",
-                                                   "/SplitOptions/SilenceDuration", "/SplitOptions/InsertSilence"}));
+                                                   "/SplitOptions/SilenceDuration", "/SplitOptions/InsertSilence",
+                                                   "/SplitOptions/SplitLongChapters"}));
     EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), 40);
     EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), 1);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDetection"), 1);

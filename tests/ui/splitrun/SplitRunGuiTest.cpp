@@ -506,8 +506,9 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
         CExpectMessage(wxID_YES, success));
 
     // No directory dialog: the tracks went into the book's own directory
-    // beside the sources, created for the run.
-    const fs::path tracks = m_book / "speech1";
+    // beside the sources, created for the run and named after the album
+    // the sources' tags give.
+    const fs::path tracks = m_book / "Speech book";
     ASSERT_TRUE(fs::is_directory(tracks));
     EXPECT_EQ(Mp3Names(m_book), kBook) << "the sources stay as they were, alone";
     const std::vector<std::string> names = Mp3Names(tracks);
@@ -526,8 +527,9 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
     for (const std::string& name : names) {
         playlist += name + "\n";
     }
-    EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
-    EXPECT_TRUE(ReadBytes(tracks / "Track.m3u") == ReadBytes(reference / "Track.m3u"));
+    // The playlist is named like the book's directory.
+    EXPECT_EQ(ReadTextFile(tracks / "Speech book.m3u"), playlist);
+    EXPECT_TRUE(ReadBytes(tracks / "Speech book.m3u") == ReadBytes(reference / "Track.m3u"));
 
     // The count and the folder, and a button that opens the folder.
     EXPECT_EQ(success.message, "The audiobook was successfully split.\n\nTracks: " + std::to_string(names.size()) +
@@ -627,7 +629,7 @@ void SplitRunGuiTest::CancelHeldRun(const std::function<void(wxProgressDialog*)>
     m_gate->Release();
     ASSERT_TRUE(WaitForRunEnd());
 
-    const fs::path tracks = m_book / "speech1";
+    const fs::path tracks = m_book / "Speech book";
     const std::vector<std::string> written = Mp3Names(tracks);
     const wxString told = wxString::Format("Cancelled by user! %d tracks were completed; they are in %s/.",
                                            static_cast<int>(written.size()), tracks.string());
@@ -652,7 +654,7 @@ void SplitRunGuiTest::CancelHeldRun(const std::function<void(wxProgressDialog*)>
         EXPECT_TRUE(ReadBytes(tracks / written[i]) == ReadBytes(reference / all[i]));
         playlist += written[i] + "\n";
     }
-    EXPECT_EQ(ReadTextFile(tracks / "Track.m3u"), playlist);
+    EXPECT_EQ(ReadTextFile(tracks / "Speech book.m3u"), playlist);
 }
 
 TEST_F(SplitRunGuiTest, CancelButtonKeepsTheTracksWrittenSoFarAndTheirPlaylist)
@@ -1063,7 +1065,7 @@ TEST_F(SplitRunGuiTest, SplitRunScreenshots)
         Split();
         ASSERT_TRUE(WaitForRunEnd());
     }
-    fs::create_hard_link(m_book / "speech1.mp3", m_book / "speech1" / "Track 009.mp3");
+    fs::create_hard_link(m_book / "speech1.mp3", m_book / "Speech book" / "Track 009.mp3");
     m_frame->GetFileList()->ClearFiles();
     AddFiles(m_book, kBook);
     {

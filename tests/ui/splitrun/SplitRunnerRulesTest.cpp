@@ -21,6 +21,7 @@ TEST(SplitRunnerRulesTest, BookDirectoryIsTheFirstFileNameMadeSafe)
         const char* name;
         const wchar_t* path;
         const wchar_t* directory;
+        const wchar_t* album = L"";
     };
     const std::vector<TCase> cases = {
         {"plain", L"/books/Moby Dick 01.mp3", L"Moby Dick 01"},
@@ -33,10 +34,12 @@ TEST(SplitRunnerRulesTest, BookDirectoryIsTheFirstFileNameMadeSafe)
         {"not a dot directory", L"/b/..mp3", L"Track"},
         {"nothing left", L"/b/ :?.mp3", L"Track"},
         {"non-ASCII kept", L"/b/Bücher – Teil 1.mp3", L"Bücher – Teil 1"},
+        {"the album names the book", L"/b/part 1.mp3", L"Das Buch  Band 2", L"Das Buch: Band 2"},
+        {"an album with nothing usable falls back to the file", L"/b/part 1.mp3", L"part 1", L" ... "},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(BookDirectoryName(c.path, L"Track"), c.directory);
+        EXPECT_EQ(BookDirectoryName(c.path, L"Track", c.album), c.directory);
     }
 }
 

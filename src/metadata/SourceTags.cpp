@@ -1,0 +1,277 @@
+#include "metadata/SourceTags.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string_view>
+#include <system_error>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/chapterframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/mpegproperties.h>
+#include <taglib/tableofcontentsframe.h>
+#include <taglib/tag.h>
+#include <taglib/tbytevectorstream.h>
+#include <taglib/tfilestream.h>
+
+#include "base/Log.h"
+#include "base/Utf8.h"
+#include "metadata/CueSheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A CUE sheet is a few kilobytes of text; anything larger is no sheet.
+constexpr std::uintmax_t kMaxCueSheetBytes = 1024 * 1024;
+// CTOC frames may list other CTOC frames; a hostile tag could nest them
+// without end or in a circle.
+constexpr int kMaxTocDepth = 8;
+
+std::wstring Text(const TagLib::String& text)
+{
+    return text.isEmpty() ? std::wstring() : text.toWString();
+}
+
+// The CHAP frames in the order the table of contents gives them: the
+// top-level CTOC's children depth first, then any CHAP it does not list.
+void CollectChapterFrames(const TagLib::ID3v2::Tag& tag, std::vector<const TagLib::ID3v2::ChapterFrame*>& out)
+{
+    using TagLib::ID3v2::ChapterFrame;
+    using TagLib::ID3v2::TableOfContentsFrame;
+    std::vector<const ChapterFrame*> all;
+    for (const TagLib::ID3v2::Frame* frame : tag.frameList("CHAP")) {
+        if (const auto* chapter = dynamic_cast<const ChapterFrame*>(frame)) {
+            all.push_back(chapter);
+        }
+    }
+    std::vector<const TableOfContentsFrame*> tocs;
+    const TableOfContentsFrame* top = nullptr;
+    for (const TagLib::ID3v2::Frame* frame : tag.frameList("CTOC")) {
+        if (const auto* toc = dynamic_cast<const TableOfContentsFrame*>(frame)) {
+            tocs.push_back(toc);
+            if (top == nullptr && toc->isTopLevel()) {
+                top = toc;
+            }
+        }
+    }
+
+    std::set<const ChapterFrame*> taken;
+    std::set<const TableOfContentsFrame*> visited;
+    auto walk = [&](auto& self, const TableOfContentsFrame* toc, int depth) -> void {
+        if (depth > kMaxTocDepth || !visited.insert(toc).second) {
+            return;
+        }
+        for (const TagLib::ByteVector& id : toc->childElements()) {
+            for (const ChapterFrame* chapter : all) {
+                if (chapter->elementID() == id && taken.insert(chapter).second) {
+                    out.push_back(chapter);
+                }
+            }
+            for (const TableOfContentsFrame* child : tocs) {
+                if (child->elementID() == id) {
+                    self(self, child, depth + 1);
+                }
+            }
+        }
+    };
+    if (top != nullptr) {
+        walk(walk, top, 0);
+    }
+    for (const ChapterFrame* chapter : all) {
+        if (taken.insert(chapter).second) {
+            out.push_back(chapter);
+        }
+    }
+}
+
+void ReadId3v2(TagLib::ID3v2::Tag& tag, TSourceTags& tags)
+{
+    if (tags.artist.empty()) {
+        const TagLib::ID3v2::FrameList& albumArtist = tag.frameList("TPE2");
+        if (!albumArtist.isEmpty()) {
+            tags.artist = Text(albumArtist.front()->toString());
+        }
+    }
+
+    using TagLib::ID3v2::AttachedPictureFrame;
+    const AttachedPictureFrame* chosen = nullptr;
+    for (const TagLib::ID3v2::Frame* frame : tag.frameList("APIC")) {
+        const auto* picture = dynamic_cast<const AttachedPictureFrame*>(frame);
+        if (picture == nullptr || picture->picture().isEmpty()) {
+            continue;
+        }
+        if (chosen == nullptr || (picture->type() == AttachedPictureFrame::FrontCover &&
+                                  chosen->type() != AttachedPictureFrame::FrontCover)) {
+            chosen = picture;
+        }
+    }
+    if (chosen != nullptr) {
+        const TagLib::ByteVector& bytes = chosen->picture();
+        if (bytes.size() > kMaxCoverBytes) {
+            tags.refusedCoverBytes = bytes.size();
+        } else {
+            auto cover = std::make_shared<TCoverPicture>();
+            cover->mimeType = chosen->mimeType().to8Bit(false);
+            cover->pictureType = static_cast<std::uint8_t>(chosen->type());
+            cover->description = Text(chosen->description());
+            cover->data.assign(bytes.begin(), bytes.end());
+            tags.cover = std::move(cover);
+        }
+    }
+
+    std::vector<const TagLib::ID3v2::ChapterFrame*> frames;
+    CollectChapterFrames(tag, frames);
+    for (const TagLib::ID3v2::ChapterFrame* frame : frames) {
+        TChapter chapter;
+        chapter.startMs = frame->startTime();
+        const TagLib::ID3v2::FrameList& titles = frame->embeddedFrameList("TIT2");
+        if (!titles.isEmpty()) {
+            chapter.title = Text(titles.front()->toString());
+        }
+        tags.chapters.push_back(std::move(chapter));
+    }
+}
+
+TSourceTags ReadFromStream(TagLib::IOStream& stream)
+{
+    TSourceTags tags;
+    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
+    if (!file.isValid()) {
+        return tags;
+    }
+    // The combined view: ID3v2, else APEv2, else ID3v1.
+    if (const TagLib::Tag* tag = file.tag()) {
+        tags.album = Text(tag->album());
+        tags.artist = Text(tag->artist());
+    }
+    if (file.hasID3v2Tag()) {
+        if (TagLib::ID3v2::Tag* id3 = file.ID3v2Tag(false)) {
+            ReadId3v2(*id3, tags);
+        }
+    }
+    NormalizeChapters(tags.chapters, tags.chapterProblems);
+    if (const TagLib::MPEG::Properties* audio = file.audioProperties()) {
+        tags.lengthMs = static_cast<std::uint32_t>(std::max(0, audio->lengthInMilliseconds()));
+    }
+    NoteChaptersPastEnd(tags);
+    return tags;
+}
+
+// "book.cue" or "book.CUE" beside "book.mp3".
+fs::path FindCueSheet(const fs::path& source)
+{
+    std::error_code ec;
+    for (const char* extension : {".cue", ".CUE", ".Cue"}) {
+        fs::path candidate = source;
+        candidate.replace_extension(extension);
+        if (fs::is_regular_file(candidate, ec)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+void ReadCueSheet(const fs::path& source, TSourceTags& tags)
+{
+    const fs::path sheetPath = FindCueSheet(source);
+    if (sheetPath.empty()) {
+        return;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(sheetPath, ec);
+    if (ec || size > kMaxCueSheetBytes) {
+        LogWarn(L"CUE sheet {} is no text file of at most 1 MB; not read", WideFromPath(sheetPath));
+        return;
+    }
+    std::ifstream in(sheetPath, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) {
+        LogWarn(L"CUE sheet {} could not be read", WideFromPath(sheetPath));
+        return;
+    }
+    TCueSheet sheet = ParseCueSheet(text);
+    tags.cueSheetPath = WideFromPath(sheetPath);
+    tags.chapters = std::move(sheet.chapters);
+    tags.chapterProblems = std::move(sheet.problems);
+    NormalizeChapters(tags.chapters, tags.chapterProblems);
+    NoteChaptersPastEnd(tags);
+    if (tags.album.empty()) {
+        tags.album = sheet.title;
+    }
+    if (tags.artist.empty()) {
+        tags.artist = sheet.performer;
+    }
+}
+
+} // namespace
+
+void NoteChaptersPastEnd(TSourceTags& tags)
+{
+    if (tags.lengthMs == 0) {
+        return;
+    }
+    for (const TChapter& chapter : tags.chapters) {
+        if (chapter.startMs >= tags.lengthMs) {
+            tags.chapterProblems.push_back(fmt::format(
+                L"Chapter \"{}\" starts at {} ms, after the end of the audio (about {} ms)", chapter.title,
+                chapter.startMs, tags.lengthMs));
+        }
+    }
+}
+
+void NormalizeChapters(std::vector<TChapter>& chapters, std::vector<std::wstring>& problems)
+{
+    auto earlier = [](const TChapter& a, const TChapter& b) { return a.startMs < b.startMs; };
+    if (!std::is_sorted(chapters.begin(), chapters.end(), earlier)) {
+        problems.push_back(L"Chapter marks were out of order; sorted by their start times");
+        std::stable_sort(chapters.begin(), chapters.end(), earlier);
+    }
+    std::vector<TChapter> kept;
+    kept.reserve(chapters.size());
+    for (TChapter& chapter : chapters) {
+        if (!kept.empty() && kept.back().startMs == chapter.startMs) {
+            problems.push_back(fmt::format(L"Chapter \"{}\" starts at {} ms like \"{}\"; left out", chapter.title,
+                                           chapter.startMs, kept.back().title));
+            continue;
+        }
+        kept.push_back(std::move(chapter));
+    }
+    chapters = std::move(kept);
+}
+
+TSourceTags ReadSourceTags(const std::wstring& path)
+{
+    const fs::path source = PathFromWide(path);
+    TSourceTags tags;
+    {
+        TagLib::FileStream stream(source.c_str(), true);
+        if (stream.isOpen()) {
+            tags = ReadFromStream(stream);
+        }
+    }
+    if (tags.chapters.empty() && tags.chapterProblems.empty()) {
+        ReadCueSheet(source, tags);
+    }
+    if (tags.refusedCoverBytes != 0) {
+        LogWarn(L"The cover picture of {} has {} bytes, more than {}; the tracks get none", path,
+                tags.refusedCoverBytes, kMaxCoverBytes);
+    }
+    for (const std::wstring& problem : tags.chapterProblems) {
+        LogWarn(L"{}: {}", tags.cueSheetPath.empty() ? path : tags.cueSheetPath, problem);
+    }
+    return tags;
+}
+
+TSourceTags ReadSourceTagsFromMemory(const std::uint8_t* data, std::size_t size)
+{
+    TagLib::ByteVector bytes(reinterpret_cast<const char*>(data), static_cast<unsigned int>(size));
+    TagLib::ByteVectorStream stream(bytes);
+    return ReadFromStream(stream);
+}

@@ -1,0 +1,180 @@
+#include "metadata/SourceTags.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Log.h"
+
+namespace {
+
+using TBytes = std::vector<std::uint8_t>;
+
+TBytes Cat(std::initializer_list<TBytes> parts)
+{
+    TBytes out;
+    for (const TBytes& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+TBytes Str(std::string_view text)
+{
+    return TBytes(text.begin(), text.end());
+}
+
+// A string with its terminating zero, as ID3v2 element ids and MIME types.
+TBytes Sz(std::string_view text)
+{
+    return Cat({Str(text), {0}});
+}
+
+TBytes Be32(std::uint32_t v)
+{
+    return {static_cast<std::uint8_t>(v >> 24), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
+}
+
+// ID3v2.3.0 section 3.3: id, 32-bit size, two flag bytes, body.
+TBytes Frame(std::string_view id, const TBytes& body)
+{
+    return Cat({Str(id), Be32(static_cast<std::uint32_t>(body.size())), {0, 0}, body});
+}
+
+// A text frame in ISO-8859-1.
+TBytes TextFrame(std::string_view id, std::string_view text)
+{
+    return Frame(id, Cat({{0}, Str(text)}));
+}
+
+// ID3v2 Chapter Frame Addendum 1.0: element id, start and end time (ms),
+// start and end offset (0xFFFFFFFF: unused), embedded frames.
+TBytes Chap(std::string_view id, std::uint32_t start, std::string_view title)
+{
+    return Frame("CHAP", Cat({Sz(id), Be32(start), Be32(start + 1000), Be32(0xFFFFFFFF), Be32(0xFFFFFFFF),
+                              TextFrame("TIT2", title)}));
+}
+
+// Flags: bit 1 top level, bit 0 ordered; then the count and the child ids.
+TBytes Ctoc(std::string_view id, bool top, const std::vector<std::string_view>& children)
+{
+    TBytes body = Cat({Sz(id), {static_cast<std::uint8_t>(top ? 3 : 1)}, {static_cast<std::uint8_t>(children.size())}});
+    for (std::string_view child : children) {
+        body = Cat({body, Sz(child)});
+    }
+    return Frame("CTOC", body);
+}
+
+TBytes Apic(std::uint8_t type, std::string_view mime, const TBytes& data)
+{
+    return Frame("APIC", Cat({{0}, Sz(mime), {type}, Sz("d"), data}));
+}
+
+// The tag, then a few silent MPEG-1 Layer III frames (128 kbit/s, 44.1 kHz,
+// 417 bytes) so that the image is an MP3 file.
+TBytes File(const TBytes& frames)
+{
+    const auto size = static_cast<std::uint32_t>(frames.size());
+    TBytes file = Cat({Str("ID3"), {3, 0, 0},
+                       {static_cast<std::uint8_t>((size >> 21) & 0x7F), static_cast<std::uint8_t>((size >> 14) & 0x7F),
+                        static_cast<std::uint8_t>((size >> 7) & 0x7F), static_cast<std::uint8_t>(size & 0x7F)},
+                       frames});
+    for (int i = 0; i < 8; ++i) {
+        TBytes frame(417, 0);
+        frame[0] = 0xFF;
+        frame[1] = 0xFB;
+        frame[2] = 0x90;
+        frame[3] = 0x64;
+        file = Cat({file, frame});
+    }
+    return file;
+}
+
+TSourceTags Read(const TBytes& file)
+{
+    return ReadSourceTagsFromMemory(file.data(), file.size());
+}
+
+} // namespace
+
+TEST(SourceTagsTest, TakesAlbumAuthorFrontCoverAndChapters)
+{
+    SetLogEcho(false);
+    const TBytes front = {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0xFF, 0xD9};
+    const TSourceTags tags = Read(File(Cat({
+        TextFrame("TALB", "Das Buch"),
+        TextFrame("TPE2", "Die Autorin"),  // no TPE1: the album artist names the author
+        Apic(0, "image/png", {0x89, 'P', 'N', 'G'}),
+        Apic(3, "image/jpeg", front),
+        // The table of contents lists the chapters out of time order and
+        // holds a circle: "sub" lists "toc" again.
+        Ctoc("toc", true, {"c3", "sub"}),
+        Ctoc("sub", false, {"toc", "c1", "c2"}),
+        Chap("c1", 0, "Eins"),
+        Chap("c2", 5'000, "Zwei"),
+        Chap("c3", 9'000, "Drei"),
+    })));
+    EXPECT_EQ(tags.album, L"Das Buch");
+    EXPECT_EQ(tags.artist, L"Die Autorin");
+    ASSERT_NE(tags.cover, nullptr);
+    EXPECT_EQ(tags.cover->mimeType, "image/jpeg");
+    EXPECT_EQ(tags.cover->pictureType, 3);
+    EXPECT_EQ(tags.cover->description, L"d");
+    EXPECT_EQ(tags.cover->data, front);
+    ASSERT_EQ(tags.chapters.size(), 3u);
+    EXPECT_EQ(tags.chapters[0].title, L"Eins");
+    EXPECT_EQ(tags.chapters[1].startMs, 5'000u);
+    EXPECT_EQ(tags.chapters[2].title, L"Drei");
+    // The image holds 209 ms of audio.
+    EXPECT_EQ(tags.chapterProblems,
+              (std::vector<std::wstring>{L"Chapter marks were out of order; sorted by their start times",
+                                         L"Chapter \"Zwei\" starts at 5000 ms, after the end of the audio (about 209 ms)",
+                                         L"Chapter \"Drei\" starts at 9000 ms, after the end of the audio (about 209 ms)"}));
+}
+
+TEST(SourceTagsTest, HostileOrMissingTagsGiveWhatCanBeUsed)
+{
+    SetLogEcho(false);
+    struct TCase {
+        const char* name;
+        TBytes file;
+        std::wstring artist;
+        bool cover;
+        std::uint64_t refused;
+        std::size_t chapters;
+    };
+    const std::vector<TCase> cases = {
+        {"no tag at all", {}, L"", false, 0, 0},
+        {"junk", TBytes(5000, 0xAB), L"", false, 0, 0},
+        {"TPE1 wins over TPE2", File(Cat({TextFrame("TPE2", "B"), TextFrame("TPE1", "A")})), L"A", false, 0, 0},
+        {"a picture above the limit is left out",
+         File(Apic(3, "image/jpeg", TBytes(kMaxCoverBytes + 1, 0x55))), L"", false, kMaxCoverBytes + 1, 0},
+        {"a picture at the limit is taken", File(Apic(3, "image/jpeg", TBytes(kMaxCoverBytes - 2, 0x55))), L"", true,
+         0, 0},
+        {"an empty picture is none", File(Apic(3, "image/jpeg", {})), L"", false, 0, 0},
+        {"a table of contents naming itself", File(Cat({Ctoc("t", true, {"t", "c"}), Chap("c", 7, "C")})), L"",
+         false, 0, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSourceTags tags = Read(c.file);
+        EXPECT_EQ(tags.artist, c.artist);
+        EXPECT_EQ(tags.cover != nullptr, c.cover);
+        EXPECT_EQ(tags.refusedCoverBytes, c.refused);
+        EXPECT_EQ(tags.chapters.size(), c.chapters);
+    }
+}
+
+TEST(SourceTagsTest, NotesChaptersPastTheEndButKeepsThem)
+{
+    TSourceTags tags;
+    tags.lengthMs = 60'000;
+    tags.chapters = {{0, L"A"}, {59'999, L"B"}, {60'000, L"C"}};
+    NoteChaptersPastEnd(tags);
+    EXPECT_EQ(tags.chapters.size(), 3u);
+    EXPECT_EQ(tags.chapterProblems,
+              std::vector<std::wstring>{L"Chapter \"C\" starts at 60000 ms, after the end of the audio (about 60000 ms)"});
+}
