@@ -250,6 +250,12 @@ TSourceTags ReadSourceTags(const std::wstring& path)
 {
     const fs::path source = PathFromWide(path);
     TSourceTags tags;
+    // Only a regular file is read: opening a pipe or a device would wait
+    // for a writer or never end.
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) {
+        return tags;
+    }
     {
         TagLib::FileStream stream(source.c_str(), true);
         if (stream.isOpen()) {

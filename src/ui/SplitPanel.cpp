@@ -430,10 +430,16 @@ void CSplitPanel::RestoreSettings()
     const int preset = inRange(settings::Read(settings::kSplitOptionsPreset), kPresetCount - 1,
                                settings::kSplitOptionsPreset.defaultValue);
     m_presets->SetSelection(preset);
+    // The slider as it was saved: applying a preset moves a stored 0 ("as
+    // short as possible", every Pause Based setting) away.
+    const int trackLength =
+        std::clamp(settings::Read(settings::kSplitOptionsTrackLengthSlider), 0, kTrackLengthPositions - 1);
     if (preset != EPresetCustom) {
         // A preset is its values: a store written when the preset had other
         // ones (a fixed noise level that cut inside words) gets today's.
         ApplyPreset(preset);
+        m_trackLength->SetValue(trackLength);
+        RefreshTrackLengthLabel();
         return;
     }
     m_silenceDetection->SetValue(settings::Read(settings::kSplitOptionsSilenceDetection));
@@ -443,6 +449,7 @@ void CSplitPanel::RestoreSettings()
         std::clamp(settings::Read(settings::kSplitOptionsSilenceDuration), 0, kMaximumSilenceDurationMs));
     m_insertSilence->SetValue(settings::Read(settings::kSplitOptionsInsertSilence));
     m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
+    m_trackLength->SetValue(trackLength);
     RecordAndRefresh();
 }
 

@@ -23,7 +23,9 @@ EXPECTED = [
     ("push button", "Move down"),
     ("push button", "Remove"),
     ("push button", "Clear all"),
-    ("table", "Audiobook MP3 Files"),
+    # The file list's columns are drawn by wx itself (a generic report
+    # view), which GTK offers as a scroll pane.
+    ("scroll pane", "Audiobook MP3 Files"),
     ("slider", "Track Length"),
     ("slider", "Minimum Duration"),
     ("combo box", "Noise Level"),

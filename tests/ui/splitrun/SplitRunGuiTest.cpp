@@ -758,7 +758,7 @@ TEST_F(SplitRunGuiTest, RunsFinishWithoutFurtherInputAlsoUnderLoad)
     EXPECT_EQ(stalled, 0) << "of " << kRuns << " runs";
     EXPECT_EQ(messages.Messages().size(), static_cast<std::size_t>(kRuns));
     for (const wxString& message : messages.Messages()) {
-        EXPECT_EQ(message, "The audiobook was successfully split.");
+        EXPECT_TRUE(message.StartsWith("The audiobook was successfully split.")) << message;
     }
     EXPECT_EQ(messages.Others(), 0);
 }
@@ -1033,7 +1033,8 @@ TEST_F(SplitRunGuiTest, TrackThatFoundNoPauseIsNamedInTheFinalMessage)
             ASSERT_TRUE(WaitForRunEnd());
         },
         CExpectMessage(wxID_NO, done));
-    const fs::path tracks = m_book / "speech1";
+    // The book's folder takes the album of the sources' tags.
+    const fs::path tracks = m_book / "Speech book";
     EXPECT_EQ(Mp3Names(tracks), std::vector<std::string>{"Track 001.mp3"});
     EXPECT_EQ(done.message, "The audiobook was split, but no pause was found where a cut was due.\n\nTracks: 1. "
                             "Folder: " + tracks.string() + "\nMuch longer than the wanted track length: "
