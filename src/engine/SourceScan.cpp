@@ -22,13 +22,26 @@ std::uint32_t TSourceInfo::AverageBitrate() const
 TSourceInfo ScanSourceFile(const std::wstring& path, const std::atomic<bool>& cancel)
 {
     TSourceInfo info;
-    errno = 0;
-    std::ifstream in(PathFromWide(path), std::ios::binary);
+    const std::filesystem::path source = PathFromWide(path);
+    // Only a regular file is opened: opening a pipe waits for a writer, and
+    // a device may never end.
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(PathFromWide(path), ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(source, ec);
+    if (ec || !std::filesystem::exists(status) || std::filesystem::is_directory(status)) {
         info.result = ESourceCannotOpen;
-        const int error = !in ? (errno != 0 ? errno : ENOENT) : EISDIR;
+        const int error = ec ? ec.value() : std::filesystem::exists(status) ? EISDIR : ENOENT;
         info.reason = FromUtf8(std::generic_category().message(error));
+        return info;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        info.result = ESourceNotRegularFile;
+        return info;
+    }
+    errno = 0;
+    std::ifstream in(source, std::ios::binary);
+    if (!in) {
+        info.result = ESourceCannotOpen;
+        info.reason = FromUtf8(std::generic_category().message(errno != 0 ? errno : EACCES));
         return info;
     }
     CMp3Parser parser(in);
@@ -70,6 +83,7 @@ TSourceInfo ScanSourceFile(const std::wstring& path, const std::atomic<bool>& ca
             return info;
         case EReadError:
             info.result = ESourceReadError;
+            info.reason = FromUtf8(std::generic_category().message(EIO));
             return info;
         }
     }

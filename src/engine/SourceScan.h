@@ -13,11 +13,12 @@ enum ESourceScanResult : int {
     ESourceNoAudio = 2,     // no MPEG audio frame where one must be
     ESourceReadError = 3,   // reading failed on the way
     ESourceCancelled = 4,   // the cancel flag was set
+    ESourceNotRegularFile = 5,  // a pipe, a device, a socket: never opened, it could wait for ever
 };
 
 struct TSourceInfo {
     int result = ESourceScanOk;
-    // The system's reason when the file cannot be opened.
+    // The system's reason when the file cannot be opened or read.
     std::wstring reason;
     std::uint64_t frames = 0;
     // Sum of the frames' durations, 100 ns units.

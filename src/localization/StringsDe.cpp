@@ -288,6 +288,7 @@ constexpr TStringEntry kGerman[] = {
      L"geteilt. Unterordner und Wiedergabeliste tragen den Namen des Albums, wenn die Tags eines "
      L"nennen.</p>"},
     {258, L"an einer Kapitelmarke"},
+    {297, L"keine gewöhnliche Datei"},
 };
 
 }  // namespace

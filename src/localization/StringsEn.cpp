@@ -292,6 +292,7 @@ constexpr TStringEntry kEnglish[] = {
      L"track length are cut further in pauses. The sub-directory and the playlist are named after the album"
      L" when the tags name one.</p>"},
     {258, L"at a chapter mark"},
+    {297, L"not a regular file"},
 };
 
 }  // namespace

@@ -274,6 +274,7 @@ constexpr TStringEntry kSpanish[] = {
      L"además en las pausas. La subcarpeta y la lista de reproducción llevan el nombre del álbum cuando las"
      L" etiquetas lo indican.</p>"},
     {258, L"en una marca de capítulo"},
+    {297, L"no es un archivo normal"},
 };
 
 }  // namespace

@@ -198,6 +198,7 @@ constexpr TStringEntry kFrench[] = {
      L"durée de piste sont en plus coupés dans les pauses. Le sous-dossier et la liste de lecture portent "
      L"le nom de l'album quand les étiquettes en nomment un.</p>"},
     {258, L"à un repère de chapitre"},
+    {297, L"pas un fichier ordinaire"},
 };
 
 }  // namespace

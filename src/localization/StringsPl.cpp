@@ -265,6 +265,7 @@ constexpr TStringEntry kPolish[] = {
      L"są dodatkowo dzielone w pauzach. Podkatalog i lista odtwarzania otrzymują nazwę albumu, gdy tagi ją "
      L"podają.</p>"},
     {258, L"na znaczniku rozdziału"},
+    {297, L"to nie jest zwykły plik"},
 };
 
 }  // namespace

@@ -268,6 +268,7 @@ constexpr TStringEntry kPortuguese[] = {
      L"nas pausas\", os capítulos mais longos que a duração da faixa são divididos também nas pausas. A "
      L"subpasta e a lista de reprodução recebem o nome do álbum quando as etiquetas indicam um.</p>"},
     {258, L"numa marca de capítulo"},
+    {297, L"não é um arquivo comum"},
 };
 
 }  // namespace

@@ -262,6 +262,7 @@ constexpr TStringEntry kSwedish[] = {
      L"än spårlängden dessutom i pauser. Undermappen och spellistan får albumets namn när taggarna anger "
      L"ett.</p>"},
     {258, L"vid en kapitelmarkering"},
+    {297, L"inte en vanlig fil"},
 };
 
 }  // namespace

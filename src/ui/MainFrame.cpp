@@ -57,6 +57,25 @@ constexpr int kTextNoAudio = 292;         // "no MPEG audio found"
 constexpr int kTextAlreadyListed = 293;   // "%s is already in the list."
 constexpr int kTextTotalAndTracks = 294;  // "%s in total – about %d tracks"
 constexpr int kTextTotal = 295;           // "%s in total"
+constexpr int kTextNotRegularFile = 297;  // "not a regular file"
+
+// Why a listed file cannot be split, for the status line.
+std::wstring ScanFailureReason(const TSourceInfo& info, const loc::CLocalStrings& text)
+{
+    switch (static_cast<ESourceScanResult>(info.result)) {
+    case ESourceCannotOpen:
+    case ESourceReadError:
+        return info.reason;
+    case ESourceNoAudio:
+        return text.Get(kTextNoAudio);
+    case ESourceNotRegularFile:
+        return text.Get(kTextNotRegularFile);
+    case ESourceScanOk:
+    case ESourceCancelled:
+        break;
+    }
+    return std::wstring();
+}
 
 } // namespace
 
@@ -518,8 +537,8 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         for (int i = 0; i < m_fileList->GetFileCount(); ++i) {
             const TSourceInfo* info = m_fileList->GetSourceInfo(i);
             if (m_fileList->GetFile(i) == path && info != nullptr && info->result != ESourceScanOk) {
-                const std::wstring reason = info->result == ESourceCannotOpen ? info->reason : text.Get(kTextNoAudio);
-                SetStatusText(loc::FormatText(text.Get(kTextCannotRead), path.ToStdWstring(), reason));
+                SetStatusText(
+                    loc::FormatText(text.Get(kTextCannotRead), path.ToStdWstring(), ScanFailureReason(*info, text)));
             }
         }
         UpdateTotals();
