@@ -147,6 +147,7 @@ TSourceTags ReadFromStream(TagLib::IOStream& stream)
     }
     // The combined view: ID3v2, else APEv2, else ID3v1.
     if (const TagLib::Tag* tag = file.tag()) {
+        tags.title = Text(tag->title());
         tags.album = Text(tag->album());
         tags.artist = Text(tag->artist());
     }

@@ -30,6 +30,9 @@ struct TChapter {
 };
 
 struct TSourceTags {
+    // TIT2: the file's own title (a part or chapter of the book); empty
+    // when the file has none.
+    std::wstring title;
     // TALB; empty when the file has none.
     std::wstring album;
     // TPE1, else TPE2 (album artist); audiobooks name the author in either.

@@ -12,6 +12,7 @@
 
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 #include "ui/Accessibility.h"
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
@@ -28,6 +29,7 @@ constexpr int kTextFileList = 29;
 constexpr int kTextColumnFile = 282;
 constexpr int kTextColumnDuration = 283;
 constexpr int kTextColumnFormat = 284;
+constexpr int kTextColumnTitle = 285;   // "Title / Album"
 constexpr int kTextKbits = 286;      // "%d kbit/s"
 constexpr int kTextVbr = 287;        // "VBR ~%d kbit/s"
 constexpr int kTextMono = 288;
@@ -35,10 +37,11 @@ constexpr int kTextStereo = 289;
 constexpr int kTextUnreadable = 290;
 constexpr int kTextScanning = 296;
 
-enum EColumn { EColumnFile = 0, EColumnDuration = 1, EColumnFormat = 2 };
+enum EColumn { EColumnFile = 0, EColumnDuration = 1, EColumnFormat = 2, EColumnTitle = 3 };
 constexpr int kFileColumnWidth = 260;
 constexpr int kDurationColumnWidth = 90;
 constexpr int kFormatColumnWidth = 220;
+constexpr int kTitleColumnWidth = 260;
 
 // The button pictures: 24 x 24 logical pixels; the bundle renders the
 // vector art anew on a screen with a scale factor.
@@ -53,6 +56,16 @@ const wxSize kInitialListSize(400, 200);
 bool IsMp3FileName(const wxString& path)
 {
     return path.length() > 4 && path.Right(4).Lower() == ".mp3";
+}
+
+// The title column: "Part 3 / The Book" when the tags name both, else the
+// one they name.
+wxString TitleAndAlbum(const std::wstring& title, const std::wstring& album)
+{
+    if (title.empty() || album.empty() || title == album) {
+        return title.empty() ? album : title;
+    }
+    return title + L" / " + album;
 }
 
 wxBitmapButton* MakeButton(wxWindow* parent, wxWindowID id, const char* pictureName, const wxString& label)
@@ -105,6 +118,7 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_list->AppendColumn(text.Get(kTextColumnFile), wxLIST_FORMAT_LEFT, FromDIP(kFileColumnWidth));
     m_list->AppendColumn(text.Get(kTextColumnDuration), wxLIST_FORMAT_RIGHT, FromDIP(kDurationColumnWidth));
     m_list->AppendColumn(text.Get(kTextColumnFormat), wxLIST_FORMAT_LEFT, FromDIP(kFormatColumnWidth));
+    m_list->AppendColumn(text.Get(kTextColumnTitle), wxLIST_FORMAT_LEFT, FromDIP(kTitleColumnWidth));
     // The full path of the row under the pointer as the tooltip.
     for (wxWindow* child : m_list->GetChildren()) {
         child->Bind(wxEVT_MOTION, &CListBoxPanel::OnListMotion, this);
@@ -160,13 +174,19 @@ void CListBoxPanel::ScanLoop()
             job = std::move(m_scanQueue.front());
             m_scanQueue.pop_front();
         }
-        const TSourceInfo info = ScanSourceFile(job.second, m_stop);
-        if (info.result == ESourceCancelled) {
+        TScanResult result;
+        result.info = ScanSourceFile(job.second, m_stop);
+        if (result.info.result == ESourceCancelled) {
             return;
+        }
+        if (result.info.result == ESourceScanOk) {
+            const TSourceTags tags = ReadSourceTags(job.second);
+            result.title = tags.title;
+            result.album = tags.album;
         }
         auto* event = new wxThreadEvent(wxEVT_THREAD);
         event->SetExtraLong(static_cast<long>(job.first));
-        event->SetPayload(info);
+        event->SetPayload(result);
         wxQueueEvent(this, event);
     }
 }
@@ -178,7 +198,7 @@ void CListBoxPanel::OnScanned(wxThreadEvent& event)
     if (it == m_entries.end()) {
         return;  // removed meanwhile
     }
-    it->info = event.GetPayload<TSourceInfo>();
+    it->scan = event.GetPayload<TScanResult>();
     it->scanned = true;
     ShowRow(static_cast<int>(it - m_entries.begin()));
     SendFileListChanged(it->path, 2);
@@ -204,14 +224,17 @@ void CListBoxPanel::ShowRow(int row)
     const TEntry& entry = m_entries[static_cast<std::size_t>(row)];
     wxString name = entry.path.AfterLast('/');
     m_list->SetItem(row, EColumnFile, name);
-    m_list->SetItemTextColour(row, entry.scanned && entry.info.result != ESourceScanOk ? *wxRED
-                                                                                      : m_list->GetForegroundColour());
+    m_list->SetItemTextColour(row, entry.scanned && entry.scan.info.result != ESourceScanOk
+                                       ? *wxRED
+                                       : m_list->GetForegroundColour());
     if (!entry.scanned) {
         m_list->SetItem(row, EColumnDuration, m_textScanning);
         m_list->SetItem(row, EColumnFormat, wxString());
+        m_list->SetItem(row, EColumnTitle, wxString());
         return;
     }
-    const TSourceInfo& info = entry.info;
+    const TSourceInfo& info = entry.scan.info;
+    m_list->SetItem(row, EColumnTitle, TitleAndAlbum(entry.scan.title, entry.scan.album));
     if (info.result != ESourceScanOk) {
         m_list->SetItem(row, EColumnDuration, m_textUnreadable);
         m_list->SetItem(row, EColumnFormat, wxString());
@@ -324,7 +347,7 @@ std::vector<wxString> CListBoxPanel::GetFiles() const
 const TSourceInfo* CListBoxPanel::GetSourceInfo(int index) const
 {
     const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
-    return entry.scanned ? &entry.info : nullptr;
+    return entry.scanned ? &entry.scan.info : nullptr;
 }
 
 void CListBoxPanel::OnButtonUp(wxCommandEvent&)

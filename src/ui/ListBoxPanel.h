@@ -41,10 +41,11 @@ std::wstring FormatSourceDuration(std::int64_t duration);
 // is handled before the operation returns. A click that cannot apply (no
 // selection, first or last entry) changes nothing and sends nothing.
 //
-// Each row shows the file's name (its full path as the tooltip), its length
-// and its audio format, read by a scan (engine/SourceScan.h) on the page's
-// own worker thread when the file is added, so that a long file does not
-// hold up the window; a file that cannot be read is marked "unreadable".
+// Each row shows the file's name (its full path as the tooltip), its length,
+// its audio format and the title and album its tags name, read by a scan
+// (engine/SourceScan.h, metadata/SourceTags.h) on the page's own worker
+// thread when the file is added, so that a long file does not hold up the
+// window; a file that cannot be read is marked "unreadable".
 // When a scan is done the page sends the event with 2 and the path. A path
 // already listed is not added again: the event goes with 0 and the path.
 // The paths are kept exactly as passed in. The four buttons start disabled;
@@ -108,13 +109,21 @@ private:
     // The worker: scans the queued files one after another.
     void ScanLoop();
 
+    // What the worker finds out about one file.
+    struct TScanResult {
+        TSourceInfo info;
+        // From the file's tags; empty when it has none.
+        std::wstring title;
+        std::wstring album;
+    };
+
     // One listed file. `id` finds the row of a scan result after the rows
     // have moved.
     struct TEntry {
         std::uint64_t id = 0;
         wxString path;
         bool scanned = false;
-        TSourceInfo info;
+        TScanResult scan;
     };
 
     std::vector<TEntry> m_entries;

@@ -105,6 +105,7 @@ TEST(SourceTagsTest, TakesAlbumAuthorFrontCoverAndChapters)
     SetLogEcho(false);
     const TBytes front = {0xFF, 0xD8, 0xFF, 0x00, 0x01, 0xFF, 0xD9};
     const TSourceTags tags = Read(File(Cat({
+        TextFrame("TIT2", "Teil 1"),
         TextFrame("TALB", "Das Buch"),
         TextFrame("TPE2", "Die Autorin"),  // no TPE1: the album artist names the author
         Apic(0, "image/png", {0x89, 'P', 'N', 'G'}),
@@ -117,6 +118,7 @@ TEST(SourceTagsTest, TakesAlbumAuthorFrontCoverAndChapters)
         Chap("c2", 5'000, "Zwei"),
         Chap("c3", 9'000, "Drei"),
     })));
+    EXPECT_EQ(tags.title, L"Teil 1") << "the file's own title, not a chapter's";
     EXPECT_EQ(tags.album, L"Das Buch");
     EXPECT_EQ(tags.artist, L"Die Autorin");
     ASSERT_NE(tags.cover, nullptr);

@@ -81,6 +81,21 @@ protected:
     std::vector<wxString> m_scanned;
 };
 
+// An ID3v2.3 tag (ID3v2.3.0 section 3.1) with one ISO-8859-1 text frame.
+std::string Id3v2TextTag(const std::string& frameId, const std::string& latin1)
+{
+    auto be32 = [](std::size_t v, int bitsPerByte) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i) {
+            out[3 - i] = static_cast<char>((v >> (bitsPerByte * i)) & ((1u << bitsPerByte) - 1));
+        }
+        return out;
+    };
+    const std::string body = std::string(1, '\0') + latin1;  // encoding 0, text
+    const std::string frame = frameId + be32(body.size(), 8) + std::string(2, '\0') + body;
+    return std::string("ID3\x03\x00\x00", 6) + be32(frame.size(), 7) + frame;  // syncsafe size
+}
+
 TEST_F(ListBoxPanelTest, AcceptsOnlyMp3FileNames)
 {
     struct TCase {
@@ -299,18 +314,26 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
     const fs::path data = KORVANE_TEST_DATA_DIR;
     CTempDir dir;
     WriteTextFile(dir.Path() / "junk.mp3", std::string(5000, 'x'));
+    const std::string mono = ReadTextFile(data / "tone-22k.mp3");
+    WriteTextFile(dir.Path() / "album.mp3", Id3v2TextTag("TALB", "H\xF6rb\xFC" "cher") + mono);
+    WriteTextFile(dir.Path() / "title.mp3", Id3v2TextTag("TIT2", "Teil 2") + mono);
     struct TCase {
         const char* name;
         fs::path path;
         const char* duration;
         const char* format;
+        const char* title;
     };
     const std::vector<TCase> cases = {
-        {"constant bitrate", data / "tone-cbr.mp3", "0:00:30", "128 kbit/s, 44100 Hz, stereo"},
-        {"variable bitrate: the mean", data / "tone-vbr.mp3", "0:00:30", "VBR ~34 kbit/s, 44100 Hz, stereo"},
-        {"MPEG-2, one channel", data / "tone-22k.mp3", "0:00:06", "32 kbit/s, 22050 Hz, mono"},
-        {"no MPEG audio", dir.Path() / "junk.mp3", "unreadable", ""},
-        {"gone", dir.Path() / "gone.mp3", "unreadable", ""},
+        {"constant bitrate, title and album in the tag", data / "tone-cbr.mp3", "0:00:30",
+         "128 kbit/s, 44100 Hz, stereo", "Tone bursts / Fixtures"},
+        {"variable bitrate: the mean; no tag", data / "tone-vbr.mp3", "0:00:30", "VBR ~34 kbit/s, 44100 Hz, stereo",
+         ""},
+        {"MPEG-2, one channel", data / "tone-22k.mp3", "0:00:06", "32 kbit/s, 22050 Hz, mono", ""},
+        {"no MPEG audio", dir.Path() / "junk.mp3", "unreadable", "", ""},
+        {"gone", dir.Path() / "gone.mp3", "unreadable", "", ""},
+        {"only an album", dir.Path() / "album.mp3", "0:00:06", "32 kbit/s, 22050 Hz, mono", "Hörbücher"},
+        {"only a title", dir.Path() / "title.mp3", "0:00:06", "32 kbit/s, 22050 Hz, mono", "Teil 2"},
     };
     for (const TCase& c : cases) {
         m_panel->AddFile(wxString::FromUTF8(c.path.string()));
@@ -323,8 +346,14 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
         EXPECT_EQ(Cell(row, 0), wxString::FromUTF8(c.path.filename().string()));
         EXPECT_EQ(Cell(row, 1), c.duration);
         EXPECT_EQ(Cell(row, 2), c.format);
+        EXPECT_EQ(Cell(row, 3), wxString::FromUTF8(c.title));
         ASSERT_NE(m_panel->GetSourceInfo(row), nullptr);
     }
+    ASSERT_EQ(List()->GetColumnCount(), 4);
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(List()->GetColumn(3, heading));
+    EXPECT_EQ(heading.GetText(), "Title / Album");
     EXPECT_EQ(m_panel->GetSourceInfo(4)->result, ESourceCannotOpen);
     EXPECT_EQ(m_panel->GetSourceInfo(4)->reason, L"No such file or directory");
     EXPECT_EQ(m_panel->GetSourceInfo(3)->result, ESourceNoAudio);
