@@ -52,7 +52,14 @@ CHtmlDialog::CHtmlDialog(const wxString& html, wxWindow* parent, wxWindowID id, 
     // size is set again).
     m_view->SetMinSize(FromDIP(wxSize(240, 160)));
     sizer->SetSizeHints(this);
-    SetSize(fitted);
+    // The borders and the button row come on top of the page; never larger
+    // than asked for, so that a caller that keeps the size within the
+    // screen's work area and a readable width gets that.
+    wxSize final = fitted;
+    if (size.IsFullySpecified()) {
+        final.DecTo(size);
+    }
+    SetSize(final);
     Centre(wxBOTH);
     m_view->SetFocus();
 

@@ -2,12 +2,14 @@
 // and split page, the file list's changes in status line, Split tool and
 // source directory, the commands, and the settings it writes when it goes.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
@@ -248,6 +250,27 @@ TEST_F(MainFrameGuiTest, HelpShowsTheComposedPageAtATimesThreeTenthsTheFrame)
     EXPECT_NE(text.Find("Keyboard Shortcuts"), wxNOT_FOUND);
     EXPECT_GE(size.x, 650);
     EXPECT_GE(size.y, 520);
+}
+
+TEST_F(MainFrameGuiTest, HelpOfAFrameLargerThanTheScreenStaysReadableAndOnIt)
+{
+    // 1.3 times this would be far wider and taller than the test display.
+    m_frame->SetSize(2400, 1900);
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetSize().x == 2400; }));
+    wxSize size;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        if (dynamic_cast<CHtmlDialog*>(&dialog) == nullptr) {
+            return int(wxID_NONE);
+        }
+        size = dialog.GetSize();
+        return int(wxID_OK);
+    });
+    EXPECT_TRUE(m_keys->OnKeyDown(CKeyEventProcessor::KeyF1));
+    ASSERT_EQ(interceptor.Count("CHtmlDialog"), 1);
+    const int display = std::max(wxDisplay::GetFromWindow(m_frame), 0);
+    const wxRect area = wxDisplay(static_cast<unsigned>(display)).GetClientArea();
+    EXPECT_LE(size.x, 900) << "lines of a readable length";
+    EXPECT_LE(size.y, area.height) << "no taller than the screen's work area";
 }
 
 TEST_F(MainFrameGuiTest, AboutToolShowsTheAboutBoxAndQuitClosesTheFrame)
