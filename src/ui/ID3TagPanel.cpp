@@ -2,6 +2,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -68,7 +69,7 @@ int InRange(int value, int count, int fallback)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CID3TagPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CID3TagPanel, wxScrolledWindow)
     EVT_CHECKBOX(ID_ID3_DEFAULT_SETTINGS, CID3TagPanel::OnDefaultSettings)
     EVT_CHECKBOX(ID_ID3_CREATE_TAGS, CID3TagPanel::OnCreateTags)
     EVT_CHECKBOX(ID_ID3_TITLE_PROPOSAL, CID3TagPanel::OnTitleProposal)
@@ -82,7 +83,8 @@ wxBEGIN_EVENT_TABLE(CID3TagPanel, wxPanel)
 wxEND_EVENT_TABLE()
 
 CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL)
 {
     const loc::CLocalStrings& text = *strings;
     m_textTrack = text.Get(kTextTrack);

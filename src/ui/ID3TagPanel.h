@@ -3,7 +3,7 @@
 #include <memory>
 
 #include <wx/event.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/string.h>
 
 #include "engine/Id3TagOptions.h"
@@ -33,7 +33,11 @@ class CLocalStrings;
 //
 // Settings: reads the twelve "/Id3TagOptions/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
-class CID3TagPanel : public wxPanel {
+//
+// A scrolled window that does not scroll until the main frame turns it on
+// (SetScrollRate) after taking its natural size from the page: a frame
+// made smaller than that then scrolls the page instead of cutting it off.
+class CID3TagPanel : public wxScrolledWindow {
 public:
     // parent: the main frame's notebook. The catalog is read only here.
     CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings,

@@ -14,6 +14,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -48,6 +49,14 @@ const wxSize kToolBitmapSize(48, 48);
 const wxSize kTabImageSize(32, 32);
 constexpr int kMinimumFrameWidth = 668;
 constexpr int kMinimumSliderWidth = 120;
+// Pixels per scroll step of a page that does not fit the frame.
+constexpr int kPageScrollStep = 10;
+// The smallest the frame may be made, besides the toolbar's width: room for
+// the notebook's tabs and about 300 pixels of a page (a screen of 1024 x 600
+// less a panel holds it), and a file list a third of a wide page wide (it
+// scrolls its columns itself).
+constexpr int kMinimumClientHeight = 360;
+constexpr int kMinimumListWidth = 200;
 // About 100 characters of the help text per line.
 constexpr int kHelpMaximumWidth = 900;
 
@@ -124,12 +133,27 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     const wxSize toolBarBest = m_toolBar->GetBestSize();
-    top->SetMinSize(wxSize(std::max(toolBarBest.x, FromDIP(kMinimumFrameWidth)), toolBarBest.y));
+    top->SetMinSize(wxSize(std::max(toolBarBest.x, FromDIP(kMinimumFrameWidth)),
+                           std::max(toolBarBest.y, FromDIP(kMinimumClientHeight))));
     CreatePages();
     top->Add(m_notebook->GetParent(), wxSizerFlags(1).Expand().Border(wxALL, 0));
     SetSizer(top);
+    // The frame opens at the size that shows every page and all columns of
+    // the file list whole (wx keeps a fitted size within the screen's work
+    // area). Then the option pages scroll and the list may get narrower:
+    // the frame may be made as small as the minimum above, and a page that
+    // no longer fits gets scroll bars instead of being cut off.
     top->Fit(this);
-    top->SetSizeHints(this);
+    m_naturalClientSize = GetClientSize();
+    m_fileList->GetListBox()->SetMinSize(wxSize(FromDIP(kMinimumListWidth), -1));
+    const int scrollStep = FromDIP(kPageScrollStep);
+    wxScrolledWindow* const optionPages[] = {m_splitPanel, m_id3TagPanel, m_optionsPanel};
+    for (wxScrolledWindow* page : optionPages) {
+        page->SetScrollRate(scrollStep, scrollStep);
+        page->InvalidateBestSize();
+    }
+    SetMinClientSize(top->ComputeFittingClientSize(this));
+    SetClientSize(m_naturalClientSize);
 
     m_trackLengthSlider->SetValue(m_splitPanel->GetTrackLengthSliderPosition());
     wxScrollEvent fromNoWindow(wxEVT_SCROLL_CHANGED, wxID_ANY);
@@ -144,6 +168,16 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
     RegisterShortcuts();
     SetStatusText(text.Get(34));
     m_notebook->SetFocus();
+}
+
+bool CMainFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    if (show && !m_shownOnce) {
+        m_shownOnce = true;
+        SetClientSize(m_naturalClientSize);
+    }
+    return changed;
 }
 
 CMainFrame::~CMainFrame()

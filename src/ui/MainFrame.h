@@ -74,6 +74,10 @@ public:
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     ~CMainFrame() override;
 
+    // The first time the frame is shown it takes the size that shows every
+    // page whole (GTK gives a window its minimum size when it first maps it).
+    bool Show(bool show = true) override;
+
     // Hands one path to the file list (CListBoxPanel::AddFile), which keeps
     // only MP3 files.
     void AddFile(const wxString& path);
@@ -115,6 +119,10 @@ public:
     TSplitRunSettings GetPreviewSettings();
 
 private:
+    // The client size that shows every page whole; applied at the first Show.
+    wxSize m_naturalClientSize;
+    bool m_shownOnce = false;
+
     // The split runner's host: the pages' settings, the directories, the
     // file list and the status line.
     wxWindow& GetRunWindow() override { return *this; }

@@ -39,14 +39,15 @@ constexpr int kInnerBorder = 5;
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(COptionsPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(COptionsPanel, wxScrolledWindow)
     EVT_CHECKBOX(ID_OPTIONS_SAVE_SETTINGS, COptionsPanel::OnSaveSettings)
     EVT_CHECKBOX(ID_OPTIONS_MERGE_BEFORE_SPLIT, COptionsPanel::OnMergeBeforeSplit)
     EVT_CHECKBOX(ID_OPTIONS_SPLIT_SEPARATELY, COptionsPanel::OnSplitAllFilesSeparately)
 wxEND_EVENT_TABLE()
 
 COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL)
 {
     const loc::CLocalStrings& text = *strings;
     const wxSizerFlags boxFlags = wxSizerFlags(0).Expand().Border(wxALL, kBorder);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include <wx/event.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class wxCheckBox;
 class wxChoice;
@@ -36,7 +36,11 @@ class CLocalStrings;
 //
 // Settings: reads the seven "/Options/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
-class COptionsPanel : public wxPanel {
+//
+// A scrolled window that does not scroll until the main frame turns it on
+// (SetScrollRate) after taking its natural size from the page: a frame
+// made smaller than that then scrolls the page instead of cutting it off.
+class COptionsPanel : public wxScrolledWindow {
 public:
     static constexpr int kLanguageCount = 7;
 

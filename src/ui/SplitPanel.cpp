@@ -88,7 +88,7 @@ wxStaticText* MakeFixedLabel(wxWindow* parent, const wxString& widestText)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CSplitPanel, wxPanel)
+wxBEGIN_EVENT_TABLE(CSplitPanel, wxScrolledWindow)
     EVT_RADIOBOX(ID_SPLIT_PRESETS, CSplitPanel::OnPreset)
     EVT_COMMAND_SCROLL(ID_SPLIT_TRACK_LENGTH, CSplitPanel::OnTrackLengthScroll)
     EVT_CHECKBOX(ID_SPLIT_SILENCE_DETECTION, CSplitPanel::OnSilenceDetection)
@@ -98,7 +98,8 @@ wxBEGIN_EVENT_TABLE(CSplitPanel, wxPanel)
 wxEND_EVENT_TABLE()
 
 CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
+    : wxScrolledWindow(parent, id, wxDefaultPosition, wxDefaultSize,
+                       wxTAB_TRAVERSAL | wxNO_BORDER | wxHSCROLL | wxVSCROLL)
 {
     const loc::CLocalStrings& text = *strings;
     m_textSeconds = text.Get(kTextSeconds);

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include <wx/event.h>
-#include <wx/panel.h>
+#include <wx/scrolwin.h>
 
 class wxCheckBox;
 class wxChoice;
@@ -33,7 +33,11 @@ class CLocalStrings;
 //
 // Settings: reads the six "/SplitOptions/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
-class CSplitPanel : public wxPanel {
+//
+// A scrolled window that does not scroll until the main frame turns it on
+// (SetScrollRate) after taking its natural size from the page: a frame
+// made smaller than that then scrolls the page instead of cutting it off.
+class CSplitPanel : public wxScrolledWindow {
 public:
     // Presets, the indexes of the radio box.
     enum EPreset {

@@ -7,6 +7,7 @@
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
@@ -193,6 +194,19 @@ wxString Describe(wxWindow* window)
     return window->GetClassInfo()->GetClassName() + wxString(" '") + window->GetLabel() + "'";
 }
 
+// Where a window's children may lie, in its client coordinates: its client
+// area, or for a scrolled window the whole area it scrolls over.
+wxRect ContentArea(wxWindow* parent)
+{
+    const wxSize client = parent->GetClientSize();
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent)) {
+        const wxSize area = scrolled->GetVirtualSize();
+        return wxRect(scrolled->CalcScrolledPosition(wxPoint(0, 0)),
+                      wxSize(std::max(area.x, client.x), std::max(area.y, client.y)));
+    }
+    return wxRect(wxPoint(0, 0), client);
+}
+
 } // namespace
 
 void ExpectNothingCutOffOrOverlapping(wxWindow* page)
@@ -209,7 +223,7 @@ void ExpectNothingCutOffOrOverlapping(wxWindow* page)
         EXPECT_GE(size.x, needX) << Describe(window) << " is cut off";
         EXPECT_GE(size.y, needY) << Describe(window) << " is cut off";
 
-        const wxRect parentArea(wxPoint(0, 0), window->GetParent()->GetClientSize());
+        const wxRect parentArea = ContentArea(window->GetParent());
         EXPECT_TRUE(parentArea.Contains(window->GetRect()))
             << Describe(window) << " at " << window->GetRect().x << "," << window->GetRect().y << " size "
             << size.x << "x" << size.y << " sticks out of its parent's " << parentArea.width << "x"

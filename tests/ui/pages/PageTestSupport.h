@@ -77,6 +77,7 @@ void Choose(wxRadioBox* radioBox, int index);
 std::vector<wxWindow*> Descendants(wxWindow* root);
 
 // Checks what a reader sees: every shown control of the page at least as
-// large as it asks to be, inside its parent, and not overlapping a sibling.
+// large as it asks to be, inside its parent (for a scrolled window: inside
+// the area it scrolls over), and not overlapping a sibling.
 // Adds a failure per fault, naming the control by its label.
 void ExpectNothingCutOffOrOverlapping(wxWindow* page);
