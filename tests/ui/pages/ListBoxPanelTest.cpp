@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +79,16 @@ protected:
     std::vector<TChange> m_changes;
     std::vector<wxString> m_scanned;
 };
+
+// 40 copies of the 30-second fixture: 19 MB, 20 minutes (46,000 frames).
+void WriteLongFile(const std::filesystem::path& path)
+{
+    const std::string part = ReadTextFile(std::filesystem::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3");
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 40; ++i) {
+        out << part;
+    }
+}
 
 // An ID3v2.3 tag (ID3v2.3.0 section 3.1) with one ISO-8859-1 text frame.
 std::string Id3v2TextTag(const std::string& frameId, const std::string& latin1)
@@ -370,17 +379,8 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
 
 TEST_F(ListBoxPanelTest, LongFileIsScannedWithoutHoldingUpTheWindow)
 {
-    namespace fs = std::filesystem;
-    // 40 copies of a 30-second file: 19 MB, 20 minutes.
     CTempDir dir;
-    std::ifstream in(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", std::ios::binary);
-    const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    {
-        std::ofstream out(dir.Path() / "long.mp3", std::ios::binary);
-        for (int i = 0; i < 40; ++i) {
-            out << part;
-        }
-    }
+    WriteLongFile(dir.Path() / "long.mp3");
     const auto before = std::chrono::steady_clock::now();
     m_panel->AddFile(wxString::FromUTF8((dir.Path() / "long.mp3").string()));
     const auto took = std::chrono::steady_clock::now() - before;
@@ -394,16 +394,8 @@ TEST_F(ListBoxPanelTest, LongFileIsScannedWithoutHoldingUpTheWindow)
 
 TEST_F(ListBoxPanelTest, PanelGoesWhileAScanRuns)
 {
-    namespace fs = std::filesystem;
     CTempDir dir;
-    std::ifstream in(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", std::ios::binary);
-    const std::string part((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    {
-        std::ofstream out(dir.Path() / "long.mp3", std::ios::binary);
-        for (int i = 0; i < 40; ++i) {
-            out << part;
-        }
-    }
+    WriteLongFile(dir.Path() / "long.mp3");
     m_panel->AddFile(wxString::FromUTF8((dir.Path() / "long.mp3").string()));
     m_panel->AddFile(wxString::FromUTF8((dir.Path() / "other.mp3").string()));
     // Stops the scan and its thread; no result reaches a page that is gone.

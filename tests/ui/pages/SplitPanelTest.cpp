@@ -260,24 +260,69 @@ TEST_F(SplitPanelTest, SilenceCheckBoxEnablesItsControlsAndGatesTheDuration)
     EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), 1400);
 }
 
-TEST_F(SplitPanelTest, StoredCustomSettingsAreRestored)
+TEST_F(SplitPanelTest, StoredSettingsComeBackOrFallBack)
+{
+    struct TKey {
+        const char* key;
+        long value;
+    };
+    struct TCase {
+        const char* name;
+        std::vector<TKey> stored;
+        int preset;
+        int noiseLevel;
+        int silenceMs;
+        const char* silenceText;
+        int sliderPosition;
+        bool insertSilence;
+    };
+    const std::vector<TCase> cases = {
+        {"custom settings as stored",
+         {{"/SplitOptions/Preset", 4}, {"/SplitOptions/SilenceDuration", 2000}, {"/SplitOptions/TrackLengthSlider", 30},
+          {"/SplitOptions/NoiseLevel", 3}, {"/SplitOptions/InsertSilence", 1}},
+         CSplitPanel::EPresetCustom, 3, 2000, "2000 ms", 30, true},
+        {"values out of range fall back into it",
+         {{"/SplitOptions/Preset", 4}, {"/SplitOptions/NoiseLevel", -2}, {"/SplitOptions/SilenceDuration", 99999},
+          {"/SplitOptions/TrackLengthSlider", 500}},
+         CSplitPanel::EPresetCustom, 3, CSplitPanel::kMaximumSilenceDurationMs, nullptr, 97, false},
+        {"an unknown preset is the Audiobook preset", {{"/SplitOptions/Preset", 9}, {"/SplitOptions/NoiseLevel", 0}},
+         CSplitPanel::EPresetAudiobook, 3, 1400, "1400 ms", 17, false},
+        // Written when the presets had fixed noise levels.
+        {"a preset shows its own values",
+         {{"/SplitOptions/Preset", 1}, {"/SplitOptions/NoiseLevel", 2}, {"/SplitOptions/SilenceDuration", 800},
+          {"/SplitOptions/InsertSilence", 1}},
+         CSplitPanel::EPresetPodcast, 3, 800, "800 ms", 17, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMemoryStore store;
+        for (const TKey& key : c.stored) {
+            store.Write(key.key, key.value);
+        }
+        auto* panel = new CSplitPanel(m_frame, m_strings);
+        EXPECT_EQ(panel->GetPreset(), c.preset);
+        EXPECT_EQ(panel->GetNoiseLevel(), c.noiseLevel);
+        EXPECT_EQ(panel->GetMinimumSilenceDuration(), c.silenceMs);
+        if (c.silenceText != nullptr) {
+            EXPECT_EQ(panel->GetMinimumDurationText(), c.silenceText);
+        }
+        EXPECT_EQ(panel->GetTrackLengthSliderPosition(), c.sliderPosition);
+        EXPECT_EQ(panel->GetInsertSilence(), c.insertSilence);
+        panel->Destroy();
+        PumpEvents();
+    }
+}
+
+TEST_F(SplitPanelTest, RestoredCustomValuesAreTheRecordedOnes)
 {
     CMemoryStore store;
     store.Write("/SplitOptions/Preset", 4L);
     store.Write("/SplitOptions/SilenceDuration", 2000L);
-    store.Write("/SplitOptions/TrackLengthSlider", 30L);
     store.Write("/SplitOptions/NoiseLevel", 3L);
-    store.Write("/SplitOptions/InsertSilence", 1L);
     Build();
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
-    EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), 2000);
-    EXPECT_EQ(m_panel->GetMinimumDurationText(), "2000 ms");
-    EXPECT_EQ(m_panel->GetTrackLengthSliderPosition(), 30);
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
-    EXPECT_TRUE(m_panel->GetInsertSilence());
-
-    // The restored values are the recorded ones: the same value again stays
-    // custom, and a preset chosen now starts from them.
+    ASSERT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
+    // The same value again stays custom, and a preset chosen now starts
+    // from them.
     Choose(Presets(), CSplitPanel::EPresetAudiobook);
     Drag(MinimumDuration(), 1400);
     EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
@@ -311,45 +356,6 @@ TEST_F(SplitPanelTest, StoredPresetAndTrackLengthComeBackAsSaved)
         EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), c.preset);
         EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), c.position);
     }
-}
-
-TEST_F(SplitPanelTest, StoredValuesOutOfRangeFallBack)
-{
-    CMemoryStore store;
-    store.Write("/SplitOptions/Preset", 4L);
-    store.Write("/SplitOptions/NoiseLevel", -2L);
-    store.Write("/SplitOptions/SilenceDuration", 99999L);
-    store.Write("/SplitOptions/TrackLengthSlider", 500L);
-    Build();
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
-    EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), CSplitPanel::kMaximumSilenceDurationMs);
-    EXPECT_EQ(m_panel->GetTrackLengthSliderPosition(), 97);
-}
-
-TEST_F(SplitPanelTest, UnknownStoredPresetFallsBackToAudiobook)
-{
-    CMemoryStore store;
-    store.Write("/SplitOptions/Preset", 9L);
-    store.Write("/SplitOptions/NoiseLevel", 0L);
-    Build();
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetAudiobook);
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
-}
-
-TEST_F(SplitPanelTest, StoredPresetShowsItsOwnValues)
-{
-    // Written when the presets had fixed noise levels.
-    CMemoryStore store;
-    store.Write("/SplitOptions/Preset", 1L);
-    store.Write("/SplitOptions/NoiseLevel", 2L);
-    store.Write("/SplitOptions/SilenceDuration", 800L);
-    store.Write("/SplitOptions/InsertSilence", 1L);
-    Build();
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetPodcast);
-    EXPECT_EQ(m_panel->GetNoiseLevel(), 3);
-    EXPECT_EQ(m_panel->GetMinimumSilenceDuration(), 800);
-    EXPECT_TRUE(m_panel->GetInsertSilence());
 }
 
 TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
