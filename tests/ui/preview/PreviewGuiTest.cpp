@@ -26,6 +26,7 @@
 #include <wx/toolbar.h>
 
 #include "GuiTest.h"
+#include "MainFrameTest.h"
 #include "TestSupport.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
@@ -93,45 +94,15 @@ void Screenshot(wxWindow* window, const std::string& name)
     g_object_unref(pixbuf);
 }
 
-class PreviewGuiTest : public CGuiTest {
+class PreviewGuiTest : public CMainFrameTest {
 protected:
     void SetUp() override
     {
-        CGuiTest::SetUp();
+        CMainFrameTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        SetLogEcho(false);
-        IsolateUserDirectories(m_dir.Path() / "user");
-        settings::OpenStore();
-        m_frame = new CMainFrame(m_strings, m_keys);
         m_frame->SetPreviewOutput(TAudioOutput{"raw", (m_dir.Path() / "sound.raw").string()});
-        m_frame->Show();
-        ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
-    }
-
-    void TearDown() override
-    {
-        CGuiTest::TearDown();
-        settings::CloseStore();
-    }
-
-    void AddFiles(const std::vector<std::string>& names, const fs::path& directory = KORVANE_TEST_DATA_DIR)
-    {
-        std::vector<wxString> paths;
-        for (const std::string& name : names) {
-            paths.push_back(wxString::FromUTF8((directory / name).string()));
-        }
-        m_frame->AddChosenFiles(paths);
-    }
-
-    void SetTrackLength(int position)
-    {
-        wxSlider* slider = m_frame->GetTrackLengthSlider();
-        slider->SetValue(position);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), position, wxHORIZONTAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
     }
 
     // What the toolbar's Preview tool sends; waits for the plan.
@@ -158,10 +129,6 @@ protected:
         preview->GetEventHandler()->ProcessEvent(event);
     }
 
-    CTempDir m_dir;
-    std::shared_ptr<loc::CLocalStrings> m_strings = std::make_shared<loc::CLocalStrings>("en");
-    std::shared_ptr<CKeyEventProcessor> m_keys = std::make_shared<CKeyEventProcessor>();
-    CMainFrame* m_frame = nullptr;
 };
 
 // The plan shown is the split that is then written, track for track, and its
@@ -169,7 +136,7 @@ protected:
 // anew with the track length changed in the main window.
 TEST_F(PreviewGuiTest, PlanIsWhatTheSplitWritesAndFollowsTheSettings)
 {
-    AddFiles(kBook);
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
     SetTrackLength(kThirtySeconds);
     CPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
@@ -240,7 +207,7 @@ TEST_F(PreviewGuiTest, PlanIsWhatTheSplitWritesAndFollowsTheSettings)
 // and after the selected cut through the file output, and the zoom follows.
 TEST_F(PreviewGuiTest, KeysWalkTheCutsAndSpacePlaysAroundTheCut)
 {
-    AddFiles(kBook);
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
     SetTrackLength(kThirtySeconds);
     CPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
@@ -290,7 +257,7 @@ TEST_F(PreviewGuiTest, KeysWalkTheCutsAndSpacePlaysAroundTheCut)
 TEST_F(PreviewGuiTest, NoSoundOutputDisablesPlayWithTheReason)
 {
     m_frame->SetPreviewOutput(TAudioOutput{"no-such-driver", ""});
-    AddFiles({"speech1.mp3"});
+    AddFiles(KORVANE_TEST_DATA_DIR, {"speech1.mp3"});
     SetTrackLength(kThirtySeconds);
     CPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
@@ -314,7 +281,7 @@ TEST_F(PreviewGuiTest, FailedPlanSaysWhyAndOffersNothingToPlay)
     const fs::path book = m_dir.Path() / "book";
     fs::create_directories(book);
     fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3", book / "speech1.mp3");
-    AddFiles({"speech1.mp3"}, book);
+    AddFiles(book, {"speech1.mp3"});
     SetTrackLength(kThirtySeconds);
     CPreviewFrame* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);

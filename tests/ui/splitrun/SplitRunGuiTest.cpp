@@ -48,6 +48,7 @@
 #include <wx/utils.h>
 
 #include "GuiTest.h"
+#include "MainFrameTest.h"
 #include "TestSupport.h"
 #include "base/Log.h"
 #include "ui/Settings.h"
@@ -341,48 +342,31 @@ bool Contains(const std::vector<std::wstring>& lines, const std::wstring& line)
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class SplitRunGuiTest : public CGuiTest {
+class SplitRunGuiTest : public CMainFrameTest {
 protected:
     void SetUp() override
     {
-        CGuiTest::SetUp();
+        CMainFrameTest::SetUp();
         if (IsSkipped()) {
             return;
         }
-        SetLogEcho(false);
-        IsolateUserDirectories(m_dir.Path() / "user");
-        settings::OpenStore();  // empty: every page shows its defaults
         m_book = m_dir.Path() / "book";
         fs::create_directories(m_book);
         for (const std::string& name : kBook) {
             fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / name, m_book / name);
         }
-        m_frame = new CMainFrame(m_strings, m_keys);
-        m_frame->Show();
-        ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
         ClearLog();
     }
 
     void TearDown() override
     {
         m_gate.reset();
-        CGuiTest::TearDown();
-        settings::CloseStore();
+        CMainFrameTest::TearDown();
     }
 
     CSplitRunner& Runner() const { return *m_frame->GetSplitRunner(); }
     bool Running() const { return Runner().IsRunning(); }
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
-
-    // What the add-files dialog does with the chosen files.
-    void AddFiles(const fs::path& directory, const std::vector<std::string>& names)
-    {
-        std::vector<wxString> paths;
-        for (const std::string& name : names) {
-            paths.push_back(wxString::FromUTF8((directory / name).string()));
-        }
-        m_frame->AddChosenFiles(paths);
-    }
 
     // A click on a check box of the options page, as the user gives it.
     void ClickOption(int id)
@@ -403,17 +387,6 @@ protected:
     {
         ClickOption(ID_OPTIONS_DEFAULT_DST_IS_SRC_DIR);
         ClickOption(ID_OPTIONS_CREATE_SUB_DIR);
-    }
-
-    // The toolbar slider dragged to a position.
-    void SetTrackLength(int position)
-    {
-        wxSlider* slider = m_frame->GetTrackLengthSlider();
-        slider->SetValue(position);
-        wxScrollEvent event(wxEVT_SCROLL_THUMBRELEASE, slider->GetId(), position, wxHORIZONTAL);
-        event.SetEventObject(slider);
-        slider->GetEventHandler()->ProcessEvent(event);
-        ASSERT_EQ(m_frame->GetSplitPanel()->GetTrackLengthSliderPosition(), position);
     }
 
     // What the tool "Split" sends.
@@ -472,11 +445,7 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
-    CTempDir m_dir;
     fs::path m_book;
-    std::shared_ptr<loc::CLocalStrings> m_strings = std::make_shared<loc::CLocalStrings>("en");
-    std::shared_ptr<CKeyEventProcessor> m_keys = std::make_shared<CKeyEventProcessor>();
-    CMainFrame* m_frame = nullptr;
     std::unique_ptr<CGate> m_gate;
 };
 
