@@ -95,7 +95,9 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
 
     // Creation options, on a sub-panel of their own.
     m_creationPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* creation = new wxStaticBoxSizer(wxHORIZONTAL, m_creationPanel, text.Get(kTextCreationOptions));
+    // Two rows: the tag and its version, then what goes into it; in one row
+    // the longer languages made the page wider than a small screen.
+    auto* creation = new wxStaticBoxSizer(wxVERTICAL, m_creationPanel, text.Get(kTextCreationOptions));
     wxStaticBox* creationBox = creation->GetStaticBox();
     m_createTags = new wxCheckBox(creationBox, ID_ID3_CREATE_TAGS, text.Get(kTextCreateTags));
     const wxString versionCaption = text.Get(kTextVersion);
@@ -107,16 +109,20 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     m_version = new wxChoice(creationBox, ID_ID3_VERSION, wxDefaultPosition, wxDefaultSize, versions);
     SetAccessibleName(m_version, versionCaption);
     const wxSizerFlags inRow = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
-    creation->Add(m_createTags, inRow);
-    creation->AddSpacer(2 * kBorder);
-    creation->Add(m_versionLabel, inRow);
-    creation->Add(m_version, inRow);
-    creation->AddSpacer(2 * kBorder);
+    auto* tagRow = new wxBoxSizer(wxHORIZONTAL);
+    tagRow->Add(m_createTags, inRow);
+    tagRow->AddSpacer(2 * kBorder);
+    tagRow->Add(m_versionLabel, inRow);
+    tagRow->Add(m_version, inRow);
+    creation->Add(tagRow);
+    auto* contentRow = new wxBoxSizer(wxHORIZONTAL);
     m_copyCover = new wxCheckBox(creationBox, ID_ID3_COPY_COVER, text.Get(kTextCopyCover));
     m_copyCover->SetValue(settings::kId3TagOptionsCopyCover.defaultValue);
-    creation->Add(m_copyCover, inRow);
+    contentRow->Add(m_copyCover, inRow);
+    contentRow->AddSpacer(2 * kBorder);
     m_trackTotal = new wxCheckBox(creationBox, ID_ID3_TRACK_TOTAL, text.Get(kTextTrackTotal));
-    creation->Add(m_trackTotal, inRow);
+    contentRow->Add(m_trackTotal, inRow);
+    creation->Add(contentRow);
     auto* creationSizer = new wxBoxSizer(wxVERTICAL);
     creationSizer->Add(creation, wxSizerFlags(1).Expand());
     m_creationPanel->SetSizer(creationSizer);
