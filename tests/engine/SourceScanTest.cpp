@@ -5,12 +5,16 @@
 #include "engine/SourceScan.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -150,8 +154,6 @@ TEST_F(SourceScanTest, FilesThatHoldNoAudioAreToldApart)
     std::vector<TCase> cases = {
         {"missing", dir / "gone.mp3", ESourceCannotOpen, L"No such file or directory"},
         {"a folder", dir / "folder.mp3", ESourceCannotOpen, L"Is a directory"},
-        // Opening a pipe would wait for a writer that never comes.
-        {"a pipe", fifo, ESourceNotRegularFile, L""},
         {"empty", WriteFile(dir / "empty.mp3", {}), ESourceNoAudio, L""},
         {"only tags", WriteFile(dir / "tags.mp3", Concat({Id3v2Tag(500), Id3v1Tag()})), ESourceNoAudio, L""},
         {"text", WriteFile(dir / "notes.mp3", Junk(5000)), ESourceNoAudio, L""},
@@ -172,6 +174,20 @@ TEST_F(SourceScanTest, FilesThatHoldNoAudioAreToldApart)
         EXPECT_EQ(info.frames, 0u);
         EXPECT_EQ(info.duration, 0);
     }
+
+    // Opening a pipe for reading waits for a writer that never comes: the
+    // scan must not open it. Should it wait all the same, a writer is let
+    // in so that the test ends with its failure instead of hanging.
+    auto pipe = std::async(std::launch::async, [&fifo] { return Scan(fifo); });
+    if (pipe.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the scan waits on the pipe";
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        pipe.wait();
+        close(writer);
+    }
+    const TSourceInfo info = pipe.get();
+    EXPECT_EQ(info.result, ESourceNotRegularFile);
+    EXPECT_EQ(info.frames, 0u);
 }
 
 TEST_F(SourceScanTest, CancelStopsTheScan)
