@@ -1,9 +1,14 @@
 #include "app/Korvane.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
 #include <glib.h>
 #include <wx/bitmap.h>
 #include <wx/event.h>
-#include <wx/filename.h>
+#include <wx/strconv.h>
 
 #include "base/Log.h"
 #include "ui/Settings.h"
@@ -25,17 +30,24 @@ constexpr char kProgramName[] = "korvane";
 const wxSize kSplashSize(500, 130);
 constexpr int kSplashDisplayTimeMs = 1200;
 
+std::vector<std::string>& NativeArguments()
+{
+    static std::vector<std::string> arguments;
+    return arguments;
+}
+
 // A relative path names a file only as long as the working directory stays;
 // the add-files dialog changes it (it opens where the user chose last), so
 // the file list gets the path from the directory the program started in.
+// Worked on the bytes, so a name that is no UTF-8 stays intact.
 wxString AbsolutePath(const wxString& argument)
 {
     if (argument.empty()) {
         return argument;
     }
-    wxFileName name(argument);
-    name.MakeAbsolute();
-    return name.GetFullPath();
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(PathFromWide(argument.ToStdWstring()), ec);
+    return ec ? argument : wxString(WideFromPath(absolute.lexically_normal()));
 }
 
 } // namespace
@@ -86,11 +98,49 @@ bool CKorvane::OnInit()
 {
     // No wxApp::OnInit: it would parse the command line as options, and
     // every argument here is a file (GTK has taken its own options out).
-    std::vector<wxString> arguments;
+    std::vector<wxString> fromWx;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(argv[i]);
+        fromWx.push_back(argv[i]);
+    }
+    std::vector<wxString> arguments;
+    if (NativeArguments().empty()) {
+        arguments = fromWx;
+    } else {
+        for (const std::wstring& path : NativeFileArguments(NativeArguments(), fromWx)) {
+            arguments.emplace_back(path);
+        }
     }
     return Start(arguments);
+}
+
+void CKorvane::KeepNativeArguments(std::vector<std::string> arguments)
+{
+    NativeArguments() = std::move(arguments);
+}
+
+std::vector<std::wstring> NativeFileArguments(const std::vector<std::string>& native,
+                                              const std::vector<wxString>& fromWx)
+{
+    const auto isAscii = [](const auto& text) {
+        return std::all_of(text.begin(), text.end(), [](auto c) { return c >= 0 && c < 0x80; });
+    };
+    std::vector<std::wstring> files;
+    std::size_t next = 0;
+    for (const std::string& argument : native) {
+        if (!isAscii(argument)) {
+            files.push_back(WideFromNative(argument));
+            continue;
+        }
+        // wx's converted forms of the arguments taken above.
+        while (next < fromWx.size() && !isAscii(fromWx[next].ToStdWstring())) {
+            ++next;
+        }
+        if (next < fromWx.size() && fromWx[next] == wxString(argument)) {
+            files.push_back(WideFromNative(argument));
+            ++next;
+        }
+    }
+    return files;
 }
 
 bool CKorvane::Start(const std::vector<wxString>& arguments)

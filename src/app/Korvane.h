@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/app.h>
@@ -60,7 +61,12 @@ public:
     // takes wx's ordinary application path.
     bool ProcessEvent(wxEvent& event) override;
 
-    // Start() with the command-line arguments after the program name.
+    // The arguments after the program name as the system gave them (bytes),
+    // kept by main() before wx starts.
+    static void KeepNativeArguments(std::vector<std::string> arguments);
+
+    // Start() with the command-line arguments after the program name, each
+    // a path in its native bytes (base/Utf8.h) where it was kept.
     bool OnInit() override;
     int OnExit() override;
 
@@ -70,6 +76,7 @@ public:
     // shown, top window), the splash (modal), the "/Options/SaveSettings"
     // switch, and each argument handed to the file list in order, relative
     // paths made absolute (the file list keeps the MP3 files). Never fails.
+    // An argument is a path in the program's wide form (base/Utf8.h).
     bool Start(const std::vector<wxString>& arguments);
 
     // The main frame while it exists (the top window), else nullptr.
@@ -80,5 +87,14 @@ private:
     std::shared_ptr<CKeyEventProcessor> m_keyProcessor;
     CKeyEventRouter m_keyRouter;
 };
+
+// The file arguments among the native ones, in the program's path form.
+// wx's argv lacks GTK's own options (taken out by gtk_init) and any argument
+// its locale conversion failed on, and holds the others converted. GTK's
+// options and their values are ASCII, so a native argument with other bytes
+// is a file whatever wx made of it; an ASCII one is a file when wx still has
+// it (in order), else it was GTK's.
+std::vector<std::wstring> NativeFileArguments(const std::vector<std::string>& native,
+                                              const std::vector<wxString>& fromWx);
 
 wxDECLARE_APP(CKorvane);

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include "base/Utf8.h"
 #include "mp3/Mp3Parser.h"
 
 namespace {
@@ -223,9 +224,11 @@ int RunScan(const std::vector<std::string>& files, std::ostream& out, std::ostre
         TScanResult result;
         std::string error;
         const int rc = ScanMp3File(std::filesystem::path(file), result, error);
+        // Shown as text: a name that is no UTF-8 reads as Latin-1.
+        const std::string shown = ToUtf8(WideFromNative(file));
         if (rc == EScanCannotOpen) {
             out.flush();
-            fmt::print(err, "{}: cannot open '{}': {}\n", kProgram, file, error);
+            fmt::print(err, "{}: cannot open '{}': {}\n", kProgram, shown, error);
             status = 1;
             continue;
         }
@@ -233,17 +236,17 @@ int RunScan(const std::vector<std::string>& files, std::ostream& out, std::ostre
             out << '\n';
         }
         firstReport = false;
-        WriteScanReport(out, file, result);
+        WriteScanReport(out, shown, result);
         ++scanned;
         totalFrames += result.frames;
         totalDuration += result.duration;
         if (rc == EScanReadError) {
             out.flush();
-            fmt::print(err, "{}: read error in '{}' after {} frames\n", kProgram, file, result.frames);
+            fmt::print(err, "{}: read error in '{}' after {} frames\n", kProgram, shown, result.frames);
             status = 1;
         } else if (rc == EScanNoFrames) {
             out.flush();
-            fmt::print(err, "{}: no MPEG audio frame found in '{}'\n", kProgram, file);
+            fmt::print(err, "{}: no MPEG audio frame found in '{}'\n", kProgram, shown);
             status = 1;
         }
     }

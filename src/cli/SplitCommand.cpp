@@ -328,9 +328,11 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     if (o.output.empty()) {
         return "--output needs a directory";
     }
-    settings.destinationDir = FromUtf8(o.output);
+    // Paths keep their bytes, also those that are no UTF-8; options that
+    // are texts (prefix, tags) are read as UTF-8.
+    settings.destinationDir = WideFromNative(o.output);
     for (const std::string& file : files) {
-        settings.sourcePaths.push_back(FromUtf8(file));
+        settings.sourcePaths.push_back(WideFromNative(file));
     }
     if (!o.keepOrder) {
         SortNumerically(settings.sourcePaths);

@@ -247,7 +247,7 @@ bool AudioChunks::Spill()
         }
         if (fd_ < 0) {
             LogWarn(L"AudioChunks: No spill file in {} (errno {}); the track stays in memory",
-                    FromUtf8(spillDirectory_), errno);
+                    WideFromNative(spillDirectory_), errno);
             spillFailed_ = true;
             return false;
         }

@@ -32,8 +32,11 @@ bool CPlayListFile::Write() const
 {
     const std::wstring path = directory + baseName + L".m3u";
     std::string content;
+    // M3U entries are file names relative to the playlist, as bytes: an
+    // entry spells its track exactly as the file system does, also where
+    // that is no UTF-8.
     for (const std::wstring& entry : entries) {
-        content += ToUtf8(entry);
+        content += PathFromWide(entry).native();
         content += '\n';
     }
 

@@ -6,8 +6,9 @@
 
 // Wide texts are UTF-32 on this platform; ID3v2 frames and the file-name
 // order work on UTF-16 code units. Characters above U+FFFF become surrogate
-// pairs; values that are no Unicode scalar (lone surrogates, beyond
-// U+10FFFF) become U+FFFD rather than ill-formed UTF-16.
+// pairs; an escaped byte of a path reads as Latin-1 (see base/Utf8.h), and
+// other values that are no Unicode scalar (lone surrogates, beyond U+10FFFF)
+// become U+FFFD rather than ill-formed UTF-16.
 std::u16string ToUtf16(std::wstring_view text);
 
 // The number of UTF-16 code units ToUtf16 makes of the text.

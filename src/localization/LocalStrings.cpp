@@ -65,7 +65,8 @@ std::wstring FillDirectives(std::wstring_view text, const std::vector<std::wstri
             out.push_back(L'%');
             ++i;
         } else if ((kind == L's' || kind == L'd' || kind == L'c') && next < values.size()) {
-            out.append(values[next++]);
+            // A value is often a path: its escaped bytes are shown readably.
+            out.append(DisplayText(values[next++]));
             ++i;
         } else {
             out.push_back(c);

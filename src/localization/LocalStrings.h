@@ -46,7 +46,9 @@ private:
 
 // Fills the directives of a catalog text in order: each "%s", "%d" or "%c"
 // takes the next value, "%%" stands for "%". Directives without a value stay
-// as they are; values without a directive are dropped. Any text, also a
+// as they are; values without a directive are dropped. Values are shown as
+// text: a path's escaped bytes (base/Utf8.h) become readable characters, so
+// the result is always valid Unicode. Any text, also a
 // translation with a typo, gives a result; nothing throws.
 std::wstring FillDirectives(std::wstring_view text, const std::vector<std::wstring>& values);
 

@@ -10,6 +10,7 @@
 #include <wx/filefn.h>
 #include <wx/sizer.h>
 
+#include "base/Utf8.h"
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
 #include "metadata/SourceTags.h"
@@ -17,6 +18,7 @@
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
 #include "ui/Resources.h"
+#include "ui/ToolkitPath.h"
 
 namespace {
 
@@ -213,7 +215,9 @@ void CListBoxPanel::OnListMotion(wxMouseEvent& event)
     }
     int flags = 0;
     const long row = m_list->HitTest(event.GetPosition(), flags);
-    const wxString tip = row >= 0 && row < static_cast<long>(m_entries.size()) ? m_entries[row].path : wxString();
+    const wxString tip = row >= 0 && row < static_cast<long>(m_entries.size())
+                             ? wxString(DisplayText(m_entries[row].path.ToStdWstring()))
+                             : wxString();
     if (rows->GetToolTipText() != tip) {
         rows->SetToolTip(tip);
     }
@@ -222,7 +226,7 @@ void CListBoxPanel::OnListMotion(wxMouseEvent& event)
 void CListBoxPanel::ShowRow(int row)
 {
     const TEntry& entry = m_entries[static_cast<std::size_t>(row)];
-    wxString name = entry.path.AfterLast('/');
+    const wxString name = DisplayText(entry.path.AfterLast('/').ToStdWstring());
     m_list->SetItem(row, EColumnFile, name);
     m_list->SetItemTextColour(row, entry.scanned && entry.scan.info.result != ESourceScanOk
                                        ? *wxRED
@@ -392,7 +396,7 @@ void CListBoxPanel::OnDropFiles(wxDropFilesEvent& event)
     const wxString* files = event.GetFiles();
     for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
         if (!wxDirExists(files[i])) {
-            paths.push_back(files[i].ToStdWstring());
+            paths.push_back(PathFromToolkit(files[i]));
         }
     }
     SortNumerically(paths);

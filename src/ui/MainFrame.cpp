@@ -24,6 +24,7 @@
 
 #include "Version.h"
 #include "base/Log.h"
+#include "base/Utf8.h"
 #include "ui/Settings.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/SourceScan.h"
@@ -39,6 +40,7 @@
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
 #include "ui/Resources.h"
+#include "ui/ToolkitPath.h"
 #include "ui/SplitPanel.h"
 #include "ui/SplitRunner.h"
 #include "ui/ToolBarStaticBox.h"
@@ -341,7 +343,8 @@ wxString CMainFrame::TitleProposal(const wxString& path)
     if (name.length() > 4) {
         name.RemoveLast(4);
     }
-    return name;
+    // A text for the title field: a name that is no UTF-8 reads as Latin-1.
+    return DisplayText(name.ToStdWstring());
 }
 
 void CMainFrame::ShowFileList()
@@ -397,9 +400,20 @@ void CMainFrame::OnAddFiles(wxCommandEvent& /*event*/)
     if (dialog.ShowModal() != wxID_OK) {
         return;
     }
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    AddChosenFiles(std::vector<wxString>(paths.begin(), paths.end()));
+    // wx reads the chooser's names as UTF-8 only and would lose a Latin-1
+    // name; the chooser's own bytes keep it.
+    std::vector<wxString> chosen;
+    for (const std::wstring& path : ChosenPaths(dialog)) {
+        chosen.emplace_back(path);
+    }
+    if (chosen.empty()) {
+        wxArrayString paths;
+        dialog.GetPaths(paths);
+        for (const wxString& path : paths) {
+            chosen.emplace_back(PathFromToolkit(path));
+        }
+    }
+    AddChosenFiles(chosen);
 }
 
 void CMainFrame::OnRemoveFile(wxCommandEvent& /*event*/)
@@ -418,7 +432,7 @@ TSplitRunSettings CMainFrame::GetPreviewSettings()
 {
     TSplitRunSettings settings = GetRunSettings();
     settings.trackPrefix = m_strings->Get(ETextTrack);
-    settings.destinationDir = m_destinationDirectory.ToStdWstring();
+    settings.destinationDir = PathFromToolkit(m_destinationDirectory);
     return settings;
 }
 
@@ -582,7 +596,7 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
     if (!path.empty()) {
         if (event.GetInt() == 1) {
             status = loc::FormatText(text.Get(50), path.ToStdWstring());
-            m_sourceDirectory = wxFileName(path).GetPath(wxPATH_GET_VOLUME);
+            m_sourceDirectory = ToolkitFromPath(WideFromPath(PathFromWide(path.ToStdWstring()).parent_path()));
         } else {
             status = loc::FormatText(text.Get(51), path.ToStdWstring());
         }

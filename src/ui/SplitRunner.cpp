@@ -25,6 +25,7 @@
 #include "localization/LocalStrings.h"
 #include "metadata/SourceTags.h"
 #include "ui/ErrorReport.h"
+#include "ui/ToolkitPath.h"
 
 namespace fs = std::filesystem;
 
@@ -148,7 +149,9 @@ std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::w
     if (!name.empty()) {
         return name;
     }
-    name = FileNameOfPath(firstSourcePath);
+    // A name Korvane makes is text: a source name that is no UTF-8 gives
+    // its Latin-1 reading, the same as the tags and messages show.
+    name = DisplayText(FileNameOfPath(firstSourcePath));
     const std::size_t dot = name.find_last_of(L'.');
     if (dot != std::wstring::npos && dot > 0) {
         name.erase(dot);
@@ -229,10 +232,12 @@ void CSplitRunner::StartSplit()
         if (dialog.ShowModal() != wxID_OK) {
             return;
         }
-        m_host.SetDestinationDirectory(dialog.GetPath());
+        // The chooser's own bytes: wx reads them as UTF-8 only.
+        const std::vector<std::wstring> chosen = ChosenPaths(dialog);
+        m_host.SetDestinationDirectory(chosen.empty() ? dialog.GetPath() : ToolkitFromPath(chosen.front()));
     }
 
-    settings.destinationDir = m_host.GetDestinationDirectory().ToStdWstring();
+    settings.destinationDir = PathFromToolkit(m_host.GetDestinationDirectory());
     // The destination, every file and its size, the destination's listing.
     const TRunCheck check = CheckSplitRun(settings);
     if (check.result != ERunCheckOk) {
@@ -457,7 +462,7 @@ void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstri
                            wxYES_NO | wxNO_DEFAULT | (summary.noPause.empty() ? wxICON_INFORMATION : wxICON_WARNING));
     dialog.SetYesNoLabels(wxString(text.Get(kTextOpenFolder)), wxString(text.Get(kTextClose)));
     if (dialog.ShowModal() == wxID_YES) {
-        const bool opened = m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(folder);
+        const bool opened = m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(ToolkitFromPath(folder));
         if (!opened) {
             LogWarn(L"Could not open the folder {}", folder);
         }
@@ -510,7 +515,7 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
         DestroyProgressDialog();
         // A write error names the path and the system's reason.
         ShowError(result.detail.empty() ? wxString(text.Get(result.messageId))
-                                        : wxString(text.Get(result.messageId) + L"\n" + result.detail));
+                                        : wxString(text.Get(result.messageId) + L"\n" + DisplayText(result.detail)));
         CreateErrorReport(&m_host.GetRunWindow(), text);
         break;
     }

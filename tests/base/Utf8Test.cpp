@@ -37,3 +37,37 @@ TEST(Utf8Test, ReplacesInvalidSequences)
 }
 
 } // namespace
+
+namespace {
+
+// Paths are bytes: a name that is no UTF-8 keeps each of its bytes through
+// the wide form and back, and reads as text without lone surrogates.
+TEST(Utf8Test, NativePathsKeepTheirBytesAndReadAsText)
+{
+    struct TCase {
+        const char* name;
+        std::string bytes;
+        std::wstring wide;
+        std::string shown;  // ToUtf8 of the wide form
+    };
+    const std::vector<TCase> cases = {
+        {"UTF-8 stays text", "caf\xC3\xA9/\xE6\x97\xA5.mp3", L"café/日.mp3", "caf\xC3\xA9/\xE6\x97\xA5.mp3"},
+        {"Latin-1 byte reads as Latin-1", "caf\xE9.mp3", L"caf\xDCE9.mp3", "caf\xC3\xA9.mp3"},
+        {"C1 byte is no control character", "a\x9B" "b", L"a\xDC9B" L"b", "a\xEF\xBF\xBD" "b"},
+        {"cut-off sequence", "a\xE2\x82", L"a\xDCE2\xDC82", "a\xC3\xA2\xEF\xBF\xBD"},
+        {"encoded surrogate", "\xED\xB3\xA9", L"\xDCED\xDCB3\xDCA9", "\xC3\xAD\xC2\xB3\xC2\xA9"},
+        {"mixed", "\xC3\xA9\xE9", L"é\xDCE9", "\xC3\xA9\xC3\xA9"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WideFromNative(c.bytes), c.wide);
+        EXPECT_EQ(PathFromWide(c.wide).native(), c.bytes);
+        EXPECT_EQ(WideFromPath(std::filesystem::path(c.bytes)), c.wide);
+        EXPECT_EQ(ToUtf8(c.wide), c.shown);
+        EXPECT_EQ(ToUtf8(DisplayText(c.wide)), c.shown);
+    }
+    // A surrogate that is no escaped byte stays out of a path.
+    EXPECT_EQ(PathFromWide(L"a\xD800").native(), "a\xEF\xBF\xBD");
+}
+
+} // namespace

@@ -759,6 +759,69 @@ class DryRunTest(TempDirTest):
                     end = start + length
 
 
+class NativeNameTest(TempDirTest):
+    """Sources named in Latin-1 (the lone byte 0xE9, no UTF-8) are found,
+    split whole, and named readably on the terminal: paths keep their bytes
+    from the command line to open(), texts show the Latin-1 reading."""
+
+    def sources(self, fixture, names):
+        paths = []
+        for name in names:
+            path = os.path.join(os.fsencode(self.dir), name)
+            shutil.copy(os.path.join(DATA, fixture), path)
+            paths.append(path)
+        return paths
+
+    def test_single_merged_scan_and_dry_run(self):
+        first, second = self.sources("tone-cbr.mp3", [b"Livre d\xe9 1.mp3", b"Livre d\xe9 2.mp3"])
+        source = Track(first)
+        # A destination named so too: the tracks and the playlist go there.
+        out = os.path.join(os.fsencode(self.dir), b"sortie \xe9")
+        os.mkdir(out)
+        cases = [
+            ("single", [first], 5),
+            ("merged", [second, first], 9),
+        ]
+        for name, files, count in cases:
+            with self.subTest(case=name):
+                shutil.rmtree(out)
+                os.mkdir(out)
+                code, stdout, err = run(["-o", out, "--preset", "time", "--track-length", "7", "--playlist",
+                                         "--tags", "both"] + files, self.dir)
+                self.assertEqual(code, 0, err)
+                names = sorted(n for n in os.listdir(out) if n.endswith(b".mp3"))
+                self.assertEqual(len(names), count)
+                joined = []
+                for n in names:
+                    t = Track(os.path.join(out, n))
+                    self.assertEqual(t.kinds()[-1], "id3v1")
+                    joined += t.audio
+                self.assertTrue(joined == source.audio * len(files), "every frame reaches the tracks")
+                self.assertEqual(ffmpeg_errors(os.path.join(out, names[-1])), "")
+                with open(os.path.join(out, b"Track.m3u"), "rb") as f:
+                    self.assertEqual(f.read().splitlines(), names)
+                self.assertIn('Wrote "%s/Track 001.mp3"' % os.path.join(self.dir, "sortie \u00e9"), stdout)
+
+        # The log names the source readably; given twice, the warning too.
+        code, stdout, err = run(["-v", "--dry-run", "-o", out, "--preset", "time", "--track-length", "7", first, first],
+                                self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertIn("Livre d\u00e9 1.mp3", err)
+        self.assertIn("korvane-split: warning: ", err)
+        self.assertNotIn("\ufffd", err)
+        self.assertEqual(stdout.splitlines()[-1], "Dry run: nothing was written.")
+        self.assertEqual(len(stdout.splitlines()), 9 + 2)
+
+        code, stdout, err = run(["--scan", first], self.dir)
+        self.assertEqual(code, 0, err)
+        self.assertEqual(stdout.splitlines()[0], os.path.join(self.dir, "Livre d\u00e9 1.mp3"))
+
+        # A missing file is named readably too; a C1 byte is no control character.
+        code, stdout, err = run(["-o", out, b"absent \xe9\x9b.mp3"], self.dir)
+        self.assertEqual(code, 5, err)
+        self.assertEqual(err, "korvane-split: File absent \u00e9\ufffd.mp3 not found.\n")
+
+
 def main():
     global EXE, DATA
     parser = argparse.ArgumentParser()

@@ -31,8 +31,8 @@ TEST_F(PlayListFileTest, WritesOneLinePerEntryWhenDropped)
         const char* name;
         std::wstring baseName;
         std::vector<std::wstring> entries;
-        std::string fileName; // UTF-8
-        std::string content;  // UTF-8
+        std::string fileName; // bytes
+        std::string content;  // bytes
     };
     const std::vector<TCase> cases = {
         {"two tracks", L"Track", {L"Track 001.mp3", L"Track 002.mp3"},
@@ -45,6 +45,8 @@ TEST_F(PlayListFileTest, WritesOneLinePerEntryWhenDropped)
          "\xD0\x94\xD0\xBE\xD1\x80\xD0\xBE\xD0\xB3\xD0\xB0 001.mp3\n"
          "Kapitel 3 \xE2\x80\x93 \xC3\x9C" "berfahrt 002.mp3\n"
          "\xF0\x9F\x8E\xA7 003.mp3\n"},
+        {"an entry names its file by its bytes, also where they are no UTF-8", L"Livre\xDCE9",
+         {L"Livre\xDCE9 001.mp3"}, "Livre\xE9.m3u", "Livre\xE9 001.mp3\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,6 +159,10 @@ TEST(FormatTextTest, FillsDirectivesInOrder)
         EXPECT_EQ(loc::FormatText(c.text, std::wstring(L"/tmp/a b")), c.expected);
     }
     EXPECT_EQ(loc::FormatText(L"%s %d%%", L"Progress Information", 42), L"Progress Information 42%");
+    // A path whose name is no UTF-8 (Latin-1 0xE9, C1 0x9B kept as escapes)
+    // is shown as text, never as lone surrogates.
+    EXPECT_EQ(loc::FormatText(L"File %s not found.", std::wstring(L"/b/caf\xDCE9\xDC9B.mp3")),
+              L"File /b/café\uFFFD.mp3 not found.");
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/strconv.h>
 #include <wx/uiaction.h>
 
 #include "PageTestSupport.h"
 #include "TestSupport.h"
+#include "base/Utf8.h"
 #include "ui/Accessibility.h"
 #include "ui/FileListView.h"
 #include "ui/ListBoxPanel.h"
@@ -288,6 +290,28 @@ TEST_F(ListBoxPanelTest, DroppedFilesAreAddedInNaturalOrderAfterTheSelection)
     ASSERT_EQ(m_changes.size(), 2u) << "one event per accepted file";
     EXPECT_EQ(m_changes[0].path, base + "9.mp3");
     EXPECT_EQ(m_changes[1].path, base + "10.mp3");
+}
+
+// A file named in Latin-1 (the lone byte 0xE9) in a UTF-8 system: the drop
+// target hands it over in wx's file-name form; the list keeps its bytes, so
+// the scan opens it, and shows the name readably.
+TEST_F(ListBoxPanelTest, DroppedFileWithNameThatIsNoUtf8IsOpenedAndShownReadably)
+{
+    namespace fs = std::filesystem;
+    const CTempDir dir;
+    const std::string native = dir.Path().string() + "/caf\xE9.mp3";
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", fs::path(native));
+
+    auto* dropped = new wxString[1]{wxString(native.c_str(), *wxConvFileName)};
+    ASSERT_FALSE(dropped[0].empty());
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, dropped);
+    m_panel->GetEventHandler()->ProcessEvent(drop);
+
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(PathFromWide(Entries()[0].ToStdWstring()).native(), native) << "the bytes reach open()";
+    ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == 1; }));
+    EXPECT_EQ(Cell(0, 1), "0:00:30");
+    EXPECT_EQ(Cell(0, 0), wxString::FromUTF8("café.mp3"));
 }
 
 TEST_F(ListBoxPanelTest, PictureButtonsCarryTheirNamesForScreenReaders)

@@ -26,6 +26,7 @@
 #include "TestSupport.h"
 #include "Version.h"
 #include "app/Korvane.h"
+#include "base/Utf8.h"
 #include "ui/Settings.h"
 #include "ui/HtmlDialog.h"
 #include "ui/HtmlWindow.h"
@@ -112,6 +113,49 @@ TEST_F(KorvaneAppTest, CommandLineFilesAreListedInNaturalOrder)
     EXPECT_EQ(App().GetTopWindow(), frame);
     Close(frame);
     EXPECT_FALSE(fs::exists(ConfigFile())) << "a first start saves nothing";
+}
+
+// wx converts argv with the locale's charset, drops what fails (a Latin-1
+// name in a UTF-8 locale) and loses GTK's options to gtk_init; the program
+// takes its files from the native arguments.
+TEST(NativeFileArgumentsTest, KeepsFilesWxDroppedOrConvertedAndSkipsGtkOptions)
+{
+    struct TCase {
+        const char* name;
+        std::vector<std::string> native;
+        std::vector<wxString> fromWx;
+        std::vector<std::wstring> files;
+    };
+    const std::vector<TCase> cases = {
+        {"plain", {"a.mp3", "b.mp3"}, {"a.mp3", "b.mp3"}, {L"a.mp3", L"b.mp3"}},
+        {"Latin-1 name dropped by wx", {"a.mp3", "caf\xE9.mp3", "b.mp3"}, {"a.mp3", "b.mp3"},
+         {L"a.mp3", L"caf\xDCE9.mp3", L"b.mp3"}},
+        {"UTF-8 name converted by wx", {"caf\xC3\xA9.mp3", "b.mp3"}, {wxString::FromUTF8("café.mp3"), "b.mp3"},
+         {L"café.mp3", L"b.mp3"}},
+        {"GTK's options taken out", {"--display", ":1", "a.mp3", "--class=x", "caf\xE9.mp3"}, {"a.mp3"},
+         {L"a.mp3", L"caf\xDCE9.mp3"}},
+        {"a file named like a GTK option value", {"--name", "x", "x"}, {"x"}, {L"x"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NativeFileArguments(c.native, c.fromWx), c.files);
+    }
+}
+
+TEST_F(KorvaneAppTest, CommandLineFileWithNameThatIsNoUtf8IsListedAndOpened)
+{
+    const std::string native = (m_dir.Path() / "caf").string() + "\xE9.mp3";
+    fs::copy_file(kData / "speech1.mp3", fs::path(native));
+    CMainFrame* frame = Start({wxString(WideFromNative(native))});
+    ASSERT_NE(frame, nullptr);
+    const std::vector<wxString> files = frame->GetFileList()->GetFiles();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(PathFromWide(files[0].ToStdWstring()).native(), native);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(),
+              wxString::FromUTF8("Added " + (m_dir.Path() / "café.mp3").string() + "."));
+    ASSERT_TRUE(WaitFor([&] { return frame->GetFileList()->GetSourceInfo(0) != nullptr; }));
+    EXPECT_EQ(frame->GetFileList()->GetSourceInfo(0)->result, ESourceScanOk) << "the scan opened it";
+    Close(frame);
 }
 
 TEST_F(KorvaneAppTest, WithoutArgumentsTheListStaysEmpty)
