@@ -822,6 +822,44 @@ class NativeNameTest(TempDirTest):
         self.assertEqual(err, "korvane-split: File absent \u00e9\ufffd.mp3 not found.\n")
 
 
+class MixedBitrateTest(TempDirTest):
+    """Two CBR parts at 128 and 64 kbit/s merged: the track holding frames of
+    both is a VBR track with a Xing frame, so players get its length right;
+    every frame of the sources reaches the tracks."""
+
+    def encode(self, name, kbits):
+        wav = os.path.join(self.dir, "tone.wav")
+        if not os.path.exists(wav):
+            subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=44100:duration=4", "-ac", "2", wav], check=True)
+        # -t: no Info frame of lame's own, so the part is plain CBR.
+        # --resample: lame would take a lower rate for 64 kbit/s.
+        subprocess.run(["lame", "--quiet", "-t", "--cbr", "-b", str(kbits), "--resample", "44.1", wav,
+                        os.path.join(self.dir, name)], check=True)
+        return name
+
+    def test_merged_track_of_two_bitrates(self):
+        parts = [self.encode("part 1.mp3", 128), self.encode("part 2.mp3", 64)]
+        sources = [Track(os.path.join(self.dir, p)) for p in parts]
+        self.assertEqual({Header(f).bitrate for f in sources[0].audio}, {128000})
+        self.assertEqual({Header(f).bitrate for f in sources[1].audio}, {64000})
+        self.assertEqual({Header(f).rate for f in sources[0].audio + sources[1].audio}, {44100})
+        tracks = self.split(["--preset", "time", "--track-length", "5", "--tags", "v2"] + parts)
+        self.assertEqual(len(tracks), 2)
+        joined = []
+        for path in tracks:
+            t = Track(path)
+            joined += t.audio  # without the silent frames that carry a cut's bit reservoir
+            self.assertEqual(ffmpeg_errors(path), "", path)
+            rates = {Header(f).bitrate for f in t.all_frames}
+            self.assertEqual(bool(t.info), len(rates) > 1, path)
+            frames = sum(Header(f).samples / Header(f).rate for f in t.all_frames)
+            probed = float(ffprobe(path, "format=duration")[0])
+            self.assertAlmostEqual(probed, frames, delta=0.002, msg=path)
+        self.assertEqual(len({Header(f).bitrate for f in Track(tracks[0]).all_frames}), 2, "the first track mixes")
+        self.assertTrue(joined == sources[0].audio + sources[1].audio, "every frame reaches the tracks")
+
+
 def main():
     global EXE, DATA
     parser = argparse.ArgumentParser()
