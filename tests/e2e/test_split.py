@@ -17,9 +17,11 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 EXE = ""
@@ -858,6 +860,64 @@ class MixedBitrateTest(TempDirTest):
             self.assertAlmostEqual(probed, frames, delta=0.002, msg=path)
         self.assertEqual(len({Header(f).bitrate for f in Track(tracks[0]).all_frames}), 2, "the first track mixes")
         self.assertTrue(joined == sources[0].audio + sources[1].audio, "every frame reaches the tracks")
+
+
+class InterruptTest(TempDirTest):
+    """A run ended by a signal in the middle of the book leaves only whole
+    tracks under track names. SIGTERM ends it as Ctrl+C does (the track in
+    work is dropped, its temporary file removed); after SIGKILL at most the
+    temporary file of the track in work stays, under its hidden name."""
+
+    def large_book(self):
+        """80 minutes (75 MB) of one CBR fixture; returns its audio frames."""
+        with open(os.path.join(DATA, "tone-cbr.mp3"), "rb") as f:
+            part = f.read()
+        with open(os.path.join(self.dir, "book.mp3"), "wb") as f:
+            for _ in range(160):
+                f.write(part)
+        return Track(os.path.join(DATA, "tone-cbr.mp3")).audio * 160
+
+    def interrupt(self, sig):
+        """Starts a split into 16 tracks and sends the signal once the second
+        track is written; returns the exit status."""
+        shutil.rmtree(self.out)
+        os.mkdir(self.out)
+        p = subprocess.Popen([EXE, "-q", "-o", "out", "--preset", "time", "--track-length", "300", "--tags", "both",
+                              "book.mp3"], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        second = os.path.join(self.out, "Track 002.mp3")
+        while not os.path.exists(second) and p.poll() is None:
+            time.sleep(0.002)
+        p.send_signal(sig)
+        p.communicate(timeout=60)
+        return p.returncode
+
+    def test_signals(self):
+        book = self.large_book()
+        statuses = {}
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGKILL):
+            with self.subTest(signal=sig.name):
+                statuses[sig] = self.interrupt(sig)
+                names = sorted(os.listdir(self.out))
+                tracks = [n for n in names if not n.startswith(".")]
+                hidden = [n for n in names if n.startswith(".")]
+                self.assertTrue(2 <= len(tracks) < 16, names)
+                self.assertEqual(tracks, ["Track %03d.mp3" % (i + 1) for i in range(len(tracks))])
+                if sig == signal.SIGKILL:
+                    self.assertLessEqual(len(hidden), 1, names)
+                    self.assertTrue(all(re.fullmatch(r"\.korvane-[0-9a-f]+\.part", n) for n in hidden), names)
+                else:
+                    self.assertEqual(hidden, [])
+                joined = []
+                for n in tracks:
+                    t = Track(os.path.join(self.out, n))
+                    self.assertEqual(t.kinds()[-1], "id3v1", n)
+                    joined += t.audio
+                # Whole tracks, in order, from the start of the book.
+                self.assertTrue(joined == book[:len(joined)], "frames differ")
+                self.assertEqual(ffmpeg_errors(os.path.join(self.out, tracks[-1])), "")
+        self.assertEqual(statuses[signal.SIGTERM], statuses[signal.SIGINT], "SIGTERM ends a run as Ctrl+C does")
+        self.assertNotEqual(statuses[signal.SIGINT], 0)
+        self.assertEqual(statuses[signal.SIGKILL], -signal.SIGKILL)
 
 
 def main():
