@@ -289,6 +289,7 @@ constexpr TStringEntry kGerman[] = {
      L"nennen.</p>"},
     {258, L"an einer Kapitelmarke"},
     {297, L"keine gewöhnliche Datei"},
+    {235, L"%d der Dateien sind bereits in der Liste; sie wurden nicht noch einmal hinzugefügt."},
 };
 
 }  // namespace

@@ -293,6 +293,7 @@ constexpr TStringEntry kEnglish[] = {
      L" when the tags name one.</p>"},
     {258, L"at a chapter mark"},
     {297, L"not a regular file"},
+    {235, L"%d of the files are already in the list; they were not added again."},
 };
 
 }  // namespace

@@ -275,6 +275,7 @@ constexpr TStringEntry kSpanish[] = {
      L" etiquetas lo indican.</p>"},
     {258, L"en una marca de capítulo"},
     {297, L"no es un archivo normal"},
+    {235, L"%d de los archivos ya están en la lista; no se han añadido de nuevo."},
 };
 
 }  // namespace

@@ -199,6 +199,7 @@ constexpr TStringEntry kFrench[] = {
      L"le nom de l'album quand les étiquettes en nomment un.</p>"},
     {258, L"à un repère de chapitre"},
     {297, L"pas un fichier ordinaire"},
+    {235, L"%d des fichiers sont déjà dans la liste ; ils n'ont pas été ajoutés une seconde fois."},
 };
 
 }  // namespace

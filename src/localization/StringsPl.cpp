@@ -266,6 +266,7 @@ constexpr TStringEntry kPolish[] = {
      L"podają.</p>"},
     {258, L"na znaczniku rozdziału"},
     {297, L"to nie jest zwykły plik"},
+    {235, L"Pliki, które już są na liście (%d), nie zostały dodane ponownie."},
 };
 
 }  // namespace

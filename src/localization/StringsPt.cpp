@@ -269,6 +269,7 @@ constexpr TStringEntry kPortuguese[] = {
      L"subpasta e a lista de reprodução recebem o nome do álbum quando as etiquetas indicam um.</p>"},
     {258, L"numa marca de capítulo"},
     {297, L"não é um arquivo comum"},
+    {235, L"%d dos arquivos já estão na lista; não foram adicionados novamente."},
 };
 
 }  // namespace

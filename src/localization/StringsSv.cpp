@@ -263,6 +263,7 @@ constexpr TStringEntry kSwedish[] = {
      L"ett.</p>"},
     {258, L"vid en kapitelmarkering"},
     {297, L"inte en vanlig fil"},
+    {235, L"%d av filerna finns redan i listan; de lades inte till igen."},
 };
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -256,18 +259,47 @@ void CListBoxPanel::ShowRow(int row)
 
 void CListBoxPanel::AddFile(const wxString& path)
 {
-    if (!IsMp3FileName(path)) {
-        return;
+    if (Insert(path) == EAlreadyListed) {
+        SendFileListChanged(path, 0, 1);
     }
-    const bool listed = std::any_of(m_entries.begin(), m_entries.end(),
-                                    [&path](const TEntry& entry) { return entry.path == path; });
+}
+
+void CListBoxPanel::AddFiles(std::vector<std::wstring> paths)
+{
+    SortNumerically(paths);
+    std::vector<std::wstring> refused;
+    for (const std::wstring& path : paths) {
+        if (Insert(path) == EAlreadyListed) {
+            refused.push_back(path);
+        }
+    }
+    // After the additions, so that the status line ends with it.
+    if (!refused.empty()) {
+        SendFileListChanged(refused.front(), 0, static_cast<long>(refused.size()));
+    }
+}
+
+CListBoxPanel::EInsert CListBoxPanel::Insert(const wxString& path)
+{
+    if (!IsMp3FileName(path)) {
+        return ENotMp3;
+    }
+    TEntry entry;
+    struct stat status {};
+    if (::stat(PathFromWide(path.ToStdWstring()).c_str(), &status) == 0) {
+        entry.identified = true;
+        entry.device = static_cast<std::uint64_t>(status.st_dev);
+        entry.inode = static_cast<std::uint64_t>(status.st_ino);
+    }
+    const bool listed = std::any_of(m_entries.begin(), m_entries.end(), [&](const TEntry& other) {
+        return other.path == path ||
+               (entry.identified && other.identified && other.device == entry.device && other.inode == entry.inode);
+    });
     if (listed) {
-        SendFileListChanged(path, 0);
-        return;
+        return EAlreadyListed;
     }
     const int selected = m_list->GetSelection();
     const int position = selected != wxNOT_FOUND ? selected + 1 : GetFileCount();
-    TEntry entry;
     entry.id = m_nextId++;
     entry.path = path;
     m_entries.insert(m_entries.begin() + position, entry);
@@ -281,6 +313,7 @@ void CListBoxPanel::AddFile(const wxString& path)
     m_list->SetSelection(position);
     EnableButtons();
     SendFileListChanged(path, +1);
+    return EInserted;
 }
 
 wxString CListBoxPanel::RemoveSelectedFile()
@@ -399,10 +432,7 @@ void CListBoxPanel::OnDropFiles(wxDropFilesEvent& event)
             paths.push_back(PathFromToolkit(files[i]));
         }
     }
-    SortNumerically(paths);
-    for (const std::wstring& path : paths) {
-        AddFile(wxString(path));
-    }
+    AddFiles(std::move(paths));
 }
 
 void CListBoxPanel::SwapEntries(int first, int second)
@@ -412,11 +442,12 @@ void CListBoxPanel::SwapEntries(int first, int second)
     ShowRow(second);
 }
 
-void CListBoxPanel::SendFileListChanged(const wxString& path, int change)
+void CListBoxPanel::SendFileListChanged(const wxString& path, int change, long refused)
 {
     wxCommandEvent event(EVT_FILE_LIST_CHANGED, GetId());
     event.SetEventObject(this);
     event.SetString(path);
     event.SetInt(change);
+    event.SetExtraLong(refused);
     GetEventHandler()->ProcessEvent(event);
 }

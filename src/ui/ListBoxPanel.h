@@ -46,8 +46,11 @@ std::wstring FormatSourceDuration(std::int64_t duration);
 // (engine/SourceScan.h, metadata/SourceTags.h) on the page's own worker
 // thread when the file is added, so that a long file does not hold up the
 // window; a file that cannot be read is marked "unreadable".
-// When a scan is done the page sends the event with 2 and the path. A path
-// already listed is not added again: the event goes with 0 and the path.
+// When a scan is done the page sends the event with 2 and the path. A file
+// already listed (the same path, or the same file under another path: a
+// link) is not added again: the event goes with 0 and the path, and its
+// extra long counts the files refused so (AddFiles sends one such event
+// after the whole batch, naming the first).
 // The paths are kept exactly as passed in. The four buttons start disabled;
 // every accepted AddFile enables them, emptying the list disables them
 // (their state does not follow the selection). GUI thread only.
@@ -64,6 +67,12 @@ public:
     // after the selected entry, or at the end when none is selected, and
     // becomes the selection; sends the event with +1 and the path.
     void AddFile(const wxString& path);
+
+    // Files that arrive together (chosen, dropped, named on the command
+    // line): added as AddFile does, in natural order ("Part 9" before
+    // "Part 10"), each after the one before; those already listed are told
+    // in one event at the end.
+    void AddFiles(std::vector<std::wstring> paths);
 
     // Removes the selected entry and returns its path; selects the entry
     // that followed it, else the new last entry. Sends the event with -1 and
@@ -104,7 +113,9 @@ private:
     void OnListMotion(wxMouseEvent& event);
 
     void SwapEntries(int first, int second);
-    void SendFileListChanged(const wxString& path, int change);
+    void SendFileListChanged(const wxString& path, int change, long refused = 0);
+    enum EInsert { EInserted, EAlreadyListed, ENotMp3 };
+    EInsert Insert(const wxString& path);
     void ShowRow(int row);
     // The worker: scans the queued files one after another.
     void ScanLoop();
@@ -122,6 +133,10 @@ private:
     struct TEntry {
         std::uint64_t id = 0;
         wxString path;
+        // The file's identity (st_dev, st_ino) when it could be read.
+        bool identified = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
         bool scanned = false;
         TScanResult scan;
     };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -66,6 +67,7 @@ constexpr int kHelpMaximumWidth = 900;
 constexpr int kTextCannotRead = 291;      // "%s cannot be read (%s)."
 constexpr int kTextNoAudio = 292;         // "no MPEG audio found"
 constexpr int kTextAlreadyListed = 293;   // "%s is already in the list."
+constexpr int kTextSeveralAlreadyListed = 235;  // "%d of the files are already in the list; ..."
 constexpr int kTextTotalAndTracks = 294;  // "%s in total – about %d tracks"
 constexpr int kTextTotal = 295;           // "%s in total"
 constexpr int kTextNotRegularFile = 297;  // "not a regular file"
@@ -321,15 +323,12 @@ void CMainFrame::AddFile(const wxString& path)
 
 void CMainFrame::AddChosenFiles(const std::vector<wxString>& paths)
 {
-    std::vector<std::wstring> sorted;
-    sorted.reserve(paths.size());
+    std::vector<std::wstring> files;
+    files.reserve(paths.size());
     for (const wxString& path : paths) {
-        sorted.push_back(path.ToStdWstring());
+        files.push_back(path.ToStdWstring());
     }
-    SortNumerically(sorted);
-    for (const std::wstring& path : sorted) {
-        m_fileList->AddFile(path);
-    }
+    m_fileList->AddFiles(std::move(files));
     m_fileList->GetListBox()->SetFocus();
 }
 
@@ -576,7 +575,9 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
     const loc::CLocalStrings& text = *m_strings;
     const wxString path = event.GetString();
     if (event.GetInt() == 0) {
-        SetStatusText(loc::FormatText(text.Get(kTextAlreadyListed), path.ToStdWstring()));
+        const long refused = event.GetExtraLong();
+        SetStatusText(refused > 1 ? loc::FormatText(text.Get(kTextSeveralAlreadyListed), refused)
+                                  : loc::FormatText(text.Get(kTextAlreadyListed), path.ToStdWstring()));
         return;
     }
     if (event.GetInt() == 2) {

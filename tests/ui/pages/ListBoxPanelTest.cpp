@@ -28,6 +28,7 @@ struct TChange {
     int change;
     int id;
     wxObject* object;
+    long refused;
 };
 
 class ListBoxPanelTest : public CPageTest {
@@ -46,7 +47,8 @@ protected:
                 m_scanned.push_back(event.GetString());
                 return;
             }
-            m_changes.push_back({event.GetString(), event.GetInt(), event.GetId(), event.GetEventObject()});
+            m_changes.push_back(
+                {event.GetString(), event.GetInt(), event.GetId(), event.GetEventObject(), event.GetExtraLong()});
         });
         ShowFrame();
     }
@@ -178,6 +180,36 @@ TEST_F(ListBoxPanelTest, NewEntryGoesAfterTheSelectionOrAtTheEndAndIsSelected)
     EXPECT_EQ(m_changes[0].change, 0);
     EXPECT_EQ(m_changes[0].path, "new.mp3");
     EXPECT_EQ(List()->GetSelection(), 6);
+}
+
+// Files that arrive together: those already listed, by the same path or as
+// the same file under another one (a link), are told once, after the batch.
+TEST_F(ListBoxPanelTest, FilesAlreadyListedInABatchAreToldOnceAtItsEnd)
+{
+    namespace fs = std::filesystem;
+    const CTempDir dir;
+    for (const char* name : {"a.mp3", "c.mp3"}) {
+        WriteTextFile(dir.Path() / name, "x");
+    }
+    fs::create_symlink(dir.Path() / "a.mp3", dir.Path() / "b.mp3");
+    const auto path = [&](const char* name) { return (dir.Path() / name).wstring(); };
+    m_panel->AddFile(path("a.mp3"));
+    m_changes.clear();
+
+    m_panel->AddFiles({path("c.mp3"), path("b.mp3"), path("a.mp3")});
+    EXPECT_EQ(Entries(), (std::vector<wxString>{path("a.mp3"), path("c.mp3")}));
+    ASSERT_EQ(m_changes.size(), 2u);
+    EXPECT_EQ(m_changes[0].change, +1);
+    EXPECT_EQ(m_changes[0].path, path("c.mp3"));
+    EXPECT_EQ(m_changes[1].change, 0);
+    EXPECT_EQ(m_changes[1].path, path("a.mp3")) << "the first refused in natural order";
+    EXPECT_EQ(m_changes[1].refused, 2);
+
+    m_changes.clear();
+    m_panel->AddFile(path("b.mp3"));
+    ASSERT_EQ(m_changes.size(), 1u);
+    EXPECT_EQ(m_changes[0].change, 0) << "the link names a listed file";
+    EXPECT_EQ(m_changes[0].refused, 1);
 }
 
 TEST_F(ListBoxPanelTest, MoveButtonsSwapEntriesWhenClicked)

@@ -370,6 +370,14 @@ TEST_F(MainFrameGuiTest, StatusLineTotalsTheListAndEstimatesTheTracks)
     m_frame->AddFile(wxString::FromUTF8((book / "a.mp3").string()));
     EXPECT_EQ(Status(), wxString::FromUTF8((book / "a.mp3").string()) + " is already in the list.");
     EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 3);
+    // Several at once (the same files chosen again): one word after the
+    // batch, not lost behind the status of the file added last.
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", book / "d.mp3");
+    m_frame->AddChosenFiles({wxString::FromUTF8((book / "d.mp3").string()),
+                             wxString::FromUTF8((book / "a.mp3").string()),
+                             wxString::FromUTF8((book / "b.mp3").string())});
+    EXPECT_EQ(Status(), "2 of the files are already in the list; they were not added again.");
+    EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 4);
 }
 
 } // namespace
