@@ -1,6 +1,7 @@
 #include "app/Korvane.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -122,7 +123,7 @@ std::vector<std::wstring> NativeFileArguments(const std::vector<std::string>& na
                                               const std::vector<wxString>& fromWx)
 {
     const auto isAscii = [](const auto& text) {
-        return std::all_of(text.begin(), text.end(), [](auto c) { return c >= 0 && c < 0x80; });
+        return std::all_of(text.begin(), text.end(), [](auto c) { return static_cast<std::uint32_t>(c) < 0x80; });
     };
     std::vector<std::wstring> files;
     std::size_t next = 0;

@@ -462,7 +462,8 @@ void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstri
                            wxYES_NO | wxNO_DEFAULT | (summary.noPause.empty() ? wxICON_INFORMATION : wxICON_WARNING));
     dialog.SetYesNoLabels(wxString(text.Get(kTextOpenFolder)), wxString(text.Get(kTextClose)));
     if (dialog.ShowModal() == wxID_YES) {
-        const bool opened = m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(ToolkitFromPath(folder));
+        const bool opened =
+            m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(ToolkitFromPath(folder));
         if (!opened) {
             LogWarn(L"Could not open the folder {}", folder);
         }
