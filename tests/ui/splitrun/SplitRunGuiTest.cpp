@@ -1012,6 +1012,42 @@ TEST_F(SplitRunGuiTest, TrackThatFoundNoPauseIsNamedInTheFinalMessage)
     EXPECT_EQ(Status(), "The audiobook was split, but no pause was found where a cut was due.");
 }
 
+// A book from an old collection: folder and file named in Latin-1 (the lone
+// byte 0xE9) on a UTF-8 system, without tags. The source is found and split
+// whole; the book's folder, a name Korvane makes, takes the readable UTF-8
+// name "Livre dé" beside it.
+TEST_F(SplitRunGuiTest, SourceNamedInLatin1IsSplitIntoAReadablyNamedBookFolder)
+{
+    const fs::path books(m_dir.Path().string() + "/Livres \xE9");
+    fs::create_directories(books);
+    const std::string source = books.string() + "/Livre d\xE9.mp3";
+    TBytes audio = ReadBytes(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3");
+    audio.erase(audio.end() - 128, audio.end());       // ID3v1
+    audio.erase(audio.begin(), audio.begin() + 239);   // ID3v2
+    {
+        std::ofstream out(source, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(audio.data()), static_cast<std::streamsize>(audio.size()));
+    }
+    m_frame->AddChosenFiles({wxString(WideFromNative(source))});
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    TSeenMessage done;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectMessage(wxID_NO, done));
+    const fs::path tracks = books / "Livre d\xC3\xA9";
+    ASSERT_EQ(Mp3Names(tracks), std::vector<std::string>{"Track 001.mp3"});
+    const TBytes track = ReadBytes(tracks / "Track 001.mp3");
+    EXPECT_NE(std::search(track.begin(), track.end(), audio.begin(), audio.end()), track.end())
+        << "every frame reached the track";
+    EXPECT_TRUE(done.message.Contains(wxString::FromUTF8("Folder: " + m_dir.Path().string() +
+                                                         "/Livres \xC3\xA9/Livre d\xC3\xA9")))
+        << done.message;
+}
+
 TEST_F(SplitRunGuiTest, SplitRunScreenshots)
 {
     if (std::getenv("KORVANE_SCREENSHOT_DIR") == nullptr) {
