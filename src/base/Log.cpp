@@ -41,6 +41,9 @@ void Append(std::wstring line, std::string_view narrowEcho)
 
 void AppendWide(std::wstring_view level, std::wstring_view message)
 {
+    if (!log_detail::enabled.load(std::memory_order_relaxed)) {
+        return;
+    }
     std::wstring line;
     line.reserve(level.size() + message.size() + 3);
     line.append(level).append(L": ").append(message).append(L"\n");
@@ -56,6 +59,9 @@ void LogInfo(std::wstring_view message) { AppendWide(L"INFO", message); }
 
 void LogInfo(std::string_view message)
 {
+    if (!log_detail::enabled.load(std::memory_order_relaxed)) {
+        return;
+    }
     std::string narrow;
     narrow.reserve(message.size() + 7);
     narrow.append("INFO: ").append(message).append("\n");
@@ -83,4 +89,9 @@ void SetLogEcho(bool echo)
     TLogState& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
+}
+
+void SetLogEnabled(bool enabled)
+{
+    log_detail::enabled.store(enabled, std::memory_order_relaxed);
 }

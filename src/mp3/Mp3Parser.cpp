@@ -151,8 +151,8 @@ bool IsVbrInfoFrame(const std::uint8_t* frame, std::uint32_t size)
     return IsXingFrame(frame, size) || IsVBRIFrame(frame, size);
 }
 
-CMp3Parser::CMp3Parser(std::istream& input)
-    : reader(input)
+CMp3Parser::CMp3Parser(std::istream& input, std::size_t readBlock)
+    : reader(input, readBlock)
 {
     FindTrailingBlocks(input);
     input.clear();
@@ -385,6 +385,9 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             item.data = reader.Current();
             return rc;
         }
+        // The peek may have moved the buffer: a damaged tag below is
+        // answered with ENoSync at this byte.
+        item.data = p;
         // ID3v2.3.0 3.1: the size is syncsafe, seven bits per byte, and
         // excludes the 10-byte header. A footer is not counted; its bytes are
         // later passed over one at a time.

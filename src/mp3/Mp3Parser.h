@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <vector>
@@ -49,7 +50,9 @@ struct TMp3Item {
 class CMp3Parser {
 public:
     // The stream must be opened in binary mode and outlive the parser.
-    explicit CMp3Parser(std::istream& input);
+    // `readBlock`: the reader's refill size (see StreamReader); smaller
+    // blocks move the buffer more often, which tests use to reach its edges.
+    explicit CMp3Parser(std::istream& input, std::size_t readBlock = StreamReader::kRefillSize);
     virtual ~CMp3Parser();
 
     CMp3Parser(const CMp3Parser&) = delete;

@@ -5,9 +5,15 @@
 #include <memory>
 #include <utility>
 
-StreamReader::StreamReader(std::istream& input)
-    : input(input)
+StreamReader::StreamReader(std::istream& input, std::size_t blockSize)
+    : input(input), blockSize(std::max<std::size_t>(blockSize, 1))
 {
+    input.clear();
+    input.seekg(0, std::ios::end);
+    const std::streamoff size = input.tellg();
+    if (input && size > 0) {
+        streamSize = static_cast<std::uint64_t>(size);
+    }
     input.clear();
     input.seekg(0);
 }
@@ -36,10 +42,16 @@ int StreamReader::Peek(std::size_t n, const std::uint8_t*& bytes)
 
     // At least one refill block, more if the caller wants more. The buffer
     // grows a block at a time, so a huge size read from a damaged tag costs
-    // no more memory than the stream really holds.
-    const std::size_t target = std::max(n, remaining + kRefillSize);
+    // no more memory than the stream really holds. Near a known end the
+    // block shrinks to what is left and one byte more, which makes the read
+    // meet the end (a stream that grew meanwhile is read on in whole blocks).
+    std::size_t block = blockSize;
+    if (streamSize != kUnknownSize && delivered <= streamSize) {
+        block = static_cast<std::size_t>(std::min<std::uint64_t>(block, streamSize - delivered + 1));
+    }
+    const std::size_t target = std::max(n, remaining + block);
     while (end < target) {
-        const std::size_t chunk = std::min(target - end, kRefillSize);
+        const std::size_t chunk = std::min(target - end, blockSize);
         Reserve(end + chunk, target);
         input.read(reinterpret_cast<char*>(buffer.get() + end), static_cast<std::streamsize>(chunk));
         const auto got = static_cast<std::size_t>(input.gcount());

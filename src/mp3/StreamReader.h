@@ -8,8 +8,11 @@
 // A buffered reader over a binary input stream that makes the next n bytes
 // available without consuming them, so the parser can look ahead past a
 // frame and still resynchronise byte by byte without touching the stream.
-// The stream is read in blocks of at least 1 MiB; only the unconsumed tail is
-// moved to the front of the buffer before a refill.
+// The stream is read in blocks (1 MiB unless the owner asks for another
+// size), never larger than what a seekable stream still holds plus the one
+// byte that shows its end, so a short stream costs no more memory than its
+// size; only the unconsumed tail is moved to the front of the buffer before a
+// refill.
 class StreamReader {
 public:
     enum EResult {
@@ -21,8 +24,9 @@ public:
     static constexpr std::size_t kRefillSize = 0x100000;
 
     // Clears the stream's error state and seeks it to offset 0. The stream is
-    // not owned and must outlive the reader.
-    explicit StreamReader(std::istream& input);
+    // not owned and must outlive the reader. `blockSize` (at least 1) is the
+    // most a refill reads beyond what a Peek asks for.
+    explicit StreamReader(std::istream& input, std::size_t blockSize = kRefillSize);
 
     StreamReader(const StreamReader&) = delete;
     StreamReader& operator=(const StreamReader&) = delete;
@@ -51,6 +55,11 @@ public:
 
 private:
     std::istream& input;
+    std::size_t blockSize;
+    // The stream's size when the reader was made; kUnknownSize when it
+    // cannot seek.
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+    std::uint64_t streamSize = kUnknownSize;
     // Grows the buffer to hold at least `size` bytes, keeping [0, end).
     void Reserve(std::size_t size, std::size_t limit);
 

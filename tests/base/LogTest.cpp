@@ -35,6 +35,25 @@ TEST_F(LogTest, FormatsEachLevelAsOneLine)
     EXPECT_EQ(GetLogLines(), expected);
 }
 
+TEST_F(LogTest, SwitchedOffLogsNothingAnywhere)
+{
+    SetLogEcho(true);
+    SetLogEnabled(false);
+    testing::internal::CaptureStderr();
+    LogError(L"disk {}", L"full");
+    LogWarn(L"careful");
+    LogInfo(L"Decoded {} frames", 12);
+    LogInfo("Persistent settings loaded");
+    const std::string echoed = testing::internal::GetCapturedStderr();
+    SetLogEnabled(true);
+    SetLogEcho(false);
+    EXPECT_EQ(echoed, "");
+    EXPECT_TRUE(GetLogLines().empty());
+
+    LogWarn(L"back {}", 1);
+    EXPECT_EQ(GetLogLines(), std::vector<std::wstring>{L"WARN: back 1\n"});
+}
+
 TEST_F(LogTest, KeepsLineFeedsInsideOneLine)
 {
     LogInfo(L"a\nb");

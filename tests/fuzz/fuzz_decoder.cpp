@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEcho(false);
+    SetLogEnabled(false);
     return 0;
 }
 

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes through CMp3Parser until the end of the stream.
 // Besides the sanitizers' checks: every answer is a known code, every item
 // lies inside the stream, a frame's size is its header's, and each call makes
-// progress (a stream of n bytes ends within n + 1 calls).
+// progress (a stream of n bytes ends within n + 1 calls). Inputs of odd size
+// are read in tiny blocks (1 to 61 bytes), so the reader's buffer moves under
+// the parser between nearly all of its peeks.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEcho(false);
+    SetLogEnabled(false);
     return 0;
 }
 
@@ -23,7 +25,8 @@ namespace {
 int Parse(const std::uint8_t* data, std::size_t size)
 {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size), std::ios::binary);
-    CMp3Parser parser(in);
+    const std::size_t block = size % 2 == 0 ? StreamReader::kRefillSize : 1 + size % 61;
+    CMp3Parser parser(in, block);
     std::size_t offset = 0;  // where the next item must start, at the least
     for (std::size_t calls = 0; calls <= size + 1; ++calls) {
         TMp3Item item;
@@ -64,9 +67,5 @@ int Parse(const std::uint8_t* data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const int rc = Parse(data, size);
-    // The log keeps its lines between inputs; emptied here, each input frees
-    // what it allocated and libFuzzer's leak check stays quiet (and fast).
-    ClearLog();
-    return rc;
+    return Parse(data, size);
 }

@@ -94,8 +94,12 @@ TOutcome SplitFile(const fs::path& source, const std::shared_ptr<ISplitPointDete
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEcho(false);
-    std::string pattern = (fs::temp_directory_path() / "korvane-fuzz-split-XXXXXX").string();
+    SetLogEnabled(false);
+    // Memory-backed where the system has it: every input writes and syncs
+    // its tracks, which on a disk costs more than the split itself.
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "korvane-fuzz-split-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::abort();
     }

@@ -15,7 +15,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    SetLogEcho(false);
+    SetLogEnabled(false);
     return 0;
 }
 

@@ -51,9 +51,9 @@ std::string ResultName(int result)
 // ("nosync" and "invalid" without size, "eof" without size when nothing could
 // be read), runs of the same answer as "name:size*count". Each item's bytes
 // are checked against the stream at the offset where the parser must be.
-std::string Walk(std::istream& in, const TBytes& stream)
+std::string Walk(std::istream& in, const TBytes& stream, std::size_t readBlock = StreamReader::kRefillSize)
 {
-    CMp3Parser parser(in);
+    CMp3Parser parser(in, readBlock);
     std::vector<std::string> tokens;
     std::size_t offset = 0;
     for (int calls = 0; calls < 10'000'000; ++calls) {
@@ -97,10 +97,10 @@ std::string Walk(std::istream& in, const TBytes& stream)
     return summary;
 }
 
-std::string Walk(const TBytes& stream)
+std::string Walk(const TBytes& stream, std::size_t readBlock = StreamReader::kRefillSize)
 {
     std::istringstream in(std::string(stream.begin(), stream.end()), std::ios::binary);
-    return Walk(in, stream);
+    return Walk(in, stream, readBlock);
 }
 
 const std::wstring kEofLine = L"INFO: MP3 parser: StreamReader::EEndOfFile\n";
@@ -188,11 +188,15 @@ TEST_F(Mp3ParserTest, ReadsStreamsItemByItem)
          "frame:417 id3v2:10 frame:417 id3v1:128 frame:417 eof",
          {L"INFO: ID3v2 tag (10 bytes)\n", L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
     };
-    for (const TStreamCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ClearLog();
-        EXPECT_EQ(Walk(c.stream), c.items);
-        EXPECT_EQ(GetLogLines(), c.log);
+    // Tiny read blocks move the reader's buffer between nearly all peeks:
+    // every item must still point at its bytes, whatever peek came last.
+    for (const std::size_t block : {StreamReader::kRefillSize, std::size_t{3}, std::size_t{1}}) {
+        for (const TStreamCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", read block " + std::to_string(block));
+            ClearLog();
+            EXPECT_EQ(Walk(c.stream, block), c.items);
+            EXPECT_EQ(GetLogLines(), c.log);
+        }
     }
 }
 

@@ -81,6 +81,46 @@ TEST(StreamReaderTest, TailMovesToTheFrontAcrossRefills)
     EXPECT_EQ(reader.Peek(data.size() - offset + 1, p), StreamReader::EEndOfFile);
 }
 
+TEST(StreamReaderTest, EveryBlockSizeDeliversTheSameBytes)
+{
+    const TBytes data = Junk(5000);
+    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, StreamReader::kRefillSize}) {
+        SCOPED_TRACE(block);
+        std::istringstream in = Input(data);
+        StreamReader reader(in, block);
+        const std::uint8_t* p = nullptr;
+        std::size_t offset = 0;
+        while (offset + 300 <= data.size()) {
+            ASSERT_EQ(reader.Peek(300, p), StreamReader::EOk) << offset;
+            ASSERT_EQ(std::memcmp(p, data.data() + offset, 300), 0) << offset;
+            reader.Skip(131);
+            offset += 131;
+        }
+        EXPECT_EQ(reader.Discard(data.size() - offset), StreamReader::EOk);
+        EXPECT_EQ(reader.Peek(1, p), StreamReader::EEndOfFile);
+        EXPECT_EQ(reader.BytesDelivered(), data.size());
+    }
+}
+
+TEST(StreamReaderTest, StreamThatGrowsAfterItsSizeWasTakenIsReadToItsNewEnd)
+{
+    // Blocks are cut to the size the stream had when the reader was made;
+    // what was appended since must still be read, not taken for the end.
+    const TBytes data = Junk(3000);
+    std::stringstream stream(std::ios::in | std::ios::out | std::ios::binary);
+    stream.write(reinterpret_cast<const char*>(data.data()), 10);
+    StreamReader reader(stream);
+    stream.seekp(0, std::ios::end);
+    stream.write(reinterpret_cast<const char*>(data.data() + 10), static_cast<std::streamsize>(data.size() - 10));
+    const std::uint8_t* p = nullptr;
+    for (std::size_t offset = 0; offset + 3 <= data.size(); offset += 3) {
+        ASSERT_EQ(reader.Peek(3, p), StreamReader::EOk) << offset;
+        ASSERT_EQ(std::memcmp(p, data.data() + offset, 3), 0) << offset;
+        reader.Skip(3);
+    }
+    EXPECT_EQ(reader.Peek(1, p), StreamReader::EEndOfFile);
+}
+
 TEST(StreamReaderTest, FailedStreamIsAReadError)
 {
     std::istringstream in = Input(Junk(10));
