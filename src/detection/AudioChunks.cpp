@@ -39,9 +39,12 @@ AudioChunks& AudioChunks::operator=(AudioChunks&& other) noexcept
         spillFailed_ = other.spillFailed_;
         fileBytes_ = std::exchange(other.fileBytes_, 0);
         bytes_ = std::move(other.bytes_);
-        ends_ = std::move(other.ends_);
+        endLows_ = std::move(other.endLows_);
+        endWraps_ = std::move(other.endWraps_);
+        bitrateCounts_ = std::exchange(other.bitrateCounts_, {});
         other.bytes_.clear();
-        other.ends_.clear();
+        other.endLows_.clear();
+        other.endWraps_.clear();
     }
     return *this;
 }
@@ -62,7 +65,44 @@ void AudioChunks::Append(const std::uint8_t* data, std::size_t count)
         Spill();
     }
     bytes_.insert(bytes_.end(), data, data + count);
-    ends_.push_back(GetSize());
+    PushEnd(GetSize());
+    if (count >= 4) {
+        ++bitrateCounts_[data[2] >> 4];
+    }
+}
+
+std::size_t AudioChunks::GetChunkEnd(std::size_t i) const
+{
+    // Each wrap at or before chunk i adds 4 GiB to its low bits.
+    const auto wraps = static_cast<std::uint64_t>(
+        std::upper_bound(endWraps_.begin(), endWraps_.end(), i) - endWraps_.begin());
+    return static_cast<std::size_t>((wraps << 32) + endLows_[i]);
+}
+
+void AudioChunks::PushEnd(std::size_t end)
+{
+    const auto low = static_cast<std::uint32_t>(end);
+    // Ends strictly increase: a low part that does not is past a wrap.
+    if (!endLows_.empty() && low <= endLows_.back()) {
+        endWraps_.push_back(endLows_.size());
+    }
+    endLows_.push_back(low);
+}
+
+void AudioChunks::TruncateEnds(std::size_t count)
+{
+    endLows_.resize(count);
+    endWraps_.erase(std::lower_bound(endWraps_.begin(), endWraps_.end(), count), endWraps_.end());
+}
+
+std::size_t AudioChunks::GetBitrateIndexCount(unsigned index) const
+{
+    return index < bitrateCounts_.size() ? bitrateCounts_[index] : 0;
+}
+
+bool AudioChunks::HasMixedBitrates() const
+{
+    return std::count_if(bitrateCounts_.begin(), bitrateCounts_.end(), [](std::size_t n) { return n > 0; }) > 1;
 }
 
 void AudioChunks::Set(const AudioChunks& other)
@@ -96,9 +136,9 @@ void AudioChunks::AppendRange(const AudioChunks& other, std::size_t first, std::
     // Positions are read from `other` as they were before the call, chunk by
     // chunk, so appending a buffer to itself reads only what was there.
     std::vector<std::uint8_t> block;
-    for (std::size_t i = first; i < last; ++i) {
-        const std::size_t begin = i == 0 ? 0 : other.ends_[i - 1];
-        const std::size_t end = other.ends_[i];
+    std::size_t begin = first == 0 ? 0 : other.GetChunkEnd(first - 1);
+    for (std::size_t i = first; i < last; begin = other.GetChunkEnd(i), ++i) {
+        const std::size_t end = other.GetChunkEnd(i);
         if (end - begin <= other.bytes_.size() && begin >= other.fileBytes_ && &other != this) {
             const std::uint8_t* from = other.bytes_.data() + (begin - other.fileBytes_);
             Append(from, end - begin);
@@ -126,18 +166,23 @@ void AudioChunks::MoveTail(std::size_t index, AudioChunks& rest)
         return;
     }
     rest.Clear();
-    if (index >= ends_.size()) {
+    if (index >= GetChunkCount()) {
         return;
     }
-    rest.AppendRange(*this, index, ends_.size());
-    const std::size_t base = ends_[index - 1];
+    rest.AppendRange(*this, index, GetChunkCount());
+    const std::size_t base = GetChunkEnd(index - 1);
     if (base >= fileBytes_) {
         bytes_.resize(base - fileBytes_);
     } else {
         fileBytes_ = base;
         bytes_.clear();
     }
-    ends_.resize(index);
+    TruncateEnds(index);
+    // What moved is counted in rest now (a chunk that could not be read back
+    // is lost from both; the track's write reports that).
+    for (std::size_t i = 0; i < bitrateCounts_.size(); ++i) {
+        bitrateCounts_[i] -= std::min(bitrateCounts_[i], rest.bitrateCounts_[i]);
+    }
 }
 
 void AudioChunks::Flush(std::ostream& out)
@@ -165,7 +210,9 @@ void AudioChunks::Flush(std::ostream& out)
 void AudioChunks::Clear()
 {
     bytes_.clear();
-    ends_.clear();
+    endLows_.clear();
+    endWraps_.clear();
+    bitrateCounts_ = {};
     if (fileBytes_ > 0 && fd_ >= 0) {
         // Gives the disk space back; the file is reused.
         if (ftruncate(fd_, 0) != 0) {
@@ -177,7 +224,7 @@ void AudioChunks::Clear()
 
 std::vector<std::uint8_t> AudioChunks::GetChunk(std::size_t i) const
 {
-    return ReadBytes(i == 0 ? 0 : ends_[i - 1], ends_[i]);
+    return ReadBytes(i == 0 ? 0 : GetChunkEnd(i - 1), GetChunkEnd(i));
 }
 
 std::vector<std::uint8_t> AudioChunks::ReadBytes(std::size_t begin, std::size_t end) const
@@ -206,7 +253,8 @@ bool AudioChunks::VisitChunks(const std::function<bool(std::span<const std::uint
     std::vector<std::uint8_t> block;
     std::size_t blockBegin = 0;  // stream position of block[0]
     std::size_t begin = 0;
-    for (const std::size_t end : ends_) {
+    for (std::size_t i = 0; i < GetChunkCount(); ++i) {
+        const std::size_t end = GetChunkEnd(i);
         std::span<const std::uint8_t> chunk;
         if (begin >= fileBytes_) {
             chunk = std::span<const std::uint8_t>(bytes_).subspan(begin - fileBytes_, end - begin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -17,8 +18,8 @@
 // bytes beyond a fixed amount in memory (kMemoryLimit) go to an anonymous
 // temporary file there (the destination of the tracks, which needs the space
 // anyway, rather than /tmp, which may live in memory), and come back from it
-// when the track is written or cut. Only the chunk ends stay in memory, eight
-// bytes a frame (11 MB for ten hours of 26 ms frames). Without a spill
+// when the track is written or cut. Only the chunk ends stay in memory, four
+// bytes a frame (5.5 MB for ten hours of 26 ms frames). Without a spill
 // directory, or when the file cannot be made or written, everything stays in
 // memory. In-memory storage is kept across Clear, so a long run stops
 // allocating once it has its size.
@@ -26,6 +27,11 @@
 // Invariants: chunk ends strictly increase; chunk i occupies the bytes from the
 // end of chunk i - 1 (0 for the first) up to its own end; the last end equals
 // the byte size; an empty buffer has no bytes and no ends; no chunk is empty.
+//
+// Each chunk of at least 4 bytes is counted by the bitrate index of the MPEG
+// audio header it starts with (bits 15-12, ISO/IEC 11172-3 2.4.1.3) as it
+// comes and goes, so whether a track mixes bitrates is known without reading
+// its frames back.
 //
 // A plain value owned by its user, movable, not copyable; not thread-safe (one
 // split task at a time).
@@ -67,11 +73,16 @@ public:
     // Empties the buffer, keeping its in-memory storage.
     void Clear();
 
-    bool IsEmpty() const { return ends_.empty(); }
-    std::size_t GetChunkCount() const { return ends_.size(); }
+    bool IsEmpty() const { return endLows_.empty(); }
+    std::size_t GetChunkCount() const { return endLows_.size(); }
     std::size_t GetSize() const { return fileBytes_ + bytes_.size(); }
     // The byte position just after chunk i (i < GetChunkCount()).
-    std::size_t GetChunkEnd(std::size_t i) const { return ends_[i]; }
+    std::size_t GetChunkEnd(std::size_t i) const;
+    // Chunks of at least 4 bytes whose header's bitrate index is `index`
+    // (0 to 15; 0 for a larger index).
+    std::size_t GetBitrateIndexCount(unsigned index) const;
+    // Whether chunks of more than one bitrate index are held.
+    bool HasMixedBitrates() const;
     // The bytes of chunk i (i < GetChunkCount()); empty if they cannot be read.
     std::vector<std::uint8_t> GetChunk(std::size_t i) const;
     // The bytes from position begin to end (end <= GetSize()); shorter if the
@@ -95,6 +106,9 @@ private:
     bool Spill();
     bool ReadFile(std::size_t position, std::size_t count, std::uint8_t* out) const;
     void CloseFile();
+    // Records the end of a new last chunk; drops the chunks from `count` on.
+    void PushEnd(std::size_t end);
+    void TruncateEnds(std::size_t count);
 
     std::string spillDirectory_;
     std::size_t memoryLimit_ = kMemoryLimit;
@@ -103,8 +117,14 @@ private:
     // Bytes [0, fileBytes_) are in the file, [fileBytes_, GetSize()) in bytes_.
     std::size_t fileBytes_ = 0;
     std::vector<std::uint8_t> bytes_;
-    // size_t rather than 32 bits: a track past 4 GiB (a very long time cut at a
-    // high bitrate) must not wrap the ends and cut frames in the wrong place.
-    // A deque grows without copying itself, so it never holds two copies.
-    std::deque<std::size_t> ends_;
+    // The chunk ends, four bytes each: the low 32 bits in endLows_, and the
+    // indexes of the chunks whose end passed another multiple of 4 GiB in
+    // endWraps_ (ascending; a chunk is far smaller than 4 GiB, so the low
+    // bits wrap at most once from one end to the next). A track past 4 GiB (a
+    // very long time cut at a high bitrate) so keeps its true ends. A deque
+    // grows without copying itself, so it never holds two copies.
+    std::deque<std::uint32_t> endLows_;
+    std::vector<std::size_t> endWraps_;
+    // Chunks per bitrate index, see GetBitrateIndexCount.
+    std::array<std::size_t, 16> bitrateCounts_{};
 };

@@ -36,26 +36,6 @@ constexpr std::uint32_t kMaxAnalysedMs = 7'200'000;
 // ID3v1 title field.
 constexpr std::size_t kId3v1TitleChars = 26;
 
-// Whether the frames' bitrate indexes (header bits 15-12) differ.
-bool HasMixedBitrates(const AudioChunks& chunks)
-{
-    int first = -1;
-    bool mixed = false;
-    chunks.VisitChunks([&](std::span<const std::uint8_t> chunk) {
-        if (chunk.size() >= 4) {
-            const int index = chunk[2] >> 4;
-            if (first < 0) {
-                first = index;
-            } else if (index != first) {
-                mixed = true;
-                return false;
-            }
-        }
-        return true;
-    });
-    return mixed;
-}
-
 } // namespace
 
 CMp3FileSplitter::CMp3FileSplitter(std::shared_ptr<ISplitPointDetectorFsm> detector, AudioChunks& chunks,
@@ -390,7 +370,7 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     fileTime += frame.duration;
     const std::uint64_t frameStart = timeline->bufferStart + timeline->buffered;
     chunks.Append(frame.data, frame.size);
-    timeline->durations.push_back(frame.duration);
+    timeline->Append(frame.duration);
     timeline->buffered += frame.duration;
 
     if (!vbr && lastBitrate != 0 && frame.bitrate != lastBitrate) {
@@ -528,13 +508,8 @@ int CMp3FileSplitter::WriteTrack(bool isLast, TCut cut)
 
 void CMp3FileSplitter::TakeTrackTime(std::size_t frames, TCut cut)
 {
-    std::vector<std::uint32_t>& durations = timeline->durations;
-    frames = std::min(frames, durations.size());
     std::uint64_t length = 0;
-    for (std::size_t i = 0; i < frames; ++i) {
-        length += durations[i];
-    }
-    durations.erase(durations.begin(), durations.begin() + static_cast<std::ptrdiff_t>(frames));
+    frames = static_cast<std::size_t>(timeline->TakeFront(frames, length));
     track = TTrackReport{};
     track.trackNumber = trackNumber;
     track.start = timeline->bufferStart;
@@ -551,7 +526,7 @@ void CMp3FileSplitter::ClearBuffer()
     chunks.Clear();
     timeline->bufferStart += timeline->buffered;
     timeline->buffered = 0;
-    timeline->durations.clear();
+    timeline->ClearFrames();
 }
 
 void CMp3FileSplitter::ReportTrack()
@@ -571,7 +546,7 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     // Frames of different bitrates make a variable-bitrate track, wherever
     // they come from: with files merged, a track may hold the end of one
     // file and the start of another, each of its own constant bitrate.
-    trackVbr = HasMixedBitrates(chunks);
+    trackVbr = chunks.HasMixedBitrates();
     const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
     const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
     const std::wstring& title = chapterTitle.empty() ? tagOptions.title : chapterTitle;

@@ -12,6 +12,39 @@ constexpr std::uint64_t kLeastNoPauseExcess = 5 * 60 * kUnitsPerSecond;
 
 } // namespace
 
+void TTrackTimeline::Append(std::uint32_t duration)
+{
+    if (runs.empty() || runs.back().duration != duration) {
+        runs.push_back(TRun{duration, 0});
+    }
+    ++runs.back().frames;
+    ++frameCount;
+}
+
+std::uint64_t TTrackTimeline::TakeFront(std::uint64_t frames, std::uint64_t& length)
+{
+    length = 0;
+    std::uint64_t taken = 0;
+    while (taken < frames && !runs.empty()) {
+        TRun& run = runs.front();
+        const std::uint64_t n = std::min(run.frames, frames - taken);
+        length += n * run.duration;
+        taken += n;
+        run.frames -= n;
+        if (run.frames == 0) {
+            runs.pop_front();
+        }
+    }
+    frameCount -= taken;
+    return taken;
+}
+
+void TTrackTimeline::ClearFrames()
+{
+    runs.clear();
+    frameCount = 0;
+}
+
 bool IsMuchLongerThanWanted(std::uint64_t length, std::uint32_t trackLengthSeconds, bool pausesSought)
 {
     if (!pausesSought) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,31 @@ struct TTrackReport {
 // kept beside it so that a track's place and length are known when it is
 // cut. Shared by the splitters of a run like the frame buffer itself: with
 // files merged before splitting, a track may start in one file and end in the
-// next.
+// next. Kept as runs of equal durations: the frames of a stream nearly all
+// last the same (1152 samples at one rate for MPEG-1 Layer III, whatever the
+// bitrate), so even a whole book as one track takes a few bytes, not four a
+// frame.
 struct TTrackTimeline {
-    // One entry per buffered frame, in the buffer's order.
-    std::vector<std::uint32_t> durations;
+    struct TRun {
+        std::uint32_t duration = 0;
+        std::uint64_t frames = 0;
+    };
+
+    // Adds a frame behind the buffered ones.
+    void Append(std::uint32_t duration);
+    // Takes the first min(frames, GetFrameCount()) frames off and returns how
+    // many that were; `length` receives the sum of their durations.
+    std::uint64_t TakeFront(std::uint64_t frames, std::uint64_t& length);
+    // Forgets the buffered frames (bufferStart and buffered are the caller's).
+    void ClearFrames();
+    std::uint64_t GetFrameCount() const { return frameCount; }
+
+    // The buffered frames' durations in the buffer's order.
+    std::deque<TRun> runs;
+    std::uint64_t frameCount = 0;
     // Where the first buffered frame starts on the book's time line.
     std::uint64_t bufferStart = 0;
-    // The sum of `durations`.
+    // The sum of the buffered frames' durations.
     std::uint64_t buffered = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "detection/AudioChunks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
@@ -292,6 +293,91 @@ TEST(AudioChunksTest, SpilledBytesComeBackInOrder)
     // The spill files are unnamed: nothing is left in the directory.
     EXPECT_TRUE(std::filesystem::is_empty(dir));
     std::filesystem::remove_all(dir);
+}
+
+// Frames of 8 bytes whose header carries the given bitrate indexes.
+AudioChunks FramesOfBitrates(const std::vector<unsigned>& indexes)
+{
+    AudioChunks chunks;
+    for (const unsigned index : indexes) {
+        const TBytes frame = {0xFF, 0xFB, static_cast<std::uint8_t>(index << 4 | 0x04), 0x64, 1, 2, 3, 4};
+        chunks.Append(frame.data(), frame.size());
+    }
+    return chunks;
+}
+
+// The counts match the indexes the buffer holds, and "mixed" means more than one.
+void ExpectBitrates(const AudioChunks& chunks, const std::vector<unsigned>& indexes)
+{
+    std::size_t kinds = 0;
+    for (unsigned index = 0; index < 16; ++index) {
+        const auto n = static_cast<std::size_t>(std::count(indexes.begin(), indexes.end(), index));
+        EXPECT_EQ(chunks.GetBitrateIndexCount(index), n) << "index " << index;
+        kinds += n > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(chunks.HasMixedBitrates(), kinds > 1);
+}
+
+TEST(AudioChunksTest, CountsFramesPerBitrateThroughCutsCopiesAndSpills)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("chunks-rates-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    struct TCase {
+        const char* name;
+        std::vector<unsigned> frames;
+        std::size_t cut;
+        std::size_t limit;  // memory limit of both buffers (spills below 8 x frames)
+        std::vector<unsigned> kept;
+        std::vector<unsigned> moved;
+    };
+    const std::vector<TCase> cases = {
+        {"one bitrate stays one", {9, 9, 9, 9}, 2, 1000, {9, 9}, {9, 9}},
+        {"the change moves to the next track", {9, 9, 10, 10}, 2, 1000, {9, 9}, {10, 10}},
+        {"the change stays in the track", {9, 10, 9, 9}, 3, 1000, {9, 10, 9}, {9}},
+        {"cut at 0 moves the mix", {9, 10}, 0, 1000, {}, {9, 10}},
+        {"cut behind the last frame moves nothing", {9, 10}, 2, 1000, {9, 10}, {}},
+        {"spilled: the change moves to the next track", {9, 9, 9, 9, 10, 10}, 4, 16, {9, 9, 9, 9}, {10, 10}},
+        {"spilled: cut inside the spilled bytes", {9, 10, 10, 10, 10, 10}, 1, 16, {9}, {10, 10, 10, 10, 10}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioChunks chunks;
+        chunks.SetSpillDirectory(dir.string(), c.limit);
+        AudioChunks rest;
+        rest.SetSpillDirectory(dir.string(), c.limit);
+        chunks.AppendChunks(FramesOfBitrates(c.frames));
+        ExpectBitrates(chunks, c.frames);
+
+        chunks.MoveTail(c.cut, rest);
+        ExpectBitrates(chunks, c.kept);
+        ExpectBitrates(rest, c.moved);
+
+        // Silence of another bitrate in front mixes any track with frames.
+        rest.PrependChunks(FramesOfBitrates({14}));
+        std::vector<unsigned> withSilence = c.moved;
+        withSilence.push_back(14);
+        ExpectBitrates(rest, withSilence);
+
+        // The next track starts from what moved; the written one is gone.
+        std::ostringstream out;
+        chunks.Flush(out);
+        ExpectBitrates(chunks, {});
+        chunks.Set(rest);
+        ExpectBitrates(chunks, withSilence);
+        const AudioChunks taken = std::move(chunks);
+        ExpectBitrates(taken, withSilence);
+        ExpectBitrates(chunks, {});  // NOLINT(bugprone-use-after-move): emptied by the move
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AudioChunksTest, ChunksTooShortForAHeaderAreNotCounted)
+{
+    AudioChunks chunks = FramesOfBitrates({9});
+    const TBytes stub = {0xFF, 0xFB, 0xA0};
+    chunks.Append(stub.data(), stub.size());
+    ExpectBitrates(chunks, {9});
 }
 
 TEST(AudioChunksTest, WithoutAUsableSpillDirectoryEverythingStaysInMemory)

@@ -69,6 +69,50 @@ std::size_t FilesIn(const fs::path& dir)
 
 // Each track's report says where it lies and how its end was placed; a dry run
 // reports the very same tracks and leaves the destination empty.
+TEST(TrackReportTest, TimelineTakesTracksOffTheFrontAcrossRunsOfDurations)
+{
+    // Frames of 26.122 ms, a change to 24 ms (another sample rate), and back.
+    std::vector<std::uint32_t> durations(5, 261'224);
+    durations.insert(durations.end(), 3, 240'000);
+    durations.insert(durations.end(), 2, 261'224);
+    TTrackTimeline timeline;
+    for (const std::uint32_t d : durations) {
+        timeline.Append(d);
+    }
+    EXPECT_EQ(timeline.runs.size(), 3u);
+
+    struct TCase {
+        const char* name;
+        std::uint64_t take;
+        std::uint64_t taken;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing", 0, 0},
+        {"inside the first run", 3, 3},
+        {"across the change and into the third run", 6, 6},
+        {"more than is left", 100, 1},
+        {"from an empty time line", 4, 0},
+    };
+    std::size_t next = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uint64_t expected = 0;
+        for (std::uint64_t i = 0; i < c.taken; ++i) {
+            expected += durations[next++];
+        }
+        std::uint64_t length = 99;
+        EXPECT_EQ(timeline.TakeFront(c.take, length), c.taken);
+        EXPECT_EQ(length, expected);
+        EXPECT_EQ(timeline.GetFrameCount(), durations.size() - next);
+    }
+    EXPECT_TRUE(timeline.runs.empty());
+
+    timeline.Append(240'000);
+    timeline.ClearFrames();
+    EXPECT_EQ(timeline.GetFrameCount(), 0u);
+    EXPECT_TRUE(timeline.runs.empty());
+}
+
 TEST(TrackReportTest, ReportsEveryCutAndTheDryRunPlansTheSame)
 {
     struct TCase {
