@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
 # bench/split-throughput.sh [FILE] [-r ROUNDS] [-m]
 #
-# Times a whole split of FILE into 10-minute tracks with korvane-split (the
-# time preset, and the audiobook preset with pause detection) against
+# Times a whole split of FILE into 10-minute tracks with korvane-split against
 # `mpg123 -q -t -4 -m FILE` (decode at a quarter of the rate, mono, no
-# output), in the same run, alternating the three ROUNDS times (default 3),
-# and prints each time and the ratios from the best round of each.
-# Target: each split at most 1.0 x the mpg123 run on a 60-minute 128 kbit/s
-# file (copying the frames costs a few percent of the decode).
+# output), in the same run, alternating the runs ROUNDS times (default 3),
+# and prints each time and the ratios from the best round of each:
+#   - the time preset (no decoding at all),
+#   - the audiobook preset (pause detection, fixed noise level "medium"),
+#   - the audiobook preset with the automatic noise level,
+#   - the reference: the last one with the full analysis (every frame decoded
+#     and measured; split_bench --full-analysis), whose tracks must equal the
+#     fast analysis's byte for byte (checked, printed).
+# Targets on a 60-minute 128 kbit/s file: time preset <= 0.05, fixed level
+# <= 0.15, automatic level <= 0.2 x the mpg123 run.
 #
 # Without FILE it uses, and first makes if missing, a 60-minute 128 kbit/s
 # 44.1 kHz joint-stereo speech-like file in the build directory (python3,
 # sox and lame; a few minutes once).
 #
 # With -m it also splits a 10-hour file (ten copies of FILE) into 10-minute
-# tracks and reports the peak memory (maximum resident set size, GNU time):
-# it should stay near the size of one track plus a constant.
+# tracks and into one track of the whole book, and reports the peak memory
+# (maximum resident set size, GNU time): it stays below 32 MiB whatever the
+# track length (the frames of a track spill to a scratch file).
 #
 # korvane-split is taken from $KORVANE_SPLIT, else built in build-bench
-# (release, without GUI and tests).
+# (release, without GUI and tests) like split_bench, which is always built
+# there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$here/build-bench"
@@ -38,13 +45,13 @@ for tool in mpg123 /usr/bin/time; do
   command -v "$tool" > /dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-exe="${KORVANE_SPLIT:-}"
-if [ -z "$exe" ]; then
-  exe="$build/src/cli/korvane-split"
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF -DKORVANE_BUILD_TESTS=OFF > /dev/null
-  cmake --build "$build" -j2 --target korvane-split > /dev/null
-fi
-mkdir -p "$build"
+exe="${KORVANE_SPLIT:-$build/src/cli/korvane-split}"
+reference="$build/bench/split_bench"
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF -DKORVANE_BUILD_TESTS=OFF \
+  -DKORVANE_BUILD_BENCH=ON > /dev/null
+targets=(split_bench)
+[ -n "${KORVANE_SPLIT:-}" ] || targets+=(korvane-split)
+cmake --build "$build" -j2 --target "${targets[@]}" > /dev/null
 
 if [ -z "$file" ]; then
   file="$build/bench-speech-60min.mp3"
@@ -68,44 +75,64 @@ timed() {
   /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" > /dev/null
 }
 
-split_once() {  # preset, source
-  rm -rf "$work/out"
-  mkdir "$work/out"
-  timed "$exe" -q -o "$work/out" --preset "$1" --track-length 600 "$2"
+split() {  # output folder, command and options; the source last
+  local out="$work/$1"
+  shift
+  rm -rf "$out"
+  mkdir "$out"
+  timed "$@" -q -o "$out"
 }
 
-best_mpg123=""; best_time=""; best_book=""; tracks_time=0; tracks_book=0
+names=(time fixed auto full)
+labels=("korvane-split --preset time" "korvane-split --preset audiobook" "  ... --noise auto"
+        "  ... --full-analysis (reference)")
+declare -A best tracks
+best_mpg123=""
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
 for ((round = 1; round <= rounds; ++round)); do
   timed mpg123 -q -t -4 -m "$file"
   t=$(cut -d' ' -f1 "$work/time"); less "$t" "$best_mpg123" && best_mpg123=$t
-
-  split_once time "$file"
-  t=$(cut -d' ' -f1 "$work/time"); less "$t" "$best_time" && best_time=$t
-  tracks_time=$(ls "$work/out" | wc -l)
-
-  split_once audiobook "$file"
-  t=$(cut -d' ' -f1 "$work/time"); less "$t" "$best_book" && best_book=$t
-  tracks_book=$(ls "$work/out" | wc -l)
+  for name in "${names[@]}"; do
+    case "$name" in
+      time) split time "$exe" --preset time --track-length 600 "$file" ;;
+      fixed) split fixed "$exe" --preset audiobook --track-length 600 "$file" ;;
+      auto) split auto "$exe" --preset audiobook --noise auto --track-length 600 "$file" ;;
+      full) split full "$reference" --full-analysis --preset audiobook --noise auto --track-length 600 "$file" ;;
+    esac
+    t=$(cut -d' ' -f1 "$work/time"); less "$t" "${best[$name]:-}" && best[$name]=$t
+    tracks[$name]=$(ls "$work/$name" | wc -l)
+  done
 done
 
 size=$(stat -c %s "$file")
 echo "File: $file ($((size / 1048576)) MiB)"
 printf "%-38s %7s s\n" "mpg123 -q -t -4 -m" "$best_mpg123"
-printf "%-38s %7s s  ratio %s  (%s tracks)\n" "korvane-split --preset time" "$best_time" \
-  "$(awk -v a="$best_time" -v b="$best_mpg123" 'BEGIN { printf "%.2f", a / b }')" "$tracks_time"
-printf "%-38s %7s s  ratio %s  (%s tracks)\n" "korvane-split --preset audiobook" "$best_book" \
-  "$(awk -v a="$best_book" -v b="$best_mpg123" 'BEGIN { printf "%.2f", a / b }')" "$tracks_book"
-echo "(best of $rounds rounds, wall clock; 10-minute tracks; target ratio <= 1.0)"
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  printf "%-38s %7s s  ratio %s  (%s tracks)\n" "${labels[$i]}" "${best[$name]}" \
+    "$(awk -v a="${best[$name]}" -v b="$best_mpg123" 'BEGIN { printf "%.3f", a / b }')" "${tracks[$name]}"
+done
+if diff -r -q "$work/auto" "$work/full" > /dev/null; then
+  echo "Tracks of the fast and the full analysis: identical"
+else
+  echo "Tracks of the fast and the full analysis: DIFFERENT" >&2
+  diff -r -q "$work/auto" "$work/full" >&2 || true
+fi
+echo "(best of $rounds rounds, wall clock; 10-minute tracks)"
 
 if [ "$memory" = 1 ]; then
   long="$work/ten-hours.mp3"
   for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$file"; done > "$long"
-  for preset in time audiobook; do
-    split_once "$preset" "$long"
+  # One track of the whole book: the track length is above the book's.
+  for run in "time 600" "audiobook 600" "time 86400" "audiobook 86400"; do
+    read -r preset length <<< "$run"
+    options=(--preset "$preset" --track-length "$length")
+    [ "$preset" = time ] || options+=(--noise auto)
+    split long "$exe" "${options[@]}" "$long"
     read -r wall _ _ rss < "$work/time"
-    largest=$(ls -S "$work/out" | head -1)
-    printf "10-hour file, %-9s: %s tracks in %s s, peak memory %d MiB (largest track %d MiB)\n" "$preset" \
-      "$(ls "$work/out" | wc -l)" "$wall" $((rss / 1024)) $(($(stat -c %s "$work/out/$largest") / 1048576))
+    largest=$(ls -S "$work/long" | head -1)
+    printf "10-hour file, %-9s %5s s tracks: %3s tracks in %6s s, peak memory %d MiB (largest track %d MiB)\n" \
+      "$preset" "$length" "$(ls "$work/long" | wc -l)" "$wall" $((rss / 1024)) \
+      $(($(stat -c %s "$work/long/$largest") / 1048576))
   done
 fi

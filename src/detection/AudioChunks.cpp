@@ -61,8 +61,15 @@ void AudioChunks::Append(const std::uint8_t* data, std::size_t count)
     if (count == 0) {
         return;
     }
-    if (!bytes_.empty() && bytes_.size() + count > memoryLimit_ && !spillDirectory_.empty() && !spillFailed_) {
+    const bool spilling = !spillDirectory_.empty() && !spillFailed_;
+    if (!bytes_.empty() && bytes_.size() + count > memoryLimit_ && spilling) {
         Spill();
+    }
+    if (spilling && bytes_.capacity() < memoryLimit_ && bytes_.size() + count <= memoryLimit_) {
+        // The storage a spilling buffer needs, at once: grown by doubling it
+        // would overshoot the limit by up to half and hold the old and the
+        // new copy while it moves.
+        bytes_.reserve(memoryLimit_);
     }
     bytes_.insert(bytes_.end(), data, data + count);
     PushEnd(GetSize());

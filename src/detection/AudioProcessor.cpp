@@ -23,8 +23,8 @@ int CAudioProcessor::ProcessFrameIgnoringSignal(std::uint32_t duration, std::uin
     if (state_ != ESearchAndIgnoreSignal) {
         return 0;
     }
-    frameIndex = static_cast<std::uint32_t>(frameDurations_.size());
-    frameDurations_.push_back(duration / kUnitsPerMs);
+    // The counters are 0 while signal is ignored: no duration is kept.
+    frameIndex = frameCount_++;
     elapsed_ += duration;
 
     if (ElapsedMs() > trackLength_) {
@@ -51,10 +51,15 @@ int CAudioProcessor::ProcessFrameAnalysingSignal(std::uint32_t duration, std::ui
     }
     const bool wasPast = ElapsedMs() > trackLength_;
 
-    const std::uint32_t index = static_cast<std::uint32_t>(frameDurations_.size());
+    const std::uint32_t index = frameCount_++;
     const std::uint32_t ms = duration / kUnitsPerMs;
     frameIndex = index;
-    frameDurations_.push_back(ms);
+    // The counters grow by this frame at most: the frames before the last
+    // silenceFrames_ + signalFrames_ can no more take part in a cut.
+    while (runDurations_.size() > std::size_t{silenceFrames_} + signalFrames_) {
+        runDurations_.pop_front();
+    }
+    runDurations_.push_back(ms);
     elapsed_ += duration;
     const bool isPast = ElapsedMs() > trackLength_;
 
@@ -106,21 +111,21 @@ int CAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
     }
     // Single precision, as the fraction is stored.
     const auto cut = static_cast<std::uint32_t>(static_cast<float>(silenceMs_) * splitPosition_);
-    const std::size_t count = frameDurations_.size();
     // The silence's first frame; for a time cut the counters are 0 and the cut
     // falls right after the last frame processed.
-    std::size_t i = count - signalFrames_ - silenceFrames_;
+    const std::size_t run = std::size_t{signalFrames_} + silenceFrames_;
+    std::size_t i = runDurations_.size() - run;  // in runDurations_
     if (cut > 0) {
         std::uint64_t sum = 0;
-        while (i < count) {
-            sum += frameDurations_[i];
+        while (i < runDurations_.size()) {
+            sum += runDurations_[i];
             ++i;
             if (sum >= cut) {
                 break;
             }
         }
     }
-    frameIndex = static_cast<std::uint32_t>(i);
+    frameIndex = static_cast<std::uint32_t>(frameCount_ - runDurations_.size() + i);
     return ESplitPointFound;
 }
 
@@ -138,7 +143,8 @@ int CAudioProcessor::Reset()
     ClearCounters();
     elapsed_ = 0;
     ignoreFirstSilence_ = true;
-    frameDurations_.clear();
+    frameCount_ = 0;
+    runDurations_.clear();
     state_ = ESearchAndIgnoreSignal;
     return state_;
 }
@@ -150,7 +156,7 @@ int CAudioProcessor::GetState() const
 
 int CAudioProcessor::GetFrameCount(std::uint32_t& frameCount) const
 {
-    frameCount = static_cast<std::uint32_t>(frameDurations_.size());
+    frameCount = frameCount_;
     return state_;
 }
 

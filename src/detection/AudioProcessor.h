@@ -59,8 +59,13 @@ private:
     float splitPosition_ = 0.8f;
     std::uint32_t silenceThreshold_ = 1;
     bool ignoreFirstSilence_ = true;
-    // Milliseconds (truncated) of each frame since the last Reset, by index.
-    std::deque<std::uint32_t> frameDurations_;
+    // Frames processed since the last Reset.
+    std::uint32_t frameCount_ = 0;
+    // Milliseconds (truncated) of the latest frames, oldest first: at least
+    // the silenceFrames_ + signalFrames_ that GetSplitPoint places the cut
+    // in, and at most one more. Not one entry per frame of the track, so a
+    // track of any length costs no memory here.
+    std::deque<std::uint32_t> runDurations_;
     std::uint64_t elapsed_ = 0;                   // 100 ns units since the last Reset
     std::uint32_t silenceMs_ = 0;
     std::uint32_t silenceFrames_ = 0;
