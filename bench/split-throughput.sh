@@ -75,8 +75,8 @@ timed() {
   /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" > /dev/null
 }
 
-split() {  # output folder, command and options; the source last
-  local out="$work/$1"
+split() {  # output folder (under $work/out-), command and options; the source last
+  local out="$work/out-$1"
   shift
   rm -rf "$out"
   mkdir "$out"
@@ -100,7 +100,7 @@ for ((round = 1; round <= rounds; ++round)); do
       full) split full "$reference" --full-analysis --preset audiobook --noise auto --track-length 600 "$file" ;;
     esac
     t=$(cut -d' ' -f1 "$work/time"); less "$t" "${best[$name]:-}" && best[$name]=$t
-    tracks[$name]=$(ls "$work/$name" | wc -l)
+    tracks[$name]=$(ls "$work/out-$name" | wc -l)
   done
 done
 
@@ -112,11 +112,11 @@ for i in "${!names[@]}"; do
   printf "%-38s %7s s  ratio %s  (%s tracks)\n" "${labels[$i]}" "${best[$name]}" \
     "$(awk -v a="${best[$name]}" -v b="$best_mpg123" 'BEGIN { printf "%.3f", a / b }')" "${tracks[$name]}"
 done
-if diff -r -q "$work/auto" "$work/full" > /dev/null; then
+if diff -r -q "$work/out-auto" "$work/out-full" > /dev/null; then
   echo "Tracks of the fast and the full analysis: identical"
 else
   echo "Tracks of the fast and the full analysis: DIFFERENT" >&2
-  diff -r -q "$work/auto" "$work/full" >&2 || true
+  diff -r -q "$work/out-auto" "$work/out-full" >&2 || true
 fi
 echo "(best of $rounds rounds, wall clock; 10-minute tracks)"
 
@@ -130,9 +130,9 @@ if [ "$memory" = 1 ]; then
     [ "$preset" = time ] || options+=(--noise auto)
     split long "$exe" "${options[@]}" "$long"
     read -r wall _ _ rss < "$work/time"
-    largest=$(ls -S "$work/long" | head -1)
+    largest=$(ls -S "$work/out-long" | head -1)
     printf "10-hour file, %-9s %5s s tracks: %3s tracks in %6s s, peak memory %d MiB (largest track %d MiB)\n" \
-      "$preset" "$length" "$(ls "$work/long" | wc -l)" "$wall" $((rss / 1024)) \
-      $(($(stat -c %s "$work/long/$largest") / 1048576))
+      "$preset" "$length" "$(ls "$work/out-long" | wc -l)" "$wall" $((rss / 1024)) \
+      $(($(stat -c %s "$work/out-long/$largest") / 1048576))
   done
 fi
