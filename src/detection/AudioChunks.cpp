@@ -65,11 +65,13 @@ void AudioChunks::Append(const std::uint8_t* data, std::size_t count)
     if (!bytes_.empty() && bytes_.size() + count > memoryLimit_ && spilling) {
         Spill();
     }
-    if (spilling && bytes_.capacity() < memoryLimit_ && bytes_.size() + count <= memoryLimit_) {
-        // The storage a spilling buffer needs, at once: grown by doubling it
-        // would overshoot the limit by up to half and hold the old and the
-        // new copy while it moves.
-        bytes_.reserve(memoryLimit_);
+    const std::size_t needed = bytes_.size() + count;
+    if (spilling && needed > bytes_.capacity() && needed <= memoryLimit_) {
+        // Doubling while small, so a short track takes only what it needs;
+        // past a quarter of the limit straight to the limit. Doubling on
+        // would overshoot it by up to a half (6.8 MB for 4 MB of 417-byte
+        // frames) and hold both copies while they move.
+        bytes_.reserve(needed > memoryLimit_ / 4 ? memoryLimit_ : std::max(needed, 2 * bytes_.capacity()));
     }
     bytes_.insert(bytes_.end(), data, data + count);
     PushEnd(GetSize());

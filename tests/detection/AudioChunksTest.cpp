@@ -256,6 +256,8 @@ TEST(AudioChunksTest, SpilledBytesComeBackInOrder)
         chunks.AppendChunks(plain);
         EXPECT_EQ(chunks.GetSpilledSize() > 0, c.limit < plain.GetSize());
         EXPECT_LE(chunks.GetSize() - chunks.GetSpilledSize(), c.limit + 13);
+        // Nor does its storage outgrow the limit (or the one chunk above it).
+        EXPECT_LE(chunks.GetMemoryCapacity(), std::max<std::size_t>(c.limit, 13));
         EXPECT_EQ(Ends(chunks), Ends(plain));
         EXPECT_EQ(Bytes(chunks), Bytes(plain));
         for (const std::size_t i : {std::size_t{0}, std::size_t{5}, std::size_t{39}}) {
