@@ -104,6 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     directory = pattern;
+    // libFuzzer ends a run with exit(): the directory goes with it.
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+    });
     return 0;
 }
 
