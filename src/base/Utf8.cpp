@@ -53,6 +53,27 @@ std::pair<char32_t, std::size_t> DecodeOne(std::string_view text)
     return {c, extra + 1};
 }
 
+// Decodes UTF-8; each byte that starts no valid sequence becomes
+// invalid(byte) and decoding goes on with the next byte.
+template <typename TInvalid>
+std::wstring Decode(std::string_view text, TInvalid invalid)
+{
+    std::wstring out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto [c, length] = DecodeOne(text.substr(i));
+        if (length == 0) {
+            out.push_back(static_cast<wchar_t>(invalid(static_cast<unsigned char>(text[i]))));
+            ++i;
+        } else {
+            out.push_back(static_cast<wchar_t>(c));
+            i += length;
+        }
+    }
+    return out;
+}
+
 void PutUtf8(std::string& out, char32_t c)
 {
     c = DisplayCharacter(c);
@@ -87,33 +108,12 @@ std::string ToUtf8(std::wstring_view text)
 
 std::wstring FromUtf8(std::string_view text)
 {
-    std::wstring out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto [c, length] = DecodeOne(text.substr(i));
-        out.push_back(static_cast<wchar_t>(length == 0 ? kReplacement : c));
-        i += length == 0 ? 1 : length;
-    }
-    return out;
+    return Decode(text, [](unsigned char) { return kReplacement; });
 }
 
 std::wstring WideFromNative(std::string_view bytes)
 {
-    std::wstring out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto [c, length] = DecodeOne(bytes.substr(i));
-        if (length == 0) {
-            out.push_back(static_cast<wchar_t>(kEscapeBase + static_cast<unsigned char>(bytes[i])));
-            ++i;
-            continue;
-        }
-        out.push_back(static_cast<wchar_t>(c));
-        i += length;
-    }
-    return out;
+    return Decode(bytes, [](unsigned char b) { return kEscapeBase + b; });
 }
 
 std::filesystem::path PathFromWide(std::wstring_view text)
