@@ -257,34 +257,6 @@ std::vector<std::uint8_t> AudioChunks::ReadBytes(std::size_t begin, std::size_t 
     return out;
 }
 
-bool AudioChunks::VisitChunks(const std::function<bool(std::span<const std::uint8_t> chunk)>& visit) const
-{
-    std::vector<std::uint8_t> block;
-    std::size_t blockBegin = 0;  // stream position of block[0]
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i < GetChunkCount(); ++i) {
-        const std::size_t end = GetChunkEnd(i);
-        std::span<const std::uint8_t> chunk;
-        if (begin >= fileBytes_) {
-            chunk = std::span<const std::uint8_t>(bytes_).subspan(begin - fileBytes_, end - begin);
-        } else {
-            if (begin < blockBegin || end > blockBegin + block.size()) {
-                blockBegin = begin;
-                block = ReadBytes(begin, std::max(end, std::min(begin + kCopyBlock, GetSize())));
-                if (block.size() < end - begin) {
-                    return false;
-                }
-            }
-            chunk = std::span<const std::uint8_t>(block).subspan(begin - blockBegin, end - begin);
-        }
-        if (!visit(chunk)) {
-            return true;
-        }
-        begin = end;
-    }
-    return true;
-}
-
 bool AudioChunks::Spill()
 {
     if (fd_ < 0) {

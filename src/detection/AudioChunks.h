@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <ostream>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -88,10 +86,6 @@ public:
     // The bytes from position begin to end (end <= GetSize()); shorter if the
     // spill file cannot be read.
     std::vector<std::uint8_t> ReadBytes(std::size_t begin, std::size_t end) const;
-    // Calls visit with the bytes of each chunk in order (valid during the
-    // call only) until it returns false; spilled bytes are read back in
-    // large blocks. False if the spill file could not be read.
-    bool VisitChunks(const std::function<bool(std::span<const std::uint8_t> chunk)>& visit) const;
     // Bytes of in-memory storage reserved (kept across Clear).
     std::size_t GetMemoryCapacity() const { return bytes_.capacity(); }
     // Bytes currently in the spill file.

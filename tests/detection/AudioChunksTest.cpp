@@ -265,16 +265,6 @@ TEST(AudioChunksTest, SpilledBytesComeBackInOrder)
             EXPECT_EQ(chunks.GetChunk(i), plain.ReadBytes(begin, plain.GetChunkEnd(i)));
         }
 
-        std::vector<TBytes> visited;
-        EXPECT_TRUE(chunks.VisitChunks([&](std::span<const std::uint8_t> chunk) {
-            visited.emplace_back(chunk.begin(), chunk.end());
-            return true;
-        }));
-        ASSERT_EQ(visited.size(), plain.GetChunkCount());
-        for (std::size_t i = 0; i < visited.size(); ++i) {
-            EXPECT_EQ(visited[i], plain.GetChunk(i)) << i;
-        }
-
         chunks.MoveTail(c.cut, rest);
         ExpectInvariants(chunks);
         ExpectInvariants(rest);
