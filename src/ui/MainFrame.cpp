@@ -607,10 +607,16 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_SPLIT, true);
         m_toolBar->EnableTool(ID_PREVIEW, true);
         m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
-        const TSourceTags tags = ReadSourceTags(m_fileList->GetFile(0).ToStdWstring());
-        m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
-        m_splitPanel->SetChaptersAvailable(!tags.chapters.empty());
+        // Tag reading can take a while (a cover, a CUE sheet): only when
+        // another file has come first, not for each change below it.
+        if (m_fileList->GetFile(0) != m_tagsSource) {
+            m_tagsSource = m_fileList->GetFile(0);
+            const TSourceTags tags = ReadSourceTags(m_tagsSource.ToStdWstring());
+            m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
+            m_splitPanel->SetChaptersAvailable(!tags.chapters.empty());
+        }
     } else {
+        m_tagsSource.clear();
         m_toolBar->EnableTool(ID_SPLIT, false);
         m_toolBar->EnableTool(ID_PREVIEW, false);
         m_id3TagPanel->SetSourceTags(wxString(), wxString());

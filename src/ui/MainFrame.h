@@ -166,6 +166,9 @@ private:
     wxString m_destinationDirectory;
     // Where the add-files dialog starts: the directory of the last file added.
     wxString m_sourceDirectory;
+    // The first listed file, whose tags (album, artist, chapters) the ID3
+    // and split pages were given; empty while the list is.
+    wxString m_tagsSource;
     // The application's catalog, shared for the frame's life.
     std::shared_ptr<loc::CLocalStrings> m_strings;
     CID3TagPanel* m_id3TagPanel = nullptr;
