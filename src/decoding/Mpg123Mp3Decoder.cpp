@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <istream>
+#include <utility>
 #include <vector>
 
 #include <mpg123.h>
@@ -306,7 +307,9 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
 void CMpg123Mp3Decoder::impl::Hold(const TMpegAudioHeader& header)
 {
     const std::uint64_t position = m_dataBase + m_dataAreas.size();
-    m_held[1] = std::move(m_held[0]);
+    // The frame before becomes the one two back; its old buffer takes the
+    // current frame, so holding allocates nothing once both have grown.
+    std::swap(m_held[0], m_held[1]);
     m_held[0].bytes.assign(m_item.data, m_item.data + m_item.size);
     m_held[0].dataPosition = position;
     m_heldCount = std::min<std::size_t>(m_heldCount + 1, m_held.size());
