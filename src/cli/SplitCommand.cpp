@@ -3,13 +3,13 @@
 #include <array>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <optional>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
 #include "base/Utf8.h"
+#include "cli/InterruptGuard.h"
 #include "detection/DetectorFactory.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/ThreadPool.h"
@@ -60,17 +60,6 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text)
         return std::nullopt;
     }
     return value;
-}
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int)
-{
-    interrupted = 1;
-    // A second Ctrl+C (or SIGTERM) ends the program at once; the track being
-    // written then stays behind under its temporary name only.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
 }
 
 // The progress bar on standard error, redrawn when the percent changes.
@@ -401,13 +390,10 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         }
     }
 
-    interrupted = 0;
-    auto previous = std::signal(SIGINT, OnInterrupt);
-    auto previousTerm = std::signal(SIGTERM, OnInterrupt);
+    std::optional<CInterruptGuard> guard(std::in_place);
     const TRunCheck check = run.Start();
     if (check.result != ERunCheckOk) {
-        std::signal(SIGINT, previous);
-        std::signal(SIGTERM, previousTerm);
+        guard.reset();
         fmt::print(err, "{}: {}\n", kProgram, ToUtf8(loc::FormatText(strings.Get(check.messageId), check.path)));
         switch (static_cast<ERunCheck>(check.result)) {
         case ERunCheckOk:
@@ -430,13 +416,12 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     bool cancelSent = false;
     while (!result) {
         queue.RunOne(std::chrono::milliseconds(100));
-        if (interrupted != 0 && !cancelSent) {
+        if (CInterruptGuard::Interrupted() && !cancelSent) {
             cancelSent = true;
             run.Cancel();
         }
     }
-    std::signal(SIGINT, previous);
-    std::signal(SIGTERM, previousTerm);
+    guard.reset();
     bar.Clear();
 
     const std::string message = ToUtf8(strings.Get(result->messageId));

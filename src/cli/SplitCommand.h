@@ -96,8 +96,9 @@ std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSu
 // catalog's message (the success message, or in a dry run "Dry run: nothing
 // was written.", to `out`, any other to `err`) and the no-pause warning to
 // `err`. `quiet` leaves only the error messages.
-// The first SIGINT or SIGTERM cancels the run (tracks written so far stay,
-// the one being written goes). Unless `overwrite` is set (or it is a dry
+// The first SIGINT, SIGTERM, SIGHUP or SIGPIPE cancels the run
+// (CInterruptGuard): tracks written so far stay, the one being written goes
+// with its temporary file, and nothing more reaches a closed pipe. Unless `overwrite` is set (or it is a dry
 // run), a destination that holds a file named like a track of the run
 // refuses the run before anything is written. A file listed twice is warned
 // about. A run that wrote no track is no success. Returns an ESplitExit value.
