@@ -119,6 +119,15 @@ std::string DescribeTrack(const TTrackReport& track)
     case ECutChapter:
         cut = "cut at a chapter mark";
         break;
+    case ECutCueMark:
+        cut = "cut at a CUE sheet mark";
+        break;
+    case ECutFoundMark:
+        cut = "cut at a chapter break found in the speech";
+        break;
+    case ECutHandMark:
+        cut = "cut placed by hand";
+        break;
     }
     if (cut.empty()) {
         cut = "cut";
@@ -128,11 +137,27 @@ std::string DescribeTrack(const TTrackReport& track)
 
 std::string SummarizeTracks(const TCutSummary& summary)
 {
-    return fmt::format("{} track{}, shortest {}, longest {}; {} cut{} in pauses, {} at the track length.",
+    const std::string chapters =
+        summary.cutsAtChapters == 0 ? "" : fmt::format(", {} at chapter marks", summary.cutsAtChapters);
+    return fmt::format("{} track{}, shortest {}, longest {}; {} cut{} in pauses, {} at the track length{}.",
                        summary.tracks, summary.tracks == 1 ? "" : "s", ToUtf8(FormatTrackTime(summary.shortest)),
                        ToUtf8(FormatTrackTime(summary.longest)), summary.cutsInPauses,
-                       summary.cutsInPauses == 1 ? "" : "s", summary.cutsAtTrackLength);
+                       summary.cutsInPauses == 1 ? "" : "s", summary.cutsAtTrackLength, chapters);
 }
+
+namespace {
+
+std::string NamesWithLengths(const std::vector<TTrackReport>& tracks, const std::vector<std::size_t>& indexes)
+{
+    std::string names;
+    for (const std::size_t i : indexes) {
+        names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", ToUtf8(FileNameOfPath(tracks[i].path)),
+                             ToUtf8(FormatTrackTime(tracks[i].length)));
+    }
+    return names;
+}
+
+} // namespace
 
 std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
                            std::uint32_t trackLengthSeconds)
@@ -140,15 +165,22 @@ std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSu
     if (summary.noPause.empty()) {
         return "";
     }
-    std::string names;
-    for (const std::size_t i : summary.noPause) {
-        names += fmt::format("{}{} ({})", names.empty() ? "" : ", ", ToUtf8(FileNameOfPath(tracks[i].path)),
-                             ToUtf8(FormatTrackTime(tracks[i].length)));
-    }
     const std::uint64_t wanted = std::uint64_t{trackLengthSeconds} * 10'000'000;
     return fmt::format("no pause found where a cut was due: {} {} much longer than the wanted {}; a shorter "
                        "--min-silence or another --noise level may find one",
-                       names, summary.noPause.size() == 1 ? "is" : "are", ToUtf8(FormatTrackTime(wanted)));
+                       NamesWithLengths(tracks, summary.noPause), summary.noPause.size() == 1 ? "is" : "are",
+                       ToUtf8(FormatTrackTime(wanted)));
+}
+
+std::string LongChaptersNote(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
+                             std::uint32_t trackLengthSeconds)
+{
+    if (summary.longChapters.empty()) {
+        return "";
+    }
+    const std::uint64_t wanted = std::uint64_t{trackLengthSeconds} * 10'000'000;
+    return fmt::format("chapters much longer than the wanted {}: {}; --split-long-chapters cuts them in pauses too",
+                       ToUtf8(FormatTrackTime(wanted)), NamesWithLengths(tracks, summary.longChapters));
 }
 
 void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
@@ -424,21 +456,28 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     guard.reset();
     bar.Clear();
 
-    const std::string message = ToUtf8(strings.Get(result->messageId));
+    // The desktop program's text names its split options page; here the
+    // option is named.
+    const int messageId = result->messageId == ETextSilenceDetectionFailed ? ETextSilenceDetectionFailedCli
+                                                                            : result->messageId;
+    const std::string message = ToUtf8(strings.Get(messageId));
     if (result->status == ETaskOk && result->messageId == ETextNoTrackWritten) {
         fmt::print(err, "{}: {}\n", kProgram, message);
         return kExitRunBase + static_cast<int>(ETaskCorruptInput);
     }
     if (result->status == ETaskOk) {
         if (!quiet) {
-            const TCutSummary summary =
-                SummarizeCuts(result->tracks, settings.trackLengthSeconds, settings.minimumSilenceMs != 0);
+            const TCutSummary summary = SummarizeCuts(result->tracks, CutPolicyOf(settings));
             fmt::print(out, "{}\n{}\n", SummarizeTracks(summary),
                        settings.dryRun ? std::string("Dry run: nothing was written.") : message);
             out.flush();
             const std::string warning = NoPauseWarning(result->tracks, summary, settings.trackLengthSeconds);
             if (!warning.empty()) {
                 fmt::print(err, "{}: warning: {}\n", kProgram, warning);
+            }
+            const std::string note = LongChaptersNote(result->tracks, summary, settings.trackLengthSeconds);
+            if (!note.empty()) {
+                fmt::print(err, "{}: note: {}\n", kProgram, note);
             }
         }
         return EExitOk;

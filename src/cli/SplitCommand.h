@@ -88,6 +88,11 @@ std::string DescribeTrack(const TTrackReport& track);
 std::string SummarizeTracks(const TCutSummary& summary);
 std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
                            std::uint32_t trackLengthSeconds);
+// With chapter marks cutting alone, the note that names the tracks much
+// longer than the wanted length and the option that would cut them (empty if
+// none).
+std::string LongChaptersNote(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
+                             std::uint32_t trackLengthSeconds);
 
 // Runs the split: checks, then the run on a one-worker pool, this thread
 // handling the run's events. Prints one "Wrote ..." line per track to `out`

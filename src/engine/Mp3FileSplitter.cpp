@@ -327,6 +327,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
     const std::uint64_t middle = fileTime + duration / 2;
     bool reached = false;
     std::wstring title;
+    int origin = EMarkFromTag;
     while (nextChapter < chapters.size() &&
            static_cast<std::uint64_t>(chapters[nextChapter].startMs) * kUnitsPerMs < middle) {
         if (reached) {
@@ -334,6 +335,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
                     title, chapters[nextChapter].title);
         }
         title = chapters[nextChapter].title;
+        origin = chapters[nextChapter].origin;
         reached = true;
         ++nextChapter;
     }
@@ -344,7 +346,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
     // The frame at hand follows the cut: the track before the mark is no
     // last track, so SplitAt must not wait for one (see cutAtBufferEnd).
     cutAtBufferEnd = true;
-    const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), TCut{ECutChapter, 0});
+    const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), TCut{CutKindOfMark(origin), 0});
     detector->Reset();
     analysedFrames = 0;
     chapterTitle = std::move(title);
@@ -517,6 +519,7 @@ void CMp3FileSplitter::TakeTrackTime(std::size_t frames, TCut cut)
     track.frames = static_cast<std::uint32_t>(frames);
     track.cutKind = cut.kind;
     track.pauseMs = cut.kind == ECutPause ? cut.pauseMs : 0;
+    track.title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
     timeline->bufferStart += length;
     timeline->buffered -= length;
 }

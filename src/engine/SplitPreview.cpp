@@ -37,7 +37,7 @@ void CSplitPreview::SetSettings(const TSplitRunSettings& settings)
 {
     sources_ = settings.sourcePaths;
     trackLengthSeconds_ = settings.trackLengthSeconds;
-    minimumSilenceMs_ = settings.minimumSilenceMs;
+    cutPolicy_ = CutPolicyOf(settings);
     noiseLevelIndex_ = settings.noiseLevelIndex;
 }
 
@@ -86,7 +86,7 @@ std::span<const CSplitPreview::TFrame> CSplitPreview::FramesIn(std::uint64_t fro
 bool CSplitPreview::IsNoPauseTrack(std::size_t track) const
 {
     return track < tracks_.size() && tracks_[track].cutKind != ECutTrackLength &&
-           IsMuchLongerThanWanted(tracks_[track].length, trackLengthSeconds_, PausesSought());
+           IsMuchLongerThanWanted(tracks_[track].length, trackLengthSeconds_, cutPolicy_.pausesSought);
 }
 
 TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel)

@@ -50,7 +50,8 @@ public:
     // The end of the last frame: the book's length.
     std::uint64_t GetDuration() const;
     std::uint32_t GetTrackLengthSeconds() const { return trackLengthSeconds_; }
-    bool PausesSought() const { return minimumSilenceMs_ > 0; }
+    bool PausesSought() const { return cutPolicy_.pausesSought; }
+    const TCutPolicy& GetCutPolicy() const { return cutPolicy_; }
     int GetNoiseLevelIndex() const { return noiseLevelIndex_; }
 
     // Cuts are the track boundaries inside the book: cut i is where track
@@ -75,7 +76,7 @@ private:
     double secondWeighted_ = 0.0;
     std::uint64_t secondDuration_ = 0;
     std::uint32_t trackLengthSeconds_ = 0;
-    std::uint32_t minimumSilenceMs_ = 0;
+    TCutPolicy cutPolicy_;
     int noiseLevelIndex_ = 0;
 };
 

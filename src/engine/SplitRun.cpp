@@ -263,6 +263,15 @@ std::wstring CSplitRun::Text(int id) const
     }
 }
 
+TCutPolicy CutPolicyOf(const TSplitRunSettings& settings)
+{
+    TCutPolicy policy;
+    policy.trackLengthSeconds = settings.trackLengthSeconds;
+    policy.chaptersOnly = settings.splitAtChapters && !settings.splitLongChapters;
+    policy.pausesSought = settings.minimumSilenceMs != 0 && !policy.chaptersOnly;
+    return policy;
+}
+
 TRunCheck CSplitRun::Start()
 {
     if (started) {

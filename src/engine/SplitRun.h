@@ -94,6 +94,9 @@ enum ERunTextId : int {
     ETextCoverTooLarge = 254,    // "The cover picture of %s is larger than 16 MB; the tracks get none."
     ETextChaptersLeftOut = 255,  // "Some chapter marks of %s were out of order, repeated or unreadable; ..."
     ETextNoChapters = 256,       // "%s has no chapter marks."
+    // ETextSilenceDetectionFailed for the command line: names --min-silence
+    // where the desktop program's text names its page.
+    ETextSilenceDetectionFailedCli = 480,
 };
 
 // The catalog text that tells the user a file's final ETaskStatus: success,
@@ -184,6 +187,11 @@ struct TSplitRunSettings {
     // (only the frames whose level the detector needs) is compared with.
     bool fullAnalysis = false;
 };
+
+// How the run of these settings looks for its cuts: pauses are sought unless
+// cutting by time, or chapter marks cut alone (splitAtChapters without
+// splitLongChapters), which is no pause missed however long the chapters.
+TCutPolicy CutPolicyOf(const TSplitRunSettings& settings);
 
 // The outcome of the checks before a run.
 enum ERunCheck : int {

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include "metadata/SourceTags.h"
+
 namespace {
 
 constexpr std::uint64_t kUnitsPerSecond = 10'000'000;
@@ -55,8 +57,27 @@ bool IsMuchLongerThanWanted(std::uint64_t length, std::uint32_t trackLengthSecon
     return length > wanted + margin;
 }
 
-TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, std::uint32_t trackLengthSeconds,
-                          bool pausesSought)
+bool IsChapterCut(int cutKind)
+{
+    return cutKind >= ECutChapter && cutKind <= ECutHandMark;
+}
+
+int CutKindOfMark(int markOrigin)
+{
+    switch (static_cast<EMarkOrigin>(markOrigin)) {
+    case EMarkFromTag:
+        return ECutChapter;
+    case EMarkFromCueSheet:
+        return ECutCueMark;
+    case EMarkFoundInSpeech:
+        return ECutFoundMark;
+    case EMarkPlacedByHand:
+        return ECutHandMark;
+    }
+    return ECutChapter;
+}
+
+TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, const TCutPolicy& policy)
 {
     TCutSummary summary;
     summary.tracks = static_cast<int>(tracks.size());
@@ -66,8 +87,14 @@ TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, std::uint32_t
         summary.longest = std::max(summary.longest, t.length);
         summary.cutsInPauses += t.cutKind == ECutPause ? 1 : 0;
         summary.cutsAtTrackLength += t.cutKind == ECutTrackLength ? 1 : 0;
-        if (t.cutKind != ECutTrackLength && IsMuchLongerThanWanted(t.length, trackLengthSeconds, pausesSought)) {
+        summary.cutsAtChapters += IsChapterCut(t.cutKind) ? 1 : 0;
+        if (t.cutKind == ECutTrackLength) {
+            continue;
+        }
+        if (IsMuchLongerThanWanted(t.length, policy.trackLengthSeconds, policy.pausesSought)) {
             summary.noPause.push_back(i);
+        } else if (policy.chaptersOnly && IsMuchLongerThanWanted(t.length, policy.trackLengthSeconds, true)) {
+            summary.longChapters.push_back(i);
         }
     }
     return summary;

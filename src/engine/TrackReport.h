@@ -9,14 +9,26 @@
 // the book, how long it is and how its end was placed. A dry run and the
 // split it plans report the same records (only the files are missing).
 
-// How a track's end was placed.
+// How a track's end was placed. The chapter kinds (3 and up) are cuts the
+// user or the book asked for: they are never a pause that was not found,
+// however long the track before them.
 enum ECutKind : int {
     ECutPause = 0,       // in a pause the detector found (pauseMs tells its length)
     ECutTrackLength = 1, // at the wanted track length: cutting by time
     ECutEndOfInput = 2,  // the source ended (the last file of merged sources,
                          // each file when split separately, or a read failure)
-    ECutChapter = 3,     // before the frame nearest to a chapter mark of the source
+    ECutChapter = 3,     // before the frame nearest to a chapter mark of the
+                         // source's tag (ID3v2 CHAP)
+    ECutCueMark = 4,     // the same, for a mark of a CUE sheet
+    ECutFoundMark = 5,   // the same, for a chapter break found in the speech
+    ECutHandMark = 6,    // the same, for a cut the user placed by hand
 };
+
+// Whether a cut kind is a chapter mark's (ECutChapter .. ECutHandMark).
+bool IsChapterCut(int cutKind);
+
+// The cut kind of a chapter mark of the given origin (EMarkOrigin).
+int CutKindOfMark(int markOrigin);
 
 struct TTrackReport {
     // The full path of the track file (to be written, in a dry run).
@@ -35,6 +47,9 @@ struct TTrackReport {
     int cutKind = ECutEndOfInput;
     // ECutPause: the length of the pause that took the cut, ms; else 0.
     std::uint32_t pauseMs = 0;
+    // The title the track's tags get before its number is added: the title
+    // of the chapter it belongs to, else the tag options' title.
+    std::wstring title;
 
     bool operator==(const TTrackReport&) const = default;
 };
@@ -96,9 +111,25 @@ struct TCutSummary {
     // Every track end but end of input is a cut.
     int cutsInPauses = 0;
     int cutsAtTrackLength = 0;
+    // Cuts at chapter marks of any origin (IsChapterCut).
+    int cutsAtChapters = 0;
     // Tracks (indexes into the reported list) that ran much longer than the
     // wanted length because no pause was found: see IsMuchLongerThanWanted.
     std::vector<std::size_t> noPause;
+    // With chapter marks cutting alone: tracks much longer than the wanted
+    // length (by the same measure). No pause was sought in them; cutting
+    // long chapters in pauses too would shorten them.
+    std::vector<std::size_t> longChapters;
+};
+
+// How a run looked for its cuts, as a summary judges them.
+struct TCutPolicy {
+    std::uint32_t trackLengthSeconds = 600;
+    // Pauses were sought within the tracks (a minimum silence was set and
+    // chapter marks, if any, do not cut alone).
+    bool pausesSought = true;
+    // Chapter marks cut, and nothing else (no pause, no track length).
+    bool chaptersOnly = false;
 };
 
 // Whether a track of this length, 100 ns units, ran much past the wanted
@@ -109,8 +140,7 @@ struct TCutSummary {
 // sought; a cut by time is never late.
 bool IsMuchLongerThanWanted(std::uint64_t length, std::uint32_t trackLengthSeconds, bool pausesSought);
 
-TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, std::uint32_t trackLengthSeconds,
-                          bool pausesSought);
+TCutSummary SummarizeCuts(const std::vector<TTrackReport>& tracks, const TCutPolicy& policy);
 
 // "1:02:03" or "2:03" (minutes and seconds without hours), truncated to the
 // second, for the reports of both front ends.

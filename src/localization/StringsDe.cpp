@@ -290,6 +290,13 @@ constexpr TStringEntry kGerman[] = {
     {258, L"an einer Kapitelmarke"},
     {297, L"keine gewöhnliche Datei"},
     {235, L"%d der Dateien sind bereits in der Liste; sie wurden nicht noch einmal hinzugefügt."},
+    {480, L"Die automatische Stilleerkennung ist fehlgeschlagen. Bitte verringern Sie die Mindestdauer der Stille (--min-silence) oder prüfen Sie Ihre MP3-Quelldatei."},
+    {481, L"an einer Marke des CUE-Sheets"},
+    {482, L"an einem in der Sprache gefundenen Kapitelwechsel"},
+    {483, L"von Hand gesetzt"},
+    {484, L"%d Tracks geplant; %d Schnitte an Kapitelmarken, %d der übrigen %d in einer Pause."},
+    {485, L"Blau: Pegel je Sekunde · orange Linie: Stilleschwelle · gepunktete Linien: Tracklänge · grün: Schnitt in einer Pause · braun: Schnitt an einer Kapitelmarke · rot: Schnitt ohne Pause. Links/Rechts: voriger/nächster Schnitt, Leertaste: abspielen."},
+    {486, L"Kapitel, die viel länger als die gewünschte Tracklänge sind: %s. „Lange Kapitel in Pausen weiter teilen“ würde sie weiter teilen."},
 };
 
 }  // namespace

@@ -294,6 +294,13 @@ constexpr TStringEntry kEnglish[] = {
     {258, L"at a chapter mark"},
     {297, L"not a regular file"},
     {235, L"%d of the files are already in the list; they were not added again."},
+    {480, L"The automatic detection of silence failed. Please reduce the minimum silence duration (--min-silence) or check your MP3 source file."},
+    {481, L"at a CUE sheet mark"},
+    {482, L"at a chapter break found in the speech"},
+    {483, L"placed by hand"},
+    {484, L"%d tracks planned; %d cuts at chapter marks, %d of the other %d in a pause."},
+    {485, L"Blue: level per second · orange line: silence threshold · dotted lines: track length · green: cut in a pause · brown: cut at a chapter mark · red: cut without a pause. Left/Right: previous/next cut, Space: play."},
+    {486, L"Chapters much longer than the wanted track length: %s. \"Split long chapters in pauses\" would cut them further."},
 };
 
 }  // namespace

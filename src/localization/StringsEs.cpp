@@ -276,6 +276,13 @@ constexpr TStringEntry kSpanish[] = {
     {258, L"en una marca de capítulo"},
     {297, L"no es un archivo normal"},
     {235, L"%d de los archivos ya están en la lista; no se han añadido de nuevo."},
+    {480, L"La detección automática de silencio ha fallado. Reduzca la duración mínima del silencio (--min-silence) o compruebe su archivo MP3 de origen."},
+    {481, L"en una marca de la hoja CUE"},
+    {482, L"en un cambio de capítulo hallado en la voz"},
+    {483, L"colocado a mano"},
+    {484, L"%d pistas previstas; %d cortes en marcas de capítulo, %d de los otros %d en una pausa."},
+    {485, L"Azul: nivel por segundo · línea naranja: umbral de silencio · líneas punteadas: duración de pista · verde: corte en una pausa · marrón: corte en una marca de capítulo · rojo: corte sin pausa. Izquierda/Derecha: corte anterior/siguiente, Espacio: reproducir."},
+    {486, L"Capítulos mucho más largos que la duración de pista deseada: %s. «Dividir los capítulos largos en las pausas» los cortaría más."},
 };
 
 }  // namespace

@@ -200,6 +200,13 @@ constexpr TStringEntry kFrench[] = {
     {258, L"à un repère de chapitre"},
     {297, L"pas un fichier ordinaire"},
     {235, L"%d des fichiers sont déjà dans la liste ; ils n'ont pas été ajoutés une seconde fois."},
+    {480, L"La détection automatique du silence a échoué. Réduisez la durée minimale du silence (--min-silence) ou vérifiez votre fichier MP3 source."},
+    {481, L"à un repère de la feuille CUE"},
+    {482, L"à un changement de chapitre trouvé dans la parole"},
+    {483, L"placée à la main"},
+    {484, L"%d pistes prévues ; %d coupes à des repères de chapitre, %d des %d autres dans une pause."},
+    {485, L"Bleu : niveau par seconde · ligne orange : seuil de silence · pointillés : durée de piste · vert : coupe dans une pause · brun : coupe à un repère de chapitre · rouge : coupe sans pause. Gauche/Droite : coupe précédente/suivante, Espace : écouter."},
+    {486, L"Chapitres bien plus longs que la durée de piste voulue : %s. « Diviser les longs chapitres dans les pauses » les couperait davantage."},
 };
 
 }  // namespace

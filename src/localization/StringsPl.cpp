@@ -267,6 +267,13 @@ constexpr TStringEntry kPolish[] = {
     {258, L"na znaczniku rozdziału"},
     {297, L"to nie jest zwykły plik"},
     {235, L"Pliki, które już są na liście (%d), nie zostały dodane ponownie."},
+    {480, L"Automatyczne wykrywanie ciszy nie powiodło się. Zmniejsz minimalny czas trwania ciszy (--min-silence) lub sprawdź źródłowy plik MP3."},
+    {481, L"na znaczniku arkusza CUE"},
+    {482, L"na granicy rozdziału znalezionej w mowie"},
+    {483, L"ustawione ręcznie"},
+    {484, L"Zaplanowane ścieżki: %d; cięcia na znacznikach rozdziałów: %d, w pauzie: %d z pozostałych %d."},
+    {485, L"Niebieski: poziom na sekundę · pomarańczowa linia: próg ciszy · linie kropkowane: długość ścieżki · zielony: cięcie w pauzie · brązowy: cięcie na znaczniku rozdziału · czerwony: cięcie bez pauzy. Lewo/Prawo: poprzednie/następne cięcie, Spacja: odtwórz."},
+    {486, L"Rozdziały znacznie dłuższe od żądanej długości ścieżki: %s. „Dziel długie rozdziały w pauzach” podzieliłoby je dalej."},
 };
 
 }  // namespace

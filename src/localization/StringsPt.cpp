@@ -270,6 +270,13 @@ constexpr TStringEntry kPortuguese[] = {
     {258, L"numa marca de capítulo"},
     {297, L"não é um arquivo comum"},
     {235, L"%d dos arquivos já estão na lista; não foram adicionados novamente."},
+    {480, L"A detecção automática de silêncio falhou. Reduza a duração mínima do silêncio (--min-silence) ou verifique o seu arquivo MP3 de origem."},
+    {481, L"numa marca da folha CUE"},
+    {482, L"numa mudança de capítulo encontrada na fala"},
+    {483, L"colocado à mão"},
+    {484, L"%d faixas previstas; %d cortes em marcas de capítulo, %d dos outros %d numa pausa."},
+    {485, L"Azul: nível por segundo · linha laranja: limiar de silêncio · linhas pontilhadas: duração da faixa · verde: corte em uma pausa · castanho: corte numa marca de capítulo · vermelho: corte sem pausa. Esquerda/Direita: corte anterior/seguinte, Espaço: reproduzir."},
+    {486, L"Capítulos muito mais longos do que a duração de faixa desejada: %s. \"Dividir capítulos longos nas pausas\" iria cortá-los mais."},
 };
 
 }  // namespace

@@ -264,6 +264,13 @@ constexpr TStringEntry kSwedish[] = {
     {258, L"vid en kapitelmarkering"},
     {297, L"inte en vanlig fil"},
     {235, L"%d av filerna finns redan i listan; de lades inte till igen."},
+    {480, L"Den automatiska tystnadsdetekteringen misslyckades. Minska tystnadens minsta längd (--min-silence) eller kontrollera din MP3-källfil."},
+    {481, L"vid en markering i CUE-filen"},
+    {482, L"vid ett kapitelbyte som hittats i talet"},
+    {483, L"placerat för hand"},
+    {484, L"%d spår planerade; %d klipp vid kapitelmarkeringar, %d av de övriga %d i en paus."},
+    {485, L"Blått: nivå per sekund · orange linje: tystnadströskel · prickade linjer: spårlängd · grönt: klipp i en paus · brunt: klipp vid en kapitelmarkering · rött: klipp utan paus. Vänster/Höger: föregående/nästa klipp, Mellanslag: spela."},
+    {486, L"Kapitel som är mycket längre än den önskade spårlängden: %s. ”Dela långa kapitel i pauser” skulle dela dem ytterligare."},
 };
 
 }  // namespace

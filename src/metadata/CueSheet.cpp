@@ -159,7 +159,7 @@ TCueSheet ParseCueSheet(std::string_view text)
             return;
         }
         if (track->start) {
-            sheet.chapters.push_back(TChapter{*track->start, track->title});
+            sheet.chapters.push_back(TChapter{*track->start, track->title, EMarkFromCueSheet});
         } else if (track->badTime) {
             sheet.problems.push_back(
                 fmt::format(L"CUE sheet line {}: track \"{}\" has no valid INDEX 01 time (mm:ss:ff); left out",

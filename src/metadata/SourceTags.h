@@ -21,12 +21,22 @@ struct TCoverPicture {
     std::vector<std::uint8_t> data;
 };
 
+// Where a chapter mark comes from; the cut it makes is reported as such.
+enum EMarkOrigin : int {
+    EMarkFromTag = 0,       // an ID3v2 CHAP frame of the source
+    EMarkFromCueSheet = 1,  // a CUE sheet (beside the source, or named by the user)
+    EMarkFoundInSpeech = 2, // a chapter break found by listening to the speech
+    EMarkPlacedByHand = 3,  // a cut the user placed or moved
+};
+
 // One chapter mark: where it starts in its own source file and its title
 // (may be empty).
 struct TChapter {
     // Milliseconds from the start of the source's audio.
     std::uint32_t startMs = 0;
     std::wstring title;
+    // EMarkOrigin.
+    int origin = EMarkFromTag;
 };
 
 struct TSourceTags {

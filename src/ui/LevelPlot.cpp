@@ -47,6 +47,7 @@ struct TPalette {
     wxColour silence;
     wxColour threshold;
     wxColour cut;
+    wxColour chapter;
     wxColour noPause;
     wxColour selected;
     wxColour playRange;
@@ -62,6 +63,7 @@ struct TPalette {
         silence = Mix(plot, text, 0.35);
         threshold = wxColour(0xe6, 0x61, 0x00);
         cut = wxColour(0x26, 0xa2, 0x69);
+        chapter = wxColour(0x98, 0x6a, 0x44);
         noPause = wxColour(0xc0, 0x1c, 0x28);
         selected = dark ? wxColour(0xf6, 0xd3, 0x2d) : wxColour(0x9a, 0x46, 0xc8);
         playRange = Mix(plot, selected, 0.15);
@@ -360,11 +362,16 @@ void CLevelPlot::DrawCutMarker(wxGraphicsContext& gc, const TArea& area, int cut
     const CSplitPreview& preview = *m_preview;
     const std::size_t track = static_cast<std::size_t>(cut);  // the track the cut ends
     const bool selected = cut == m_selectedCut;
-    const bool inPause = preview.GetTracks()[track].cutKind == ECutPause && !preview.IsNoPauseTrack(track);
-    wxColour colour = selected ? palette.selected : (inPause ? palette.cut : palette.noPause);
+    const int kind = preview.GetTracks()[track].cutKind;
+    const bool inPause = kind == ECutPause && !preview.IsNoPauseTrack(track);
+    // A chapter cut is where the book or the user wants it: drawn solid in
+    // its own colour, never as a failure.
+    const bool atChapter = IsChapterCut(kind);
+    wxColour colour =
+        selected ? palette.selected : (inPause ? palette.cut : (atChapter ? palette.chapter : palette.noPause));
     const double x = std::round(area.X(preview.GetCutTime(cut))) + 0.5;
     wxPen pen(colour, selected ? FromDIP(3) : FromDIP(1));
-    if (!inPause && !selected) {
+    if (!inPause && !atChapter && !selected) {
         pen.SetStyle(wxPENSTYLE_LONG_DASH);
     }
     gc.SetPen(pen);

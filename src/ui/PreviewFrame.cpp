@@ -31,6 +31,10 @@ enum ETextId : int {
     kTextNoPause = 332,        // "no pause found"
     kTextAtTrackLength = 333,  // "at the track length"
     kTextAtChapter = 258,      // "at a chapter mark"
+    kTextAtCueMark = 481,      // "at a CUE sheet mark"
+    kTextAtFoundMark = 482,    // "at a chapter break found in the speech"
+    kTextByHand = 483,         // "placed by hand"
+    kTextChapterSummary = 484, // "%d tracks planned; %d cuts at chapter marks, %d of the other %d in a pause."
     kTextEndOfRecording = 334, // "end of the recording"
     kTextPlay = 335,
     kTextStop = 336,
@@ -41,7 +45,7 @@ enum ETextId : int {
     kTextRefreshHelp = 341,
     kTextZoomCaption = 342,    // "Cut between tracks %d and %d at %s (%s)"
     kTextSelectCut = 343,
-    kTextLegend = 344,
+    kTextLegend = 485,
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,
 };
@@ -222,15 +226,24 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
         m_summary->SetLabel(loc::FormatText(text.Get(kTextPlanFailed), reason));
         LogWarn(L"Preview: no plan ({})", reason);
     } else {
+        // Chapter cuts are no pauses missed: they are counted apart.
         int inPauses = 0;
+        int atChapters = 0;
         for (int cut = 0; cut < preview->GetCutCount(); ++cut) {
             const auto track = static_cast<std::size_t>(cut);
-            if (preview->GetTracks()[track].cutKind == ECutPause && !preview->IsNoPauseTrack(track)) {
+            const int kind = preview->GetTracks()[track].cutKind;
+            atChapters += IsChapterCut(kind) ? 1 : 0;
+            if (kind == ECutPause && !preview->IsNoPauseTrack(track)) {
                 ++inPauses;
             }
         }
-        m_summary->SetLabel(loc::FormatText(text.Get(kTextSummary), preview->GetTracks().size(), inPauses,
-                                            preview->GetCutCount()));
+        if (atChapters > 0) {
+            m_summary->SetLabel(loc::FormatText(text.Get(kTextChapterSummary), preview->GetTracks().size(),
+                                                atChapters, inPauses, preview->GetCutCount() - atChapters));
+        } else {
+            m_summary->SetLabel(loc::FormatText(text.Get(kTextSummary), preview->GetTracks().size(), inPauses,
+                                                preview->GetCutCount()));
+        }
     }
     SelectCut(preview->GetCutCount() > 0 ? 0 : -1);
     UpdatePlayButton();
@@ -260,6 +273,15 @@ void CPreviewFrame::FillTrackList()
                 break;
             case ECutChapter:
                 cut = text.Get(kTextAtChapter);
+                break;
+            case ECutCueMark:
+                cut = text.Get(kTextAtCueMark);
+                break;
+            case ECutFoundMark:
+                cut = text.Get(kTextAtFoundMark);
+                break;
+            case ECutHandMark:
+                cut = text.Get(kTextByHand);
                 break;
             default:
                 cut = text.Get(kTextEndOfRecording);

@@ -42,6 +42,7 @@ constexpr int kTextOpenFolder = 203;         // "Open Folder"
 constexpr int kTextClose = 204;              // "Close"
 constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks were completed, in %s."
 constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
+constexpr int kTextLongChapters = 486;       // "Chapters much longer than the wanted track length: %s. ..."
 
 // While a run goes, the worker's notices are also fetched this often (ms),
 // whatever became of their wake-up event.
@@ -322,8 +323,7 @@ void CSplitRunner::StartSplit()
     m_tracksWritten = 0;
     m_percent = 0;
     CreateProgressDialog();
-    m_trackLengthSeconds = settings.trackLengthSeconds;
-    m_pausesSought = settings.minimumSilenceMs != 0;
+    m_cutPolicy = CutPolicyOf(settings);
     m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
     m_running = true;
     m_runDestination = destination + kSeparator;
@@ -444,7 +444,7 @@ void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
 void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstring& folder)
 {
     const loc::CLocalStrings& text = *m_strings;
-    const TCutSummary summary = SummarizeCuts(result.tracks, m_trackLengthSeconds, m_pausesSought);
+    const TCutSummary summary = SummarizeCuts(result.tracks, m_cutPolicy);
     std::wstring headline = text.Get(ETextSuccess);
     std::wstring message = loc::FormatText(text.Get(kTextTracksInFolder), result.tracksWritten, folder);
     if (!summary.noPause.empty()) {
@@ -456,6 +456,14 @@ void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstri
         headline = text.Get(kTextNoPauseFound);
         message += L"\n" + loc::FormatText(text.Get(kTextMuchLonger), names);
         LogWarn(L"No pause found where a cut was due: {}", names);
+    }
+    if (!summary.longChapters.empty()) {
+        std::wstring names;
+        for (const std::size_t i : summary.longChapters) {
+            names += (names.empty() ? L"" : L", ") + FileNameOfPath(result.tracks[i].path) + L" (" +
+                     FormatTrackTime(result.tracks[i].length) + L")";
+        }
+        message += L"\n" + loc::FormatText(text.Get(kTextLongChapters), names);
     }
     m_host.SetRunStatus(headline);
     wxMessageDialog dialog(&m_host.GetRunWindow(), headline + L"\n\n" + message, text.Get(ETextProgramName),

@@ -161,6 +161,5 @@ private:
     TProgressObserver m_progressObserver;
     std::function<bool(const wxString& folder)> m_folderOpener;
     // Of the run going: what its tracks are measured against.
-    std::uint32_t m_trackLengthSeconds = 0;
-    bool m_pausesSought = false;
+    TCutPolicy m_cutPolicy;
 };

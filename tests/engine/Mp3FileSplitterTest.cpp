@@ -756,3 +756,31 @@ TEST(Mp3FileSplitterTest, CutsAtTheFrameNearestToEachChapter)
         }
     }
 }
+
+TEST(Mp3FileSplitterTest, ReportsEachChapterCutAsTheKindOfItsMark)
+{
+    // A mark's origin decides its cut's kind (the cut ends the track before
+    // the mark); each track reports the title its tag gets.
+    const auto at = [](int frames) { return static_cast<std::uint32_t>(frames * 26.1224); };
+    CSplitterRig rig(3600, 0);
+    TSplitterRun run;
+    run.script.Frames(100, kLoud);
+    run.chapters = {{at(10), L"Tag", EMarkFromTag},
+                    {at(20), L"Cue", EMarkFromCueSheet},
+                    {at(30), L"Found", EMarkFoundInSpeech},
+                    {at(40), L"", EMarkPlacedByHand}};
+    run.tags.title = L"Buch";
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    ASSERT_EQ(out.final.code, ESplitOk);
+    std::vector<int> kinds;
+    std::vector<std::wstring> titles;
+    for (const TTrackReport& t : out.tracks) {
+        kinds.push_back(t.cutKind);
+        titles.push_back(t.title);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{ECutChapter, ECutCueMark, ECutFoundMark, ECutHandMark, ECutEndOfInput}));
+    // The mark placed by hand has no title: its track keeps the run's.
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Buch", L"Tag", L"Cue", L"Found", L"Buch"}));
+}

@@ -44,6 +44,7 @@ struct TSplitterOutcome {
     TStatus final;
     int finalCount = 0;
     std::vector<std::wstring> written;
+    std::vector<TTrackReport> tracks;
     std::vector<std::wstring> log;
 
     bool Logged(const std::wstring& line) const
@@ -101,6 +102,7 @@ public:
                 run.onWritten(splitter, path);
             }
         });
+        splitter.SetTrackNotifier([&](const TTrackReport& track) { outcome.tracks.push_back(track); });
         splitter.SetStatusNotifier([&](TStatus status) {
             if (status.finished) {
                 outcome.final = status;

@@ -208,36 +208,80 @@ TEST(TrackReportTest, SummaryCountsCutsAndNamesTracksThatFoundNoPause)
     struct TCase {
         const char* name;
         std::vector<TTrackReport> tracks;
-        std::uint32_t wanted;
-        bool pausesSought;
+        TCutPolicy policy;
         int inPauses;
         int atLength;
+        int atChapters;
         std::vector<std::size_t> noPause;
+        std::vector<std::size_t> longChapters;
     };
     const std::vector<TCase> cases = {
         {"late pauses within half the length", {track(610, ECutPause), track(899, ECutPause), track(500, ECutEndOfInput)},
-         600, true, 2, 0, {}},
+         {600, true, false}, 2, 0, 0, {}, {}},
         {"a pause found only after 15 min", {track(610, ECutPause), track(901, ECutPause), track(300, ECutEndOfInput)},
-         600, true, 2, 0, {1}},
-        {"a whole book as one track", {track(3600, ECutEndOfInput)}, 600, true, 0, 0, {0}},
+         {600, true, false}, 2, 0, 0, {1}, {}},
+        {"a whole book as one track", {track(3600, ECutEndOfInput)}, {600, true, false}, 0, 0, 0, {0}, {}},
         {"short tracks: five minutes of margin", {track(305, ECutPause), track(306, ECutPause), track(20, ECutEndOfInput)},
-         5, true, 2, 0, {1}},
-        {"long tracks: half the length", {track(5399, ECutPause), track(5401, ECutEndOfInput)}, 3600, true, 1, 0, {1}},
-        {"cut by time is never late", {track(601, ECutTrackLength), track(2000, ECutEndOfInput)}, 600, false, 0, 1, {}},
+         {5, true, false}, 2, 0, 0, {1}, {}},
+        {"long tracks: half the length", {track(5399, ECutPause), track(5401, ECutEndOfInput)}, {3600, true, false}, 1,
+         0, 0, {1}, {}},
+        {"cut by time is never late", {track(601, ECutTrackLength), track(2000, ECutEndOfInput)}, {600, false, false},
+         0, 1, 0, {}, {}},
+        // Chapters longer than the track length, with only the marks
+        // cutting: no pause was missed, the long ones are named apart.
+        {"chapter marks of every origin cutting alone",
+         {track(3000, ECutChapter), track(2000, ECutCueMark), track(700, ECutFoundMark), track(2500, ECutHandMark),
+          track(100, ECutEndOfInput)},
+         {600, false, true}, 0, 0, 4, {}, {0, 1, 3}},
+        // Long chapters cut in pauses too: a chapter that ran on without a
+        // pause is one, whatever cut ends it.
+        {"long chapters cut in pauses", {track(610, ECutPause), track(2000, ECutChapter), track(100, ECutEndOfInput)},
+         {600, true, false}, 1, 0, 1, {1}, {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const TCutSummary s = SummarizeCuts(c.tracks, c.wanted, c.pausesSought);
+        const TCutSummary s = SummarizeCuts(c.tracks, c.policy);
         EXPECT_EQ(s.tracks, static_cast<int>(c.tracks.size()));
         EXPECT_EQ(s.cutsInPauses, c.inPauses);
         EXPECT_EQ(s.cutsAtTrackLength, c.atLength);
+        EXPECT_EQ(s.cutsAtChapters, c.atChapters);
         EXPECT_EQ(s.noPause, c.noPause);
+        EXPECT_EQ(s.longChapters, c.longChapters);
     }
     const TCutSummary s = SummarizeCuts({track(610, ECutPause), track(90, ECutEndOfInput), track(700, ECutPause)},
-                                        600, true);
+                                        TCutPolicy{600, true, false});
     EXPECT_EQ(s.shortest, 90 * kSecond);
     EXPECT_EQ(s.longest, 700 * kSecond);
-    EXPECT_EQ(SummarizeCuts({}, 600, true).shortest, 0u);
+    EXPECT_EQ(SummarizeCuts({}, TCutPolicy{}).shortest, 0u);
+}
+
+TEST(TrackReportTest, ChapterMarksCutAloneSeekNoPause)
+{
+    struct TCase {
+        const char* name;
+        bool atChapters;
+        bool longChapters;
+        std::uint32_t minimumSilenceMs;
+        bool pausesSought;
+        bool chaptersOnly;
+    };
+    const std::vector<TCase> cases = {
+        {"pauses", false, false, 1400, true, false},
+        {"by time", false, false, 0, false, false},
+        {"chapter marks alone", true, false, 1400, false, true},
+        {"long chapters in pauses", true, true, 1400, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSplitRunSettings settings;
+        settings.splitAtChapters = c.atChapters;
+        settings.splitLongChapters = c.longChapters;
+        settings.minimumSilenceMs = c.minimumSilenceMs;
+        const TCutPolicy policy = CutPolicyOf(settings);
+        EXPECT_EQ(policy.pausesSought, c.pausesSought);
+        EXPECT_EQ(policy.chaptersOnly, c.chaptersOnly);
+        EXPECT_EQ(policy.trackLengthSeconds, settings.trackLengthSeconds);
+    }
 }
 
 TEST(TrackReportTest, FormatsTimesToTheSecond)
