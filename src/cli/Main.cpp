@@ -12,6 +12,7 @@
 #include "Version.h"
 #include "base/Log.h"
 #include "cli/CommandLine.h"
+#include "cli/LibraryCommand.h"
 #include "cli/Scan.h"
 #include "cli/SplitCommand.h"
 #include "localization/LocalStrings.h"
@@ -26,11 +27,13 @@ struct TOptions {
     bool help = false;
     bool version = false;
     TSplitCommandOptions split;
+    TLibraryCommandOptions library;
 };
 
 void DeclareOptions(CCommandLine& commandLine, TOptions& options)
 {
     DeclareSplitOptions(commandLine, options.split);
+    DeclareLibraryOptions(commandLine, options.library);
     commandLine.AddFlag('s', "scan", "list what each FILE holds instead of splitting: frames, format, tags, "
                         "skipped bytes, duration",
                         options.scan);
@@ -43,6 +46,7 @@ void PrintHelp(const CCommandLine& commandLine)
 {
     fmt::print(std::cout,
                "Usage: {0} [OPTIONS] FILE...\n"
+               "       {0} [OPTIONS] --library SRC -o DEST\n"
                "       {0} --scan FILE...\n"
                "\n"
                "Korvane splits long MP3 recordings of speech into shorter tracks without\n"
@@ -50,6 +54,12 @@ void PrintHelp(const CCommandLine& commandLine)
                "are split in the natural order of their names (\"Part 2\" before \"Part 10\")\n"
                "into numbered tracks (\"Track 001.mp3\", ...), each cut placed in a pause once\n"
                "the track length is reached.\n"
+               "\n"
+               "With --library every folder under SRC that holds MP3 files is one book, split\n"
+               "into DEST/<its path under SRC> with its own album, author, cover and chapters,\n"
+               "several books at once (-j). A book split before with the same sources and\n"
+               "options is skipped (a \".korvane-run\" file in its folder records the run); a\n"
+               "book that fails or is stopped leaves no track. Exit status 8: some books failed.\n"
                "\n"
                "Options:\n"
                "{1}"
@@ -96,6 +106,12 @@ int main(int argc, char** argv)
 
     // The command speaks English: the messages are the catalog's English texts.
     const loc::CLocalStrings strings("en");
+    if (commandLine.WasGiven("library")) {
+        return RunLibraryCommand(options.library, options.split, commandLine, strings, std::cout, std::cerr);
+    }
+    if (commandLine.WasGiven("jobs")) {
+        return UsageError("--jobs needs --library");
+    }
     TSplitRunSettings settings;
     const std::string error =
         MakeSplitRunSettings(options.split, commandLine, commandLine.Operands(), strings, settings);

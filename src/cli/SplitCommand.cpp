@@ -261,7 +261,32 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     if (files.empty()) {
         return "no FILE given";
     }
+    const std::string error = MakeSplitOptionSettings(o, commandLine, strings, settings);
+    if (!error.empty()) {
+        return error;
+    }
+    TId3TagOptions& tags = settings.tagOptions;
+    for (const std::string& file : files) {
+        settings.sourcePaths.push_back(WideFromNative(file));
+    }
+    if (!o.keepOrder) {
+        SortNumerically(settings.sourcePaths);
+    }
+    if (!commandLine.WasGiven("album") || !commandLine.WasGiven("artist")) {
+        const TSourceTags source = ReadSourceTags(settings.sourcePaths.front());
+        if (!commandLine.WasGiven("album")) {
+            tags.album = source.album;
+        }
+        if (!commandLine.WasGiven("artist")) {
+            tags.artist = source.artist;
+        }
+    }
+    return "";
+}
 
+std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CCommandLine& commandLine,
+                                    const loc::CLocalStrings& strings, TSplitRunSettings& settings)
+{
     const TPreset* preset = nullptr;
     for (const TPreset& p : kPresets) {
         if (o.preset == p.name) {
@@ -352,21 +377,6 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
     // Paths keep their bytes, also those that are no UTF-8; options that
     // are texts (prefix, tags) are read as UTF-8.
     settings.destinationDir = WideFromNative(o.output);
-    for (const std::string& file : files) {
-        settings.sourcePaths.push_back(WideFromNative(file));
-    }
-    if (!o.keepOrder) {
-        SortNumerically(settings.sourcePaths);
-    }
-    if (!commandLine.WasGiven("album") || !commandLine.WasGiven("artist")) {
-        const TSourceTags source = ReadSourceTags(settings.sourcePaths.front());
-        if (!commandLine.WasGiven("album")) {
-            tags.album = source.album;
-        }
-        if (!commandLine.WasGiven("artist")) {
-            tags.artist = source.artist;
-        }
-    }
     return "";
 }
 

@@ -65,6 +65,12 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& option
 // exit statuses.
 std::string SplitHelpNotes();
 
+// The run's settings from the options alone, as MakeSplitRunSettings makes
+// them but without sources, and with the album and artist as given (empty
+// when not given). The library mode starts each book from these.
+std::string MakeSplitOptionSettings(const TSplitCommandOptions& options, const CCommandLine& commandLine,
+                                    const loc::CLocalStrings& strings, TSplitRunSettings& settings);
+
 // Builds the run's settings from the options and the FILE operands, the way
 // the desktop program's pages would: the preset first, then every option
 // given on top of it. Files are put in natural order (NumericalStringCompare)
