@@ -3,16 +3,17 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
 #include "base/Utf8.h"
+#include "cli/InterruptGuard.h"
 #include "library/LibraryRun.h"
 #include "library/LibraryScan.h"
 #include "localization/LocalStrings.h"
@@ -24,20 +25,6 @@ namespace {
 constexpr const char* kProgram = "korvane-split";
 constexpr unsigned kMaxJobs = 256;
 constexpr int kTextNoBooks = 353;  // "%s holds no MP3 files."
-
-// Set by the first stop signal; RunLibrary polls it. Lock-free, so the
-// handler may store into it.
-std::atomic<bool> stopRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void OnStopSignal(int)
-{
-    stopRequested.store(true);
-    // A second signal ends the program at once.
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGHUP, SIG_DFL);
-}
 
 std::string Text(const loc::CLocalStrings& strings, int id, const std::wstring& path = {})
 {
@@ -106,8 +93,7 @@ private:
             for (const auto& [id, path] : r.notices) {
                 fmt::print(err, "{}: {}: warning: {}\n", kProgram, label, Text(strings, id, path));
             }
-            const TCutSummary cuts =
-                SummarizeCuts(r.tracks, settings.trackLengthSeconds, settings.minimumSilenceMs != 0);
+            const TCutSummary cuts = SummarizeCuts(r.tracks, CutPolicyOf(settings));
             const std::string warning = NoPauseWarning(r.tracks, cuts, settings.trackLengthSeconds);
             if (!warning.empty()) {
                 fmt::print(err, "{}: {}: warning: {}\n", kProgram, label, warning);
@@ -198,16 +184,27 @@ int RunLibraryCommand(const TLibraryCommandOptions& o, const TSplitCommandOption
     TLibraryEvents events;
     events.bookFinished = [&printer](const TBookResult& result) { printer.Add(result); };
 
-    stopRequested = false;
-    const auto previousInt = std::signal(SIGINT, OnStopSignal);
-    const auto previousTerm = std::signal(SIGTERM, OnStopSignal);
-    const auto previousHup = std::signal(SIGHUP, OnStopSignal);
+    // The books run on their own threads; this one turns a stop signal into
+    // the library's cancel flag.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    std::vector<TBookResult> results;
+    std::optional<CInterruptGuard> guard(std::in_place);
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<TBookResult> results = RunLibrary(books, library, events, &stopRequested);
+    {
+        std::jthread worker([&] {
+            results = RunLibrary(books, library, events, &stop);
+            done = true;
+        });
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (CInterruptGuard::Interrupted()) {
+                stop = true;
+            }
+        }
+    }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    std::signal(SIGINT, previousInt);
-    std::signal(SIGTERM, previousTerm);
-    std::signal(SIGHUP, previousHup);
+    guard.reset();
 
     const TLibrarySummary summary = SummarizeLibrary(results);
     const auto units = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) * 10;
@@ -219,7 +216,7 @@ int RunLibraryCommand(const TLibraryCommandOptions& o, const TSplitCommandOption
             fmt::print(out, "Dry run: nothing was written.\n");
         }
     }
-    if (stopRequested) {
+    if (stop) {
         fmt::print(err, "{}: {}\n", kProgram, Text(strings, ETextCancelled));
         return kExitRunBase + static_cast<int>(ETaskCancelled);
     }

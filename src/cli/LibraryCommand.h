@@ -27,8 +27,8 @@ constexpr int kExitBooksFailed = 8;
 void DeclareLibraryOptions(CCommandLine& commandLine, TLibraryCommandOptions& options);
 
 // Runs the library mode. `split` are the split options as typed (output,
-// dry run, overwrite, quiet, tags ...). The first SIGINT, SIGTERM or SIGHUP
-// stops the library: books finished stay, running books are cancelled and
+// dry run, overwrite, quiet, tags ...). The first SIGINT, SIGTERM, SIGHUP
+// or SIGPIPE (CInterruptGuard) stops the library: books finished stay, running books are cancelled and
 // leave no track, the others are not started. Returns the exit status:
 // 0, kExitBooksFailed, EExitUsage, EExitFileNotFound (SRC missing or holding
 // no book), EExitDestinationNotOpened (DEST cannot be made) or
