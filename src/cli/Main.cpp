@@ -118,6 +118,15 @@ int main(int argc, char** argv)
     if (!error.empty()) {
         return UsageError(error);
     }
-    return RunSplitCommand(settings, strings, options.split.quiet, ::isatty(STDERR_FILENO) == 1, std::cout,
-                           std::cerr, options.split.overwrite);
+    const int prepared = PreparePlan(options.split, settings, options.split.quiet, std::cout, std::cerr);
+    if (prepared != EExitOk) {
+        return prepared;
+    }
+    TSplitRunResult result;
+    const int status = RunSplitCommand(settings, strings, options.split.quiet, ::isatty(STDERR_FILENO) == 1,
+                                       std::cout, std::cerr, options.split.overwrite, &result);
+    if (status != EExitOk) {
+        return status;
+    }
+    return SavePlan(options.split, settings, result, std::cerr);
 }

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include "base/Log.h"
 #include "base/Utf8.h"
 #include "cli/InterruptGuard.h"
 #include "detection/DetectorFactory.h"
@@ -16,6 +17,7 @@
 #include "engine/WorkQueue.h"
 #include "localization/LocalStrings.h"
 #include "metadata/SourceTags.h"
+#include "plan/PlanSheet.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ constexpr std::uint32_t kShortestTrackLength = 5;
 // Longer tracks than a day are no use; the detector counts in 32-bit ms.
 constexpr std::uint32_t kMaxTrackLength = 86'400;
 constexpr std::uint32_t kMaxMinimumSilence = 4000;
+// Marks further off than ten minutes are no marks to snap.
+constexpr std::uint32_t kMaxSnapSeconds = 600;
 
 constexpr std::array<const char*, 4> kNoiseNames = {"low", "medium", "high", "auto"};
 
@@ -212,8 +216,17 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag(0, "chapters", "cut at the chapter marks (ID3v2 chapters or FILE.cue); titles from them",
                         o.chapters);
     commandLine.AddFlag(0, "split-long-chapters",
-                        "with --chapters: cut chapters longer than the track length in pauses too",
+                        "with --chapters or --cue: cut chapters longer than the track length in pauses too",
                         o.splitLongChapters);
+    commandLine.AddValue(0, "cue", "SHEET",
+                         "cut at the marks of the CUE sheet SHEET (a saved plan) instead of the files' own chapters",
+                         o.cue);
+    commandLine.AddValue(0, "save-cue", "SHEET",
+                         "write the tracks (planned, with --dry-run) as the CUE sheet SHEET; --cue splits so again",
+                         o.saveCue);
+    commandLine.AddValue(0, "snap", "SECONDS",
+                         "with --chapters or --cue: move each mark into the nearest pause within SECONDS",
+                         o.snap);
     commandLine.AddValue(0, "digits", "N", "digits of the track numbers, 1 to 4 (default 3)", o.digits);
     commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
                         o.keepOrder);
@@ -239,6 +252,12 @@ std::string SplitHelpNotes()
            "counted on across them. The track length then matters only with\n"
            "--split-long-chapters.\n"
            "\n"
+           "Plans: --save-cue SHEET writes the tracks of a run (or of a --dry-run) as a\n"
+           "CUE sheet, one FILE per source and INDEX 01 at each track's first frame;\n"
+           "edit it, then --cue SHEET cuts at its marks alone and gives the same tracks,\n"
+           "frame for frame. --snap SECONDS moves each chapter mark into the nearest\n"
+           "pause within SECONDS (where a pause cut would go) and says which moved.\n"
+           "\n"
            "Noise levels: low, medium and high count fixed levels of background noise\n"
            "as silence. With auto (the presets' level), Korvane listens to the last minute\n"
            "of the recording and puts the line between silence and speech between its\n"
@@ -248,7 +267,9 @@ std::string SplitHelpNotes()
            "Exit status: 0 when every file was split; 2 for a usage error; 3 if the\n"
            "destination does not exist, 4 if it cannot be read; 5 if a FILE does not\n"
            "exist, 6 if it cannot be opened or is no regular file; 7 if DIR holds a\n"
-           "track file already (see --overwrite); 11 cancelled, 12 read error, 13 write\n"
+           "track file already (see --overwrite); 8 if the --cue sheet cannot be read or\n"
+           "names a file that is not split, or the --save-cue sheet cannot be written;\n"
+           "11 cancelled, 12 read error, 13 write\n"
            "error, 15 corrupt input or no track written, 16 split engine error,\n"
            "17 unexpected error, 18 decoder error, 19 no pause found within two hours.\n";
 }
@@ -364,10 +385,26 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
     tags.comment = FromUtf8(o.comment);
     tags.copyCover = !o.noCover;
     tags.numberOfTotal = o.trackTotal;
-    if (o.splitLongChapters && !o.chapters) {
-        return "--split-long-chapters needs --chapters";
+    const bool marks = o.chapters || commandLine.WasGiven("cue");
+    if (o.splitLongChapters && !marks) {
+        return "--split-long-chapters needs --chapters or --cue";
     }
-    settings.splitAtChapters = o.chapters;
+    if (commandLine.WasGiven("snap")) {
+        if (!marks) {
+            return "--snap needs --chapters or --cue";
+        }
+        const auto seconds = ParseNumber(o.snap);
+        if (!seconds || *seconds < 1 || *seconds > kMaxSnapSeconds) {
+            return "invalid value '" + o.snap + "' for --snap (seconds, 1 to 600)";
+        }
+    }
+    if (commandLine.WasGiven("cue") && o.cue.empty()) {
+        return "--cue needs a file";
+    }
+    if (commandLine.WasGiven("save-cue") && o.saveCue.empty()) {
+        return "--save-cue needs a file";
+    }
+    settings.splitAtChapters = marks;
     settings.splitLongChapters = o.splitLongChapters;
     settings.trackPrefix = commandLine.WasGiven("prefix") ? FromUtf8(o.prefix) : strings.Get(kTextTrack);
 
@@ -381,7 +418,8 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
 }
 
 int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
-                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite)
+                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite,
+                    TSplitRunResult* finalResult)
 {
     CProgressBar bar(err, progressBar && !quiet);
     std::string currentFile;
@@ -465,6 +503,9 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     }
     guard.reset();
     bar.Clear();
+    if (finalResult != nullptr) {
+        *finalResult = *result;
+    }
 
     // The desktop program's text names its split options page; here the
     // option is named.
@@ -496,4 +537,93 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
     const std::string detail = result->detail.empty() ? "" : " " + ToUtf8(result->detail);
     fmt::print(err, "{}: {}{}\n", kProgram, message, detail);
     return kExitRunBase + result->status;
+}
+
+namespace {
+
+std::string TimeWithMs(std::uint64_t ms)
+{
+    return fmt::format("{}.{:03}", ToUtf8(FormatTrackTime(ms * 10'000)), ms % 1000);
+}
+
+} // namespace
+
+std::string DescribeSnappedMark(const TSnappedMark& mark, const std::vector<std::wstring>& sources,
+                                std::uint32_t distanceMs)
+{
+    const std::string file = mark.source < sources.size() ? ToUtf8(FileNameOfPath(sources[mark.source])) : "";
+    const std::string name = fmt::format("mark \"{}\" of {}", ToUtf8(mark.title), file);
+    if (!mark.moved) {
+        return fmt::format("{} at {} stays: no pause within {} s", name, TimeWithMs(mark.fromMs), distanceMs / 1000);
+    }
+    const std::int64_t shift = static_cast<std::int64_t>(mark.toMs) - static_cast<std::int64_t>(mark.fromMs);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(shift < 0 ? -shift : shift);
+    return fmt::format("{} moved from {} to {} ({}{}.{:03} s), into a pause of {}.{} s", name,
+                       TimeWithMs(mark.fromMs), TimeWithMs(mark.toMs), shift < 0 ? "-" : "+", magnitude / 1000,
+                       magnitude % 1000, mark.pauseMs / 1000, mark.pauseMs / 100 % 10);
+}
+
+int PreparePlan(const TSplitCommandOptions& o, TSplitRunSettings& settings, bool quiet, std::ostream& out,
+                std::ostream& err)
+{
+    if (!o.cue.empty()) {
+        TCueSheet sheet;
+        std::wstring reason;
+        const std::wstring path = WideFromNative(o.cue);
+        if (!ReadCueSheetFile(path, sheet, reason)) {
+            fmt::print(err, "{}: the CUE sheet {} cannot be read: {}\n", kProgram, o.cue, ToUtf8(reason));
+            return EExitPlanFile;
+        }
+        TPlanMarks marks = MarksOfCueSheet(sheet, settings.sourcePaths);
+        if (!marks.error.empty()) {
+            fmt::print(err, "{}: the CUE sheet {} names the file \"{}\", which is none of the files to split\n",
+                       kProgram, o.cue, ToUtf8(marks.error));
+            return EExitPlanFile;
+        }
+        for (const std::wstring& problem : marks.problems) {
+            LogWarn(L"{}: {}", path, problem);
+        }
+        settings.chapterMarks = std::move(marks.marks);
+    }
+    if (o.snap.empty()) {
+        return EExitOk;
+    }
+    std::vector<std::vector<TChapter>> marks;
+    if (settings.chapterMarks) {
+        marks = *settings.chapterMarks;
+    } else {
+        for (const std::wstring& source : settings.sourcePaths) {
+            marks.push_back(ReadSourceTags(source).chapters);
+        }
+    }
+    const std::uint32_t distanceMs = static_cast<std::uint32_t>(std::stoul(o.snap)) * 1000;
+    const TSnapResult snapped = SnapMarksIntoPauses(settings, marks, distanceMs);
+    if (snapped.run.status != ETaskOk) {
+        // The split fails the same way and says why.
+        return EExitOk;
+    }
+    if (!quiet) {
+        for (const TSnappedMark& mark : snapped.marks) {
+            fmt::print(out, "{}\n", DescribeSnappedMark(mark, settings.sourcePaths, distanceMs));
+        }
+        out.flush();
+    }
+    settings.chapterMarks = std::move(marks);
+    return EExitOk;
+}
+
+int SavePlan(const TSplitCommandOptions& o, const TSplitRunSettings& settings, const TSplitRunResult& result,
+             std::ostream& err)
+{
+    if (o.saveCue.empty() || result.status != ETaskOk || result.tracks.empty()) {
+        return EExitOk;
+    }
+    const std::string text = FormatPlanCueSheet(result.tracks, settings.sourcePaths, result.fileStarts,
+                                                settings.tagOptions.album, settings.tagOptions.artist);
+    std::wstring reason;
+    if (!WriteTextFile(WideFromNative(o.saveCue), text, reason)) {
+        fmt::print(err, "{}: the CUE sheet {} cannot be written: {}\n", kProgram, o.saveCue, ToUtf8(reason));
+        return EExitPlanFile;
+    }
+    return EExitOk;
 }

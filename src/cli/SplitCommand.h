@@ -6,6 +6,7 @@
 
 #include "cli/CommandLine.h"
 #include "engine/SplitRun.h"
+#include "plan/MarkSnapper.h"
 
 namespace loc {
 class CLocalStrings;
@@ -42,6 +43,11 @@ struct TSplitCommandOptions {
     bool splitLongChapters = false;
     bool noCover = false;
     bool trackTotal = false;
+    // Plans: a CUE sheet whose marks cut, one to save the plan in, and the
+    // distance marks are snapped into pauses, seconds.
+    std::string cue;
+    std::string saveCue;
+    std::string snap;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run
@@ -55,6 +61,7 @@ enum ESplitExit : int {
     EExitFileNotFound = 5,          // "File %s not found."
     EExitFileNotOpened = 6,         // "Could not open file %s." or "%s is not a regular file."
     EExitTrackExists = 7,           // "The track file %s exists already." (without --overwrite)
+    EExitPlanFile = 8,              // the --cue sheet cannot be read or fits no FILE, --save-cue cannot be written
     kExitRunBase = 10,              // 11 cancelled ... 19 silence detection failed
 };
 
@@ -114,4 +121,23 @@ std::string LongChaptersNote(const std::vector<TTrackReport>& tracks, const TCut
 // refuses the run before anything is written. A file listed twice is warned
 // about. A run that wrote no track is no success. Returns an ESplitExit value.
 int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings& strings, bool quiet,
-                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite = false);
+                    bool progressBar, std::ostream& out, std::ostream& err, bool overwrite = false,
+                    TSplitRunResult* finalResult = nullptr);
+
+// The plan steps around a run. Before it (PreparePlan): --cue reads the
+// sheet's marks into settings.chapterMarks; --snap analyses the book and
+// moves every chapter mark (the sheet's, else the sources' own) into the
+// nearest pause within the distance, printing one line per mark to `out`
+// unless quiet. After a successful run (SavePlan): --save-cue writes the
+// tracks as a CUE sheet. Each returns EExitOk or the exit status, with the
+// message printed to `err`.
+int PreparePlan(const TSplitCommandOptions& options, TSplitRunSettings& settings, bool quiet, std::ostream& out,
+                std::ostream& err);
+int SavePlan(const TSplitCommandOptions& options, const TSplitRunSettings& settings, const TSplitRunResult& result,
+             std::ostream& err);
+
+// One line of the snap report: "mark "Title" of part 1.mp3 moved from
+// 0:30.000 to 0:31.236 (+1.236 s), into a pause of 1.8 s" or "... at
+// 0:30.000 stays: no pause within 3 s".
+std::string DescribeSnappedMark(const TSnappedMark& mark, const std::vector<std::wstring>& sources,
+                                std::uint32_t distanceMs);

@@ -325,8 +325,10 @@ void CSplitRun::ReadSourceTagsOfRun()
 {
     TId3TagOptions& tags = settings.tagOptions;
     const bool wantCover = tags.copyCover && tags.createTags && (tags.version == 1 || tags.version == 2);
+    // Marks given with the settings replace the sources' own.
+    const bool readMarks = settings.splitAtChapters && !settings.chapterMarks;
     for (std::size_t i = 0; i < settings.sourcePaths.size(); ++i) {
-        if (!settings.splitAtChapters && (i > 0 || !wantCover)) {
+        if (!readMarks && (i > 0 || !wantCover)) {
             break;
         }
         const std::wstring& path = settings.sourcePaths[i];
@@ -337,7 +339,7 @@ void CSplitRun::ReadSourceTagsOfRun()
                 events.notice(ETextCoverTooLarge, path);
             }
         }
-        if (!settings.splitAtChapters) {
+        if (!readMarks) {
             continue;
         }
         if (!source.chapterProblems.empty() && events.notice) {
@@ -345,7 +347,9 @@ void CSplitRun::ReadSourceTagsOfRun()
         }
         chapters.push_back(std::move(source.chapters));
     }
-    if (settings.splitAtChapters) {
+    if (settings.splitAtChapters && settings.chapterMarks) {
+        chapters = *settings.chapterMarks;
+    } else if (settings.splitAtChapters) {
         const bool none = std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); });
         if (none) {
             LogWarn(L"No chapter marks in the sources; only the other options cut");
@@ -420,6 +424,9 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         next->SetDecoderFactory(settings.decoderFactory);
     }
     next->SetDryRun(settings.dryRun);
+    // The worker is idle between files: the time line holds everything the
+    // files before this one gave.
+    fileStarts.push_back(timeline->bufferStart + timeline->buffered);
     next->SetTrackTimeline(timeline);
     next->SetFrameObserver(settings.frameObserver);
     next->SetFullAnalysis(settings.fullAnalysis);
@@ -520,7 +527,7 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
         break;
     }
     TSplitRunResult result{status, MessageIdOfTaskStatus(status), fileIndex, tracksWritten, nextTrackNumber,
-                           std::move(tracks), {}};
+                           std::move(tracks), std::move(fileStarts), {}};
     result.detail = status == ETaskOk ? std::wstring() : endDetail;
     if (status == ETaskOk && tracksWritten == 0) {
         // Every file was empty or held no frame: no success to report.
@@ -528,6 +535,7 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
         result.messageId = ETextNoTrackWritten;
     }
     tracks.clear();
+    fileStarts.clear();
     if (events.finished) {
         // Copied: the receiver may destroy the run inside the call.
         const auto finished = events.finished;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,12 @@ struct TSplitRunSettings {
     // further in pauses as the options above say. Without it only the
     // marks cut.
     bool splitLongChapters = false;
+    // With splitAtChapters: the marks to cut at, one list per source (ms
+    // from the source's first frame, ordered by start), in place of the
+    // sources' own marks (a plan loaded from a CUE sheet, marks snapped
+    // into pauses, a plan edited by hand). Unset: the sources' tags and CUE
+    // sheets are read. A source past the end of the list has none.
+    std::optional<std::vector<std::vector<TChapter>>> chapterMarks;
     // Tests only: replaces the libmpg123 decoder of every file.
     CMp3FileSplitter::TDecoderFactory decoderFactory;
     // A dry run: every file is analysed and every cut decided exactly as in
@@ -251,6 +258,9 @@ struct TSplitRunResult {
     int nextTrackNumber = 1;
     // Every track written (planned, in a dry run), in order.
     std::vector<TTrackReport> tracks;
+    // Where each file started, on the book's time line (100 ns units, see
+    // TTrackReport::start): one entry per file the run reached.
+    std::vector<std::uint64_t> fileStarts;
     // After a write error: the path and the system's reason, to show with
     // the message; else empty.
     std::wstring detail;
@@ -366,6 +376,7 @@ private:
     std::shared_ptr<TReservoirCarry> reservoir = std::make_shared<TReservoirCarry>();
     std::shared_ptr<TTrackTimeline> timeline = std::make_shared<TTrackTimeline>();
     std::vector<TTrackReport> tracks;
+    std::vector<std::uint64_t> fileStarts;
     std::uint32_t splitDelay = 0;
     std::unique_ptr<CPlayListFile> playlist;
     std::shared_ptr<CSplitTask> task;

@@ -159,7 +159,10 @@ TCueSheet ParseCueSheet(std::string_view text)
             return;
         }
         if (track->start) {
-            sheet.chapters.push_back(TChapter{*track->start, track->title, EMarkFromCueSheet});
+            if (sheet.files.empty()) {
+                sheet.files.emplace_back();
+            }
+            sheet.files.back().chapters.push_back(TChapter{*track->start, track->title, EMarkFromCueSheet});
         } else if (track->badTime) {
             sheet.problems.push_back(
                 fmt::format(L"CUE sheet line {}: track \"{}\" has no valid INDEX 01 time (mm:ss:ff); left out",
@@ -174,7 +177,7 @@ TCueSheet ParseCueSheet(std::string_view text)
     int files = 0;
     std::size_t lineNumber = 0;
     std::size_t at = 0;
-    while (at < text.size() && files <= 1) {
+    while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) {
             end = text.size();
@@ -191,12 +194,18 @@ TCueSheet ParseCueSheet(std::string_view text)
         }
         const std::string_view command = words[0];
         if (Is(command, "FILE")) {
+            closeTrack();
             ++files;
-            if (files > 1) {
-                closeTrack();
+            if (files == 2) {
                 sheet.problems.push_back(fmt::format(
                     L"CUE sheet line {}: a second FILE; only the tracks of the first one are used", lineNumber));
             }
+            // A file named before any track takes the tracks read so far
+            // (none); the FILE line's name is its first word.
+            if (sheet.files.empty() || !sheet.files.back().chapters.empty() || !sheet.files.back().name.empty()) {
+                sheet.files.emplace_back();
+            }
+            sheet.files.back().name = words.size() >= 2 ? Decode(words[1], utf8) : std::wstring();
         } else if (Is(command, "TRACK")) {
             closeTrack();
             track = TOpenTrack{lineNumber, {}, std::nullopt, false};
@@ -210,5 +219,8 @@ TCueSheet ParseCueSheet(std::string_view text)
         }
     }
     closeTrack();
+    if (!sheet.files.empty()) {
+        sheet.chapters = sheet.files.front().chapters;
+    }
     return sheet;
 }
