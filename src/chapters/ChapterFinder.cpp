@@ -1,0 +1,138 @@
+#include "chapters/ChapterFinder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "base/Log.h"
+#include "base/Utf8.h"
+#include "chapters/HeadingRecognizer.h"
+#include "chapters/LevelTrack.h"
+#include "chapters/SpeechWindows.h"
+#include "decoding/Mpg123Mp3Decoder.h"
+
+namespace {
+
+// Speech heard around an announcement: a moment before and after it, so
+// that a soft first or last sound is not lost at a threshold.
+constexpr std::uint32_t kWindowMarginMs = 250;
+// The level pass reports progress in this many steps at most.
+constexpr int kProgressSteps = 100;
+
+// The level pass: every frame's level into the track.
+int HearLevels(const std::wstring& path, const TChapterSearchOptions& options, CLevelTrack& track)
+{
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(PathFromWide(path), ec);
+    std::ifstream input(PathFromWide(path), std::ios::binary);
+    if (!input || ec) {
+        LogError(L"Chapters: Could not open {}", path);
+        return EChapterSearchReadError;
+    }
+    CMpg123Mp3Decoder decoder(input);
+    TDecodedFrame frame;
+    std::uint64_t consumed = 0;
+    int shown = -1;
+    for (;;) {
+        if (options.cancel != nullptr && *options.cancel) {
+            return EChapterSearchCancelled;
+        }
+        const int rc = decoder.Decode(frame, 0);
+        consumed += frame.bytesConsumed;
+        if (rc == EDecodeEndOfFile) {
+            return EChapterSearchOk;
+        }
+        if (rc == EDecodeOk) {
+            track.Add(frame.duration, frame.level);
+        } else if (rc != EDecodeInvalidFrame) {
+            return track.LengthMs() > 0 ? EChapterSearchOk : EChapterSearchReadError;
+        }
+        const int percent = size > 0 ? static_cast<int>(consumed * kProgressSteps / size) : 0;
+        if (options.progress && percent != shown) {
+            shown = percent;
+            options.progress(std::min(percent, 100));
+        }
+    }
+}
+
+} // namespace
+
+std::wstring DescribeFoundBy(const TFoundChapter& chapter)
+{
+    if (chapter.foundBy == EFoundByHeading) {
+        return L"heading recognised: " + FromUtf8(chapter.heard);
+    }
+    return L"long pause and short announcement";
+}
+
+std::vector<TFoundChapter> NameChapters(const std::vector<TBreakCandidate>& candidates,
+                                        const std::vector<std::optional<THeading>>& heard,
+                                        const std::wstring& placeTitle)
+{
+    std::vector<TFoundChapter> chapters;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        TFoundChapter c;
+        c.startMs = CutPositionOf(candidates[i]);
+        c.confidence = candidates[i].confidence;
+        const std::optional<THeading>& heading = i < heard.size() ? heard[i] : std::nullopt;
+        if (heading) {
+            c.title = HeadingTitle(*heading);
+            c.foundBy = EFoundByHeading;
+            c.heard = heading->spoken;
+            c.confidence = std::max(c.confidence, 0.9f);
+        } else {
+            c.title = placeTitle + L" " + std::to_wstring(i + 1);
+        }
+        chapters.push_back(std::move(c));
+    }
+    return chapters;
+}
+
+TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOptions& options)
+{
+    TChapterSearch search;
+    CLevelTrack track;
+    search.result = HearLevels(path, options, track);
+    if (search.result != EChapterSearchOk) {
+        return search;
+    }
+    const std::vector<TPause> pauses = track.FindPauses(kCountedPauseMs);
+    const TPauseProfile profile = LearnPauseProfile(pauses);
+    const std::vector<TBreakCandidate> candidates = FindBreakCandidates(pauses, track.LengthMs(), profile);
+    LogInfo(L"Chapters: {} pauses in {} ms; sentence pause {} ms, long pause {} ms, closing pause {} ms; {} "
+            L"candidates",
+            pauses.size(), track.LengthMs(), profile.sentenceMs, profile.longMs, profile.closingMs, candidates.size());
+
+    std::vector<std::optional<THeading>> heard(candidates.size());
+    if (options.recognizeHeadings && !candidates.empty()) {
+        CHeadingRecognizer recognizer(options.modelDir.empty() ? CHeadingRecognizer::kDefaultModelDir
+                                                               : options.modelDir);
+        search.recognizerAvailable = recognizer.IsAvailable();
+        if (search.recognizerAvailable) {
+            std::vector<TSpeechWindow> windows;
+            for (const TBreakCandidate& c : candidates) {
+                windows.push_back(TSpeechWindow{c.headingStartMs - std::min(c.headingStartMs, kWindowMarginMs),
+                                                c.headingEndMs + kWindowMarginMs});
+            }
+            const bool read = ReadSpeechWindows(
+                path, windows,
+                [&](std::size_t i, const std::vector<std::int16_t>& samples) {
+                    const std::string words = recognizer.Recognize(samples.data(), samples.size());
+                    heard[i] = ParseHeading(words);
+                    LogInfo(L"Chapters: At {} ms heard \"{}\"", candidates[i].headingStartMs, FromUtf8(words));
+                },
+                options.cancel);
+            if (!read && options.cancel != nullptr && *options.cancel) {
+                search.result = EChapterSearchCancelled;
+                return search;
+            }
+        }
+    }
+    search.chapters = NameChapters(candidates, heard, options.placeTitle);
+    for (const TFoundChapter& c : search.chapters) {
+        LogInfo(L"Chapters: \"{}\" at {} ms ({}, confidence {:.2f})", c.title, c.startMs, DescribeFoundBy(c),
+                c.confidence);
+    }
+    return search;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chapters/ChapterStructure.h"
+#include "chapters/HeadingText.h"
+
+// Finds the chapters of a book that carries no chapter marks, in the speech
+// of one source file: the level pass hears the whole file and finds its
+// pauses (CLevelTrack), the structure rules pick the places that look like
+// headings (FindBreakCandidates), and the English recogniser, when its
+// model is installed, listens to each heading only, to confirm it and name
+// the chapter ("Chapter 7"). Runs on the caller's thread (the split worker).
+
+// How a chapter was found, for reports.
+enum EChapterFoundBy : int {
+    EFoundByHeading = 0,    // the recogniser heard a heading
+    EFoundByStructure = 1,  // long pause and short announcement only
+};
+
+struct TFoundChapter {
+    // Where the track of the chapter starts: in the pause before its
+    // heading, ms from the start of the file's audio.
+    std::uint32_t startMs = 0;
+    // "Chapter 7" from the heading; else the chapter's number by its place
+    // among those found in the file, after `placeTitle`.
+    std::wstring title;
+    int foundBy = EFoundByStructure;
+    // The heading as heard ("chapter seven"); empty when not recognised.
+    std::string heard;
+    // 0 to 1; a recognised heading counts at least 0.9.
+    float confidence = 0.0f;
+};
+
+// "heading recognised: chapter seven" or "long pause and short announcement".
+std::wstring DescribeFoundBy(const TFoundChapter& chapter);
+
+// Names the candidates: each takes the title of the heading heard at it
+// (`heard[i]`, none when not recognised) or `placeTitle` and its number
+// among the candidates (from 1).
+std::vector<TFoundChapter> NameChapters(const std::vector<TBreakCandidate>& candidates,
+                                        const std::vector<std::optional<THeading>>& heard,
+                                        const std::wstring& placeTitle);
+
+enum EChapterSearchResult : int {
+    EChapterSearchOk = 0,
+    EChapterSearchCancelled = 1,
+    EChapterSearchReadError = 2,  // the file could not be opened or decoded
+};
+
+struct TChapterSearch {
+    int result = EChapterSearchOk;
+    std::vector<TFoundChapter> chapters;
+    // False when headings were to be recognised but no model was there: the
+    // chapters come from the structure alone.
+    bool recognizerAvailable = true;
+};
+
+struct TChapterSearchOptions {
+    // Listen to the headings (English); false: the structure alone.
+    bool recognizeHeadings = true;
+    // The pocketsphinx model (CHeadingRecognizer); empty for Debian's.
+    std::string modelDir;
+    // The word of a chapter numbered by its place: "Chapter" gives "Chapter 3".
+    std::wstring placeTitle = L"Chapter";
+    // Called with 0 to 100 as the file is heard; may be empty.
+    std::function<void(int percent)> progress;
+    // Polled once a frame; may be null.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOptions& options);
