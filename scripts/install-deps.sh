@@ -15,6 +15,9 @@ packages=(
   mpg123
   # reading the sources' tags (album, author, cover, chapters); fuzzed upstream
   libtag1-dev
+  # chapters found in the speech: English headings recognised by pocketsphinx
+  # with its US English model
+  libpocketsphinx-dev pocketsphinx-en-us
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
@@ -23,6 +26,8 @@ packages=(
   xvfb xauth at-spi2-core python3-pyatspi dbus-x11
   # outside clients the end-to-end tests check our output with
   lame sox ffmpeg python3-mutagen appstream desktop-file-utils
+  # books of real voices with spoken headings (tests/e2e/chapter_book.py)
+  asterisk-core-sounds-en-wav asterisk-core-sounds-fr-wav flite
   # bench/split-throughput.sh reads times and peak memory from GNU time (/usr/bin/time)
   time
   # art: resources/render-icons.sh renders the desktop icons from their SVG

@@ -15,8 +15,10 @@
 namespace {
 
 // Speech heard around an announcement: a moment before and after it, so
-// that a soft first or last sound is not lost at a threshold.
-constexpr std::uint32_t kWindowMarginMs = 250;
+// that a soft first or last sound (the "s" of "six") is not lost at the
+// level threshold. The pauses around a heading are longer than both.
+constexpr std::uint32_t kWindowLeadMs = 300;
+constexpr std::uint32_t kWindowTailMs = 600;
 // The level pass reports progress in this many steps at most.
 constexpr int kProgressSteps = 100;
 
@@ -112,8 +114,8 @@ TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOption
         if (search.recognizerAvailable) {
             std::vector<TSpeechWindow> windows;
             for (const TBreakCandidate& c : candidates) {
-                windows.push_back(TSpeechWindow{c.headingStartMs - std::min(c.headingStartMs, kWindowMarginMs),
-                                                c.headingEndMs + kWindowMarginMs});
+                windows.push_back(TSpeechWindow{c.headingStartMs - std::min(c.headingStartMs, kWindowLeadMs),
+                                                c.headingEndMs + kWindowTailMs});
             }
             const bool read = ReadSpeechWindows(
                 path, windows,

@@ -119,6 +119,13 @@ CHeadingRecognizer::CHeadingRecognizer(const std::string& modelDir) : m_impl(std
 
 CHeadingRecognizer::~CHeadingRecognizer() = default;
 
+bool CHeadingRecognizer::IsModelInstalled(const std::string& modelDir)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::path(modelDir) / "en-us", ec) &&
+           fs::is_regular_file(fs::path(modelDir) / "cmudict-en-us.dict", ec);
+}
+
 bool CHeadingRecognizer::IsAvailable() const
 {
     return m_impl->IsAvailable();

@@ -24,6 +24,9 @@ public:
 
     bool IsAvailable() const;
 
+    // Whether the model's files are there (without loading them).
+    static bool IsModelInstalled(const std::string& modelDir = kDefaultModelDir);
+
     // The words heard in `count` samples of 16 kHz mono speech, lower case
     // and separated by blanks; empty when nothing was recognised.
     std::string Recognize(const std::int16_t* samples, std::size_t count);

@@ -11,10 +11,13 @@ constexpr std::array<const char*, 10> kTeens = {"ten",     "eleven",  "twelve", 
                                                 "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
 constexpr std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
                                                "fifty", "sixty", "seventy", "eighty", "ninety"};
-// Short words a chapter's name may consist of; they give the recogniser a
-// place for the name, which is not used.
-constexpr std::array<const char*, 16> kFurther = {"the",  "a",    "and", "of",    "in",   "one",  "night", "day",
-                                                  "home", "road", "end", "north", "south", "east", "west", "house"};
+// Words a chapter's name may hold; they give the recogniser a place for the
+// name, which is not used. Words of some weight only: short ones ("the",
+// "a", "one") took the last number word ("fifty six" was heard as "fifty
+// the"), measured on flite and espeak-ng headings.
+constexpr std::array<const char*, 16> kFurther = {"north",   "south",   "east",  "west",   "night",  "home",
+                                                  "road",    "house",   "river", "forest", "city",   "letter",
+                                                  "morning", "evening", "beginning", "journey"};
 
 int UnitValue(std::string_view word)
 {

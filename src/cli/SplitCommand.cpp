@@ -136,7 +136,11 @@ std::string DescribeTrack(const TTrackReport& track)
     if (cut.empty()) {
         cut = "cut";
     }
-    return fmt::format("start {}, length {}, {}", time(track.start), time(track.length), cut);
+    std::string chapter;
+    if (!track.chapterFoundBy.empty()) {
+        chapter = fmt::format("; chapter \"{}\" ({})", ToUtf8(track.title), ToUtf8(track.chapterFoundBy));
+    }
+    return fmt::format("start {}, length {}, {}{}", time(track.start), time(track.length), cut, chapter);
 }
 
 std::string SummarizeTracks(const TCutSummary& summary)
@@ -227,6 +231,13 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddValue(0, "snap", "SECONDS",
                          "with --chapters or --cue: move each mark into the nearest pause within SECONDS",
                          o.snap);
+    commandLine.AddFlag(0, "find-chapters",
+                        "cut at chapters found in the speech: a long pause, a short spoken heading, a pause; "
+                        "English headings name the tracks",
+                        o.findChapters);
+    commandLine.AddFlag(0, "no-heading-recognition",
+                        "with --find-chapters: from the pauses alone, numbered by place (books not in English)",
+                        o.noHeadingRecognition);
     commandLine.AddValue(0, "digits", "N", "digits of the track numbers, 1 to 4 (default 3)", o.digits);
     commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
                         o.keepOrder);
@@ -251,6 +262,11 @@ std::string SplitHelpNotes()
            "at the nearest frame, titled as the chapter; chapters of merged files are\n"
            "counted on across them. The track length then matters only with\n"
            "--split-long-chapters.\n"
+           "With --find-chapters (for books without marks) the chapters are found in\n"
+           "the speech: a pause long for this book, a short announcement, another\n"
+           "pause. Each track starts in the pause before its heading; an English\n"
+           "heading heard by pocketsphinx (pocketsphinx-en-us) names it (\"Chapter 7\"),\n"
+           "else it is numbered by its place. --dry-run tells how each was found.\n"
            "\n"
            "Plans: --save-cue SHEET writes the tracks of a run (or of a --dry-run) as a\n"
            "CUE sheet, one FILE per source and INDEX 01 at each track's first frame;\n"
@@ -386,9 +402,18 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
     tags.copyCover = !o.noCover;
     tags.numberOfTotal = o.trackTotal;
     const bool marks = o.chapters || commandLine.WasGiven("cue");
-    if (o.splitLongChapters && !marks) {
-        return "--split-long-chapters needs --chapters or --cue";
+    if (o.splitLongChapters && !marks && !o.findChapters) {
+        return "--split-long-chapters needs --chapters, --cue or --find-chapters";
     }
+    if (marks && o.findChapters) {
+        return "--find-chapters excludes --chapters and --cue: it cuts at chapters found in the speech, they at "
+               "marks";
+    }
+    if (o.noHeadingRecognition && !o.findChapters) {
+        return "--no-heading-recognition needs --find-chapters";
+    }
+    settings.findChapters = o.findChapters;
+    settings.recognizeHeadings = !o.noHeadingRecognition;
     if (commandLine.WasGiven("snap")) {
         if (!marks) {
             return "--snap needs --chapters or --cue";

@@ -41,6 +41,8 @@ struct TSplitCommandOptions {
     bool dryRun = false;
     bool chapters = false;
     bool splitLongChapters = false;
+    bool findChapters = false;
+    bool noHeadingRecognition = false;
     bool noCover = false;
     bool trackTotal = false;
     // Plans: a CUE sheet whose marks cut, one to save the plan in, and the

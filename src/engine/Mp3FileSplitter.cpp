@@ -118,11 +118,18 @@ void CMp3FileSplitter::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
     }
 }
 
+void CMp3FileSplitter::SetChapterFoundBy(std::vector<std::wstring> foundBy)
+{
+    chapterFoundByList = std::move(foundBy);
+}
+
 void CMp3FileSplitter::SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart)
 {
     chapters = std::move(marks);
     nextChapter = 0;
     chapterTitle = std::move(titleAtStart);
+    chapterFoundByList.clear();
+    chapterFoundBy.clear();
 }
 
 void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
@@ -328,6 +335,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
     bool reached = false;
     std::wstring title;
     int origin = EMarkFromTag;
+    std::wstring foundBy;
     while (nextChapter < chapters.size() &&
            static_cast<std::uint64_t>(chapters[nextChapter].startMs) * kUnitsPerMs < middle) {
         if (reached) {
@@ -336,6 +344,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
         }
         title = chapters[nextChapter].title;
         origin = chapters[nextChapter].origin;
+        foundBy = nextChapter < chapterFoundByList.size() ? chapterFoundByList[nextChapter] : std::wstring();
         reached = true;
         ++nextChapter;
     }
@@ -350,6 +359,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
     detector->Reset();
     analysedFrames = 0;
     chapterTitle = std::move(title);
+    chapterFoundBy = std::move(foundBy);
     return s;
 }
 
@@ -520,6 +530,7 @@ void CMp3FileSplitter::TakeTrackTime(std::size_t frames, TCut cut)
     track.cutKind = cut.kind;
     track.pauseMs = cut.kind == ECutPause ? cut.pauseMs : 0;
     track.title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
+    track.chapterFoundBy = chapterFoundBy;
     timeline->bufferStart += length;
     timeline->buffered -= length;
 }

@@ -119,6 +119,10 @@ public:
     // tag options' title (numbered the same way); titleAtStart is the title
     // of the track running on into this file (merged files), empty for none.
     void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
+    // After SetChapters, for chapters found in the speech: how each mark was
+    // found (English, "heading recognised: chapter seven"), reported with
+    // the tracks of its chapter (TTrackReport::chapterFoundBy).
+    void SetChapterFoundBy(std::vector<std::wstring> foundBy);
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
     // true: every frame is decoded, also where the detector ignores its level
@@ -222,6 +226,8 @@ private:
     std::vector<TChapter> chapters;
     std::size_t nextChapter = 0;
     std::wstring chapterTitle;
+    std::vector<std::wstring> chapterFoundByList;
+    std::wstring chapterFoundBy;
     // Audio of this file before the current frame, 100 ns.
     std::uint64_t fileTime = 0;
 };

@@ -12,6 +12,8 @@
 #include "Version.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "chapters/ChapterFinder.h"
+#include "chapters/HeadingRecognizer.h"
 #include "detection/SplitPointDetectorFsm.h"
 #include "engine/Id3TagWriter.h"
 #include "engine/NumericalStringCompare.h"
@@ -258,6 +260,8 @@ std::wstring CSplitRun::Text(int id) const
         return L"Korvane";
     case ETextFullVersion:
         return KORVANE_VERSION_FULL_W;
+    case ETextChapterByPlace:
+        return L"Chapter";
     default:
         return fmt::format(L"({})", id);
     }
@@ -284,6 +288,9 @@ TRunCheck CSplitRun::Start()
     started = true;
     fractions = check.fractions;
 
+    if (settings.findChapters) {
+        settings.splitAtChapters = true;
+    }
     ReadSourceTagsOfRun();
     chunks.Clear();
     if (settings.splitAtChapters && !settings.splitLongChapters) {
@@ -326,7 +333,7 @@ void CSplitRun::ReadSourceTagsOfRun()
     TId3TagOptions& tags = settings.tagOptions;
     const bool wantCover = tags.copyCover && tags.createTags && (tags.version == 1 || tags.version == 2);
     // Marks given with the settings replace the sources' own.
-    const bool readMarks = settings.splitAtChapters && !settings.chapterMarks;
+    const bool readMarks = settings.splitAtChapters && (settings.findChapters || !settings.chapterMarks);
     for (std::size_t i = 0; i < settings.sourcePaths.size(); ++i) {
         if (!readMarks && (i > 0 || !wantCover)) {
             break;
@@ -342,12 +349,22 @@ void CSplitRun::ReadSourceTagsOfRun()
         if (!readMarks) {
             continue;
         }
+        if (settings.findChapters) {
+            chapters.emplace_back();  // found by the task, on the worker
+            continue;
+        }
         if (!source.chapterProblems.empty() && events.notice) {
             events.notice(ETextChaptersLeftOut, source.cueSheetPath.empty() ? path : source.cueSheetPath);
         }
         chapters.push_back(std::move(source.chapters));
     }
-    if (settings.splitAtChapters && settings.chapterMarks) {
+    if (settings.findChapters) {
+        if (settings.recognizeHeadings && !CHeadingRecognizer::IsModelInstalled() && events.notice &&
+            !settings.sourcePaths.empty()) {
+            LogWarn(L"No English speech model; chapters are found from the pauses alone");
+            events.notice(ETextNoSpeechModel, settings.sourcePaths.front());
+        }
+    } else if (settings.splitAtChapters && settings.chapterMarks) {
         chapters = *settings.chapterMarks;
     } else if (settings.splitAtChapters) {
         const bool none = std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); });
@@ -417,7 +434,25 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
                 runningTitle = chapters[i].back().title;
             }
         }
-        next->SetChapters(chapters[index], std::move(runningTitle));
+        if (settings.findChapters) {
+            TChapterSearchOptions options;
+            options.recognizeHeadings = settings.recognizeHeadings;
+            options.placeTitle = Text(ETextChapterByPlace);
+            next->SetChapterFinder(
+                [source, options](const std::atomic<bool>& cancel) {
+                    TChapterSearchOptions o = options;
+                    o.cancel = &cancel;
+                    std::vector<CSplitTask::TFoundMark> marks;
+                    for (const TFoundChapter& found : FindChapters(source, o).chapters) {
+                        marks.push_back(
+                            {TChapter{found.startMs, found.title, EMarkFoundInSpeech}, DescribeFoundBy(found)});
+                    }
+                    return marks;
+                },
+                std::move(runningTitle));
+        } else {
+            next->SetChapters(chapters[index], std::move(runningTitle));
+        }
     }
     next->SetReservoirCarry(reservoir);
     if (settings.decoderFactory) {

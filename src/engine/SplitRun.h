@@ -95,6 +95,8 @@ enum ERunTextId : int {
     ETextCoverTooLarge = 254,    // "The cover picture of %s is larger than 16 MB; the tracks get none."
     ETextChaptersLeftOut = 255,  // "Some chapter marks of %s were out of order, repeated or unreadable; ..."
     ETextNoChapters = 256,       // "%s has no chapter marks."
+    ETextChapterByPlace = 380,   // "Chapter": a found chapter titled by its place
+    ETextNoSpeechModel = 381,    // "No English speech model is installed ...; chapters of %s ..."
     // ETextSilenceDetectionFailed for the command line: names --min-silence
     // where the desktop program's text names its page.
     ETextSilenceDetectionFailedCli = 480,
@@ -176,6 +178,15 @@ struct TSplitRunSettings {
     // into pauses, a plan edited by hand). Unset: the sources' tags and CUE
     // sheets are read. A source past the end of the list has none.
     std::optional<std::vector<std::vector<TChapter>>> chapterMarks;
+    // Cut at chapters found in the speech of each source (src/chapters) in
+    // place of its marks: each track starts in the pause before a heading,
+    // titled after the heading when the English recogniser heard one, else
+    // "Chapter" (ETextChapterByPlace) and the chapter's place in its file.
+    // Implies splitAtChapters; splitLongChapters applies.
+    bool findChapters = false;
+    // Recognise English headings (when the model is installed); false: the
+    // structure of the pauses alone.
+    bool recognizeHeadings = true;
     // Tests only: replaces the libmpg123 decoder of every file.
     CMp3FileSplitter::TDecoderFactory decoderFactory;
     // A dry run: every file is analysed and every cut decided exactly as in

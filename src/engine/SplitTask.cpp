@@ -1,6 +1,10 @@
 #include "engine/SplitTask.h"
 
+#include <exception>
 #include <utility>
+
+#include "base/Log.h"
+#include "base/Utf8.h"
 
 #include "detection/SplitPointDetectorFsm.h"
 #include "engine/ThreadPool.h"
@@ -49,13 +53,40 @@ void CSplitTask::SetFullAnalysis(bool full)
     splitter->SetFullAnalysis(full);
 }
 
+void CSplitTask::SetChapterFinder(TChapterFinder finder, std::wstring title)
+{
+    chapterFinder = std::move(finder);
+    titleAtStart = std::move(title);
+}
+
 bool CSplitTask::Start(CThreadPool& pool)
 {
+    // The pool's one worker runs its tasks in order: the marks are found
+    // before the split that cuts at them starts.
+    if (chapterFinder && !pool.Schedule([this] {
+            std::vector<TChapter> marks;
+            std::vector<std::wstring> origins;
+            try {
+                for (TFoundMark& found : chapterFinder(cancelled)) {
+                    marks.push_back(std::move(found.mark));
+                    origins.push_back(std::move(found.foundBy));
+                }
+            } catch (const std::exception& e) {
+                LogError(L"Split task: Chapters not found: {}", FromUtf8(e.what()));
+                marks.clear();
+                origins.clear();
+            }
+            splitter->SetChapters(std::move(marks), std::move(titleAtStart));
+            splitter->SetChapterFoundBy(std::move(origins));
+        })) {
+        return false;
+    }
     return splitter->Start(pool);
 }
 
 void CSplitTask::Cancel()
 {
+    cancelled = true;
     splitter->Cancel();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,16 @@ public:
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
     // The file's chapter marks (CMp3FileSplitter::SetChapters).
     void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
+    // Finds the file's chapter marks on the worker thread before the split
+    // (chapters found in the speech); they replace those of SetChapters. It
+    // is handed the task's cancel flag and returns the marks in order.
+    struct TFoundMark {
+        TChapter mark;
+        // How it was found (CMp3FileSplitter::SetChapterOrigins).
+        std::wstring foundBy;
+    };
+    using TChapterFinder = std::function<std::vector<TFoundMark>(const std::atomic<bool>& cancel)>;
+    void SetChapterFinder(TChapterFinder finder, std::wstring titleAtStart);
     // Tests replace the decoder.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory);
     // See CMp3FileSplitter: plan without writing, the run's time line, and
@@ -75,5 +86,8 @@ private:
 
     int fileIndex;
     TProgressHandler progressHandler;
+    TChapterFinder chapterFinder;
+    std::wstring titleAtStart;
+    std::atomic<bool> cancelled{false};
     std::unique_ptr<CMp3FileSplitter> splitter;
 };

@@ -50,6 +50,9 @@ struct TTrackReport {
     // The title the track's tags get before its number is added: the title
     // of the chapter it belongs to, else the tag options' title.
     std::wstring title;
+    // For a chapter found in the speech, how it was found (English, for
+    // reports: "heading recognised: chapter seven"); else empty.
+    std::wstring chapterFoundBy;
 
     bool operator==(const TTrackReport&) const = default;
 };

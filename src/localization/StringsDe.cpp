@@ -299,6 +299,8 @@ constexpr TStringEntry kGerman[] = {
     {254, L"Das Titelbild von %s ist größer als 16 MB; die Tracks erhalten keines."},
     {255, L"Einige Kapitelmarken von %s wurden geordnet oder ausgelassen (ungeordnet, doppelt, hinter dem Ende der Aufnahme oder mit ungültiger Zeit)."},
     {256, L"%s hat keine Kapitelmarken."},
+    {380, L"Kapitel"},
+    {381, L"Es ist kein englisches Sprachmodell installiert (pocketsphinx-en-us): Die Kapitel von %s werden allein an den Pausen erkannt und nach ihrer Reihenfolge nummeriert."},
     {257,
      L"<h5>Kapitel, Titelbild und Album</h5><p>Korvane liest die Tags der ersten Datei: Album und Autor "
      L"werden Album und Interpret der Tracks, sofern Sie auf der Seite ID3-Tag keine anderen eingeben, und "

@@ -304,6 +304,8 @@ constexpr TStringEntry kEnglish[] = {
     {254, L"The cover picture of %s is larger than 16 MB; the tracks get none."},
     {255, L"Some chapter marks of %s were put in order or left out (out of order, repeated, beyond the end of the audio or with a bad time)."},
     {256, L"%s has no chapter marks."},
+    {380, L"Chapter"},
+    {381, L"No English speech model is installed (pocketsphinx-en-us): the chapters of %s are found from its pauses alone and numbered by their place."},
     {257,
      L"<h5>Chapters, cover picture and album</h5><p>Korvane reads the tags of the first file: its album and"
      L" author become the tracks' album and artist unless you enter others on the ID3 tag page, and its "

@@ -285,6 +285,8 @@ constexpr TStringEntry kSpanish[] = {
     {254, L"La imagen de portada de %s ocupa más de 16 MB; las pistas no la llevarán."},
     {255, L"Algunas marcas de capítulo de %s se ordenaron u omitieron (desordenadas, repetidas, tras el final del audio o con un tiempo no válido)."},
     {256, L"%s no tiene marcas de capítulo."},
+    {380, L"Capítulo"},
+    {381, L"No hay ningún modelo de voz en inglés instalado (pocketsphinx-en-us): los capítulos de %s se buscan solo por sus pausas y se numeran por su posición."},
     {257,
      L"<h5>Capítulos, portada y álbum</h5><p>Korvane lee las etiquetas del primer archivo: su álbum y su "
      L"autor pasan a ser el álbum y el artista de las pistas, salvo que escriba otros en la página de "

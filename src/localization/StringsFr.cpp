@@ -209,6 +209,8 @@ constexpr TStringEntry kFrench[] = {
     {254, L"La pochette de %s dépasse 16 Mo ; les pistes n'en auront pas."},
     {255, L"Certains repères de chapitre de %s ont été remis en ordre ou ignorés (désordonnés, en double, après la fin de l'audio ou avec un temps invalide)."},
     {256, L"%s n'a pas de repères de chapitre."},
+    {380, L"Chapitre"},
+    {381, L"Aucun modèle vocal anglais n'est installé (pocketsphinx-en-us) : les chapitres de %s sont trouvés d'après ses seules pauses et numérotés selon leur place."},
     {257,
      L"<h5>Chapitres, pochette et album</h5><p>Korvane lit les étiquettes du premier fichier : son album et"
      L" son auteur deviennent l'album et l'artiste des pistes, sauf si vous en saisissez d'autres sur la "

@@ -277,6 +277,8 @@ constexpr TStringEntry kPolish[] = {
     {254, L"Okładka pliku %s ma ponad 16 MB; ścieżki jej nie otrzymają."},
     {255, L"Niektóre znaczniki rozdziałów w %s uporządkowano lub pominięto (nie po kolei, powtórzone, za końcem nagrania lub z błędnym czasem)."},
     {256, L"%s nie ma znaczników rozdziałów."},
+    {380, L"Rozdział"},
+    {381, L"Nie zainstalowano angielskiego modelu mowy (pocketsphinx-en-us): rozdziały w %s są wyszukiwane tylko po pauzach i numerowane według kolejności."},
     {257,
      L"<h5>Rozdziały, okładka i album</h5><p>Korvane czyta tagi pierwszego pliku: jego album i autor stają "
      L"się albumem i wykonawcą ścieżek, chyba że na stronie tagów ID3 wpiszesz inne, a okładka jest "

@@ -274,6 +274,8 @@ constexpr TStringEntry kSwedish[] = {
     {254, L"Omslagsbilden i %s är större än 16 MB; spåren får ingen."},
     {255, L"Några kapitelmarkeringar i %s sorterades eller utelämnades (i fel ordning, dubbla, efter ljudets slut eller med ogiltig tid)."},
     {256, L"%s har inga kapitelmarkeringar."},
+    {380, L"Kapitel"},
+    {381, L"Ingen engelsk talmodell är installerad (pocketsphinx-en-us): kapitlen i %s hittas enbart genom pauserna och numreras efter sin plats."},
     {257,
      L"<h5>Kapitel, omslagsbild och album</h5><p>Korvane läser taggarna i den första filen: dess album och "
      L"författare blir spårens album och artist om du inte anger andra på sidan ID3-taggar, och dess "

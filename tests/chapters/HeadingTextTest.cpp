@@ -1,5 +1,6 @@
 #include "chapters/HeadingText.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,17 +42,26 @@ TEST(HeadingTextTest, ParsesHypotheses)
     }
 }
 
-TEST(HeadingTextTest, GrammarNamesEveryWordOfItsDictionary)
+TEST(HeadingTextTest, DictionaryHoldsEveryWordOfTheGrammar)
 {
+    // The recogniser loads only the pronunciations of HeadingWords(); a
+    // grammar word missing there makes pocketsphinx refuse the grammar.
+    std::set<std::string> grammarWords;
+    std::string word;
+    bool inRule = false;
     const std::string& grammar = HeadingGrammar();
-    for (const std::string& word : HeadingWords()) {
-        const bool named = grammar.find(" " + word + " ") != std::string::npos ||
-                           grammar.find("(" + word + " ") != std::string::npos ||
-                           grammar.find(" " + word + ";") != std::string::npos ||
-                           grammar.find(" " + word + ")") != std::string::npos;
-        EXPECT_TRUE(named) << word;
+    for (const char c : grammar.substr(grammar.find("public"))) {
+        if (c == '<') inRule = true;
+        if (c == '>') inRule = false;
+        if (!inRule && c >= 'a' && c <= 'z') {
+            word += c;
+        } else {
+            if (!word.empty() && word != "public") grammarWords.insert(word);
+            word.clear();
+        }
     }
-    EXPECT_NE(grammar.find("public <utterance>"), std::string::npos);
+    const std::set<std::string> dictionary(HeadingWords().begin(), HeadingWords().end());
+    EXPECT_EQ(grammarWords, dictionary);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""End-to-end: chapters found in the speech (korvane-split --find-chapters).
+
+A three-minute book read by a real voice (Debian's telephone prompts) with
+three spoken headings by flite and espeak-ng voices (a prologue at the
+start, two chapters after long pauses) and two decoys (a scene break: a
+long pause without heading; "chapter" said inside a sentence) is built at
+test time by chapter_book.py, once per run.
+
+Usage: test_chapters.py --exe KORVANE_SPLIT [unittest args]
+"""
+
+import argparse
+import array
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import chapter_book  # noqa: E402
+
+EXE = ""
+WORK = tempfile.TemporaryDirectory(prefix="korvane-chapters-")
+_book = None
+
+
+def book():
+    global _book
+    if _book is None:
+        _book = chapter_book.make_book(WORK.name, 3, seed=2, chapter_every=(50, 60), decoy_every=(15, 25))
+    return _book
+
+
+def run(*args):
+    return subprocess.run([EXE, *args], capture_output=True, text=True, timeout=300)
+
+
+class FindChaptersTest(unittest.TestCase):
+    def test_headings_found_decoys_left(self):
+        mp3, truth = book()
+        self.assertEqual(len(truth["headings"]), 3)
+        self.assertTrue(truth["scene_breaks"] and truth["in_text"])
+        p = run("--find-chapters", "--dry-run", "-o", WORK.name, mp3)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        tracks = chapter_book.parse_plan(p.stdout)
+        result = chapter_book.score(tracks, truth)
+        # Every track starts in the pause before a heading: none at the
+        # scene break or the sentence that says "chapter".
+        self.assertEqual(len(tracks), 3, p.stdout)
+        self.assertEqual(result["found"], 3, p.stdout)
+        self.assertEqual(result["false"], [], p.stdout)
+        self.assertEqual([t[1] for t in tracks], ["Prologue", "Chapter 56", "Chapter 57"], p.stdout)
+        self.assertEqual(tracks[1][2], "heading recognised: chapter fifty six")
+
+    def test_tracks_start_with_their_heading(self):
+        mp3, truth = book()
+        out = os.path.join(WORK.name, "split")
+        os.makedirs(out, exist_ok=True)
+        p = run("--find-chapters", "-o", out, "--prefix", "Book", mp3)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        names = sorted(n for n in os.listdir(out) if n.endswith(".mp3"))
+        self.assertEqual(names, ["Book 001.mp3", "Book 002.mp3", "Book 003.mp3"])
+        from mutagen.id3 import ID3
+        self.assertIn("Chapter 56", str(ID3(os.path.join(out, names[1]))["TIT2"]))
+        # Quiet first, then the heading within 1.5 s (the cut lies in the
+        # pause, at most 1.5 s before the heading).
+        pcm = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(out, names[1]), "-t", "3", "-ac", "1",
+                              "-ar", "8000", "-f", "s16le", "-"], capture_output=True, check=True).stdout
+        samples = array.array("h", pcm)
+        loud = [i for i, s in enumerate(samples) if abs(s) > 1000]
+        self.assertTrue(loud, "no speech in the first 3 s")
+        self.assertGreater(loud[0], 0.1 * 8000)
+        self.assertLess(loud[0], 1.7 * 8000)
+
+    def test_long_chapters_cut_further(self):
+        mp3, truth = book()
+        p = run("--find-chapters", "--split-long-chapters", "--track-length", "30", "--dry-run", "-o", WORK.name,
+                mp3)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        tracks = chapter_book.parse_plan(p.stdout)
+        self.assertGreater(len(tracks), 4, p.stdout)
+        self.assertEqual(chapter_book.score(tracks, truth)["found"], 3, p.stdout)
+        # The tracks inside a chapter keep its title.
+        second, third = truth["headings"][1]["pause"][0], truth["headings"][2]["pause"][0]
+        inside = [t[1] for t in tracks if second < t[0] < third]
+        self.assertGreater(len(inside), 1, p.stdout)
+        self.assertEqual(set(inside), {"Chapter 56"}, p.stdout)
+
+    def test_structure_alone_numbers_by_place(self):
+        mp3, truth = book()
+        p = run("--find-chapters", "--no-heading-recognition", "--dry-run", "-o", WORK.name, mp3)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        tracks = chapter_book.parse_plan(p.stdout)
+        self.assertEqual([t[1] for t in tracks], ["Chapter 1", "Chapter 2", "Chapter 3"], p.stdout)
+        self.assertEqual({t[2] for t in tracks}, {"long pause and short announcement"})
+
+    def test_options_that_exclude_each_other(self):
+        mp3, _ = book()
+        for args in (["--chapters", "--find-chapters"], ["--no-heading-recognition"]):
+            p = run(*args, "--dry-run", "-o", WORK.name, mp3)
+            self.assertEqual(p.returncode, 2, args)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    args, rest = parser.parse_known_args()
+    EXE = args.exe
+    try:
+        unittest.main(argv=[sys.argv[0]] + rest)
+    finally:
+        WORK.cleanup()
