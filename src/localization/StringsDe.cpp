@@ -301,6 +301,8 @@ constexpr TStringEntry kGerman[] = {
     {256, L"%s hat keine Kapitelmarken."},
     {380, L"Kapitel"},
     {381, L"Es ist kein englisches Sprachmodell installiert (pocketsphinx-en-us): Die Kapitel von %s werden allein an den Pausen erkannt und nach ihrer Reihenfolge nummeriert."},
+    {382, L"Kapitel (in der Sprache erkannt)"},
+    {383, L"Kapitel in der Sprache erkennen"},
     {257,
      L"<h5>Kapitel, Titelbild und Album</h5><p>Korvane liest die Tags der ersten Datei: Album und Autor "
      L"werden Album und Interpret der Tracks, sofern Sie auf der Seite ID3-Tag keine anderen eingeben, und "

@@ -306,6 +306,8 @@ constexpr TStringEntry kEnglish[] = {
     {256, L"%s has no chapter marks."},
     {380, L"Chapter"},
     {381, L"No English speech model is installed (pocketsphinx-en-us): the chapters of %s are found from its pauses alone and numbered by their place."},
+    {382, L"Chapters (found in the speech)"},
+    {383, L"Find the chapters in the speech"},
     {257,
      L"<h5>Chapters, cover picture and album</h5><p>Korvane reads the tags of the first file: its album and"
      L" author become the tracks' album and artist unless you enter others on the ID3 tag page, and its "

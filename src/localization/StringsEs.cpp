@@ -287,6 +287,8 @@ constexpr TStringEntry kSpanish[] = {
     {256, L"%s no tiene marcas de capítulo."},
     {380, L"Capítulo"},
     {381, L"No hay ningún modelo de voz en inglés instalado (pocketsphinx-en-us): los capítulos de %s se buscan solo por sus pausas y se numeran por su posición."},
+    {382, L"Capítulos (buscados en la voz)"},
+    {383, L"Buscar los capítulos en la voz"},
     {257,
      L"<h5>Capítulos, portada y álbum</h5><p>Korvane lee las etiquetas del primer archivo: su álbum y su "
      L"autor pasan a ser el álbum y el artista de las pistas, salvo que escriba otros en la página de "

@@ -211,6 +211,8 @@ constexpr TStringEntry kFrench[] = {
     {256, L"%s n'a pas de repères de chapitre."},
     {380, L"Chapitre"},
     {381, L"Aucun modèle vocal anglais n'est installé (pocketsphinx-en-us) : les chapitres de %s sont trouvés d'après ses seules pauses et numérotés selon leur place."},
+    {382, L"Chapitres (trouvés dans la voix)"},
+    {383, L"Trouver les chapitres dans la voix"},
     {257,
      L"<h5>Chapitres, pochette et album</h5><p>Korvane lit les étiquettes du premier fichier : son album et"
      L" son auteur deviennent l'album et l'artiste des pistes, sauf si vous en saisissez d'autres sur la "

@@ -279,6 +279,8 @@ constexpr TStringEntry kPolish[] = {
     {256, L"%s nie ma znaczników rozdziałów."},
     {380, L"Rozdział"},
     {381, L"Nie zainstalowano angielskiego modelu mowy (pocketsphinx-en-us): rozdziały w %s są wyszukiwane tylko po pauzach i numerowane według kolejności."},
+    {382, L"Rozdziały (wykryte w mowie)"},
+    {383, L"Wykryj rozdziały w mowie"},
     {257,
      L"<h5>Rozdziały, okładka i album</h5><p>Korvane czyta tagi pierwszego pliku: jego album i autor stają "
      L"się albumem i wykonawcą ścieżek, chyba że na stronie tagów ID3 wpiszesz inne, a okładka jest "

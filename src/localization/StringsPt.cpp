@@ -282,6 +282,8 @@ constexpr TStringEntry kPortuguese[] = {
     {256, L"%s não tem marcas de capítulo."},
     {380, L"Capítulo"},
     {381, L"Não está instalado nenhum modelo de voz em inglês (pocketsphinx-en-us): os capítulos de %s são encontrados apenas pelas pausas e numerados pela sua posição."},
+    {382, L"Capítulos (encontrados na fala)"},
+    {383, L"Encontrar os capítulos na fala"},
     {257,
      L"<h5>Capítulos, capa e álbum</h5><p>O Korvane lê as etiquetas do primeiro arquivo: o álbum e o autor "
      L"passam a ser o álbum e o artista das faixas, a menos que você indique outros na página de etiquetas "

@@ -276,6 +276,8 @@ constexpr TStringEntry kSwedish[] = {
     {256, L"%s har inga kapitelmarkeringar."},
     {380, L"Kapitel"},
     {381, L"Ingen engelsk talmodell är installerad (pocketsphinx-en-us): kapitlen i %s hittas enbart genom pauserna och numreras efter sin plats."},
+    {382, L"Kapitel (hittade i talet)"},
+    {383, L"Hitta kapitlen i talet"},
     {257,
      L"<h5>Kapitel, omslagsbild och album</h5><p>Korvane läser taggarna i den första filen: dess album och "
      L"författare blir spårens album och artist om du inte anger andra på sidan ID3-taggar, och dess "
