@@ -35,7 +35,7 @@ TPauseProfile LearnPauseProfile(const std::vector<TPause>& pauses)
         profile.sentenceMs = lengths[lengths.size() / 2];
         const std::uint32_t high = lengths[lengths.size() * 9 / 10];
         profile.longMs = std::max(high * 13 / 10, profile.sentenceMs * 5 / 2);
-        profile.closingMs = profile.sentenceMs * 3 / 2;
+        profile.closingMs = profile.sentenceMs * 2;
     }
     profile.longMs = std::max(profile.longMs, kMinLongPauseMs);
     profile.closingMs = std::max(profile.closingMs, kMinClosingPauseMs);

@@ -44,8 +44,10 @@ constexpr std::uint32_t kMaxAnnouncementMs = 5000;
 
 // Learns the profile: sentence pause = median of the counted pauses; a long
 // pause is 1.3 times the 90th percentile, at least 2.5 sentence pauses and
-// kMinLongPauseMs; a closing pause 1.5 sentence pauses, at least
-// kMinClosingPauseMs. Without counted pauses the bounds alone hold.
+// kMinLongPauseMs; a closing pause twice the sentence pause, at least
+// kMinClosingPauseMs (1.5 times let the longer sentence pauses of real
+// voices, whose soft ends the level pass counts to the pause, close a
+// short first sentence after a scene break as if it were a heading). Without counted pauses the bounds alone hold.
 TPauseProfile LearnPauseProfile(const std::vector<TPause>& pauses);
 
 // A place that has the structure of a chapter heading.

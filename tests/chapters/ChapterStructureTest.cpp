@@ -109,7 +109,7 @@ TEST(ChapterStructureTest, ProfileFollowsTheBooksOwnPauses)
         SCOPED_TRACE(opening);
         std::vector<TStep> before = slow;
         before.back().pauseMs = opening;
-        const TBook book = Build({before, {{1500, 2500}}, slow});
+        const TBook book = Build({before, {{1500, 3000}}, slow});
         const TPauseProfile profile = LearnPauseProfile(book.pauses);
         EXPECT_EQ(profile.sentenceMs, 1300u);
         EXPECT_EQ(FindBreakCandidates(book.pauses, book.lengthMs, profile).size(), opening == 5000u ? 1u : 0u);
