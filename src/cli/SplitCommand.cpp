@@ -52,6 +52,7 @@ constexpr std::uint32_t kMaxTrackLength = 86'400;
 constexpr std::uint32_t kMaxMinimumSilence = 4000;
 // Marks further off than ten minutes are no marks to snap.
 constexpr std::uint32_t kMaxSnapSeconds = 600;
+constexpr std::uint32_t kMaxBestPauseMinutes = 60;
 
 constexpr std::array<const char*, 4> kNoiseNames = {"low", "medium", "high", "auto"};
 
@@ -222,6 +223,9 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag(0, "split-long-chapters",
                         "with --chapters or --cue: cut chapters longer than the track length in pauses too",
                         o.splitLongChapters);
+    commandLine.AddValue(0, "best-pause-within", "MINUTES",
+                         "the longest pause within MINUTES after the track length takes the cut, not the first",
+                         o.bestPauseWithin);
     commandLine.AddValue(0, "cue", "SHEET",
                          "cut at the marks of the CUE sheet SHEET (a saved plan) instead of the files' own chapters",
                          o.cue);
@@ -401,6 +405,13 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
     tags.comment = FromUtf8(o.comment);
     tags.copyCover = !o.noCover;
     tags.numberOfTotal = o.trackTotal;
+    if (commandLine.WasGiven("best-pause-within")) {
+        const auto minutes = ParseNumber(o.bestPauseWithin);
+        if (!minutes || *minutes < 1 || *minutes > kMaxBestPauseMinutes) {
+            return "invalid value '" + o.bestPauseWithin + "' for --best-pause-within (minutes, 1 to 60)";
+        }
+        settings.bestPauseWindowSeconds = *minutes * 60;
+    }
     const bool marks = o.chapters || commandLine.WasGiven("cue");
     if (o.splitLongChapters && !marks && !o.findChapters) {
         return "--split-long-chapters needs --chapters, --cue or --find-chapters";

@@ -50,6 +50,8 @@ struct TSplitCommandOptions {
     std::string cue;
     std::string saveCue;
     std::string snap;
+    // Minutes after the track length in which the longest pause takes the cut.
+    std::string bestPauseWithin;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run

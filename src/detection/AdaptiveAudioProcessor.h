@@ -61,6 +61,7 @@ public:
     // Also chooses the fraction a and recomputes the threshold.
     void SetMinimumSilenceDuration(std::uint32_t milliseconds) override;
     void SetSplitPosition(float fraction) override;
+    void SetBestPauseWindow(std::uint32_t milliseconds) override { inner_.SetBestPauseWindow(milliseconds); }
 
     // The threshold in integers, the same on every machine: with
     // f = max(2F, 1) and s = max(2S, 1), for a = 1/4 the smallest t with

@@ -84,6 +84,14 @@ int CAudioProcessor::ProcessFrameAnalysingSignal(std::uint32_t duration, std::ui
         return state_;
     }
 
+    // The best pause window closed with a pause in it: that one takes the cut.
+    const bool windowOver = ElapsedMs() > std::uint64_t{trackLength_} + bestPauseWindow_;
+    if (bestPauseMs_ != 0 && windowOver) {
+        LogInfo(L"Split point found: the longest pause of the window, {} ms", bestPauseMs_);
+        state_ = ESplitPointFound;
+        return state_;
+    }
+
     if (silenceMs_ == 0) {
         return state_;
     }
@@ -94,9 +102,17 @@ int CAudioProcessor::ProcessFrameAnalysingSignal(std::uint32_t duration, std::ui
             ignoreFirstSilence_ = false;
             ClearCounters();
         } else if (silenceMs_ > minimumSilenceDuration_ && isPast && wasPast) {
-            LogInfo(L"Split point found after {} ms", silenceMs_);
-            // The counters stay for GetSplitPoint.
-            state_ = ESplitPointFound;
+            if (bestPauseWindow_ == 0 || windowOver) {
+                LogInfo(L"Split point found after {} ms", silenceMs_);
+                // The counters stay for GetSplitPoint.
+                state_ = ESplitPointFound;
+                return state_;
+            }
+            if (silenceMs_ > bestPauseMs_) {
+                bestCutIndex_ = CutIndex();
+                bestPauseMs_ = silenceMs_;
+            }
+            ClearCounters();
         } else {
             ClearCounters();
         }
@@ -109,6 +125,12 @@ int CAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
     if (state_ != ESplitPointFound) {
         return 0;
     }
+    frameIndex = bestPauseMs_ != 0 ? bestCutIndex_ : CutIndex();
+    return ESplitPointFound;
+}
+
+std::uint32_t CAudioProcessor::CutIndex() const
+{
     // Single precision, as the fraction is stored.
     const auto cut = static_cast<std::uint32_t>(static_cast<float>(silenceMs_) * splitPosition_);
     // The silence's first frame; for a time cut the counters are 0 and the cut
@@ -125,8 +147,7 @@ int CAudioProcessor::GetSplitPoint(std::uint32_t& frameIndex) const
             }
         }
     }
-    frameIndex = static_cast<std::uint32_t>(frameCount_ - runDurations_.size() + i);
-    return ESplitPointFound;
+    return static_cast<std::uint32_t>(frameCount_ - runDurations_.size() + i);
 }
 
 int CAudioProcessor::GetPauseDuration(std::uint32_t& milliseconds) const
@@ -134,13 +155,15 @@ int CAudioProcessor::GetPauseDuration(std::uint32_t& milliseconds) const
     if (state_ != ESplitPointFound) {
         return 0;
     }
-    milliseconds = silenceMs_;
+    milliseconds = bestPauseMs_ != 0 ? bestPauseMs_ : silenceMs_;
     return ESplitPointFound;
 }
 
 int CAudioProcessor::Reset()
 {
     ClearCounters();
+    bestCutIndex_ = 0;
+    bestPauseMs_ = 0;
     elapsed_ = 0;
     ignoreFirstSilence_ = true;
     frameCount_ = 0;

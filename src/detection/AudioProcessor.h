@@ -44,6 +44,7 @@ public:
     void SetTrackLength(std::uint32_t milliseconds) override;
     void SetMinimumSilenceDuration(std::uint32_t milliseconds) override;
     void SetSplitPosition(float fraction) override;
+    void SetBestPauseWindow(std::uint32_t milliseconds) override { bestPauseWindow_ = milliseconds; }
 
     // A frame is silent when its level is strictly below this (default 1).
     void SetSilenceThreshold(std::uint32_t level);
@@ -52,6 +53,8 @@ public:
 private:
     std::uint64_t ElapsedMs() const { return elapsed_ / 10'000; }
     void ClearCounters();
+    // The frame index a cut in the current silence goes to.
+    std::uint32_t CutIndex() const;
 
     int state_ = ESearchAndIgnoreSignal;
     std::uint32_t trackLength_ = 60'000;          // ms
@@ -72,4 +75,9 @@ private:
     // The run of signal frames after the silence so far.
     std::uint32_t signalMs_ = 0;
     std::uint32_t signalFrames_ = 0;
+    // The best pause window (ms, 0: none) and the longest pause seen in it
+    // so far: its cut's frame index and its length (0: none yet).
+    std::uint32_t bestPauseWindow_ = 0;
+    std::uint32_t bestCutIndex_ = 0;
+    std::uint32_t bestPauseMs_ = 0;
 };

@@ -48,5 +48,6 @@ TDetector CreateDetector(const TDetectorSettings& settings)
     detector.config->SetSplitPosition(settings.splitPosition);
     detector.config->SetMinimumSilenceDuration(settings.minimumSilenceMs);
     detector.config->SetTrackLength(static_cast<std::uint32_t>(trackLengthMs));
+    detector.config->SetBestPauseWindow(settings.bestPauseWindowSeconds * 1000);
     return detector;
 }

@@ -21,6 +21,8 @@ struct TDetectorSettings {
     // 0 when silence detection is off (cut by time alone).
     std::uint32_t minimumSilenceMs = 0;
     std::uint32_t trackLengthSeconds = 0;
+    // See IAudioProcessorConfig::SetBestPauseWindow; 0: the first pause.
+    std::uint32_t bestPauseWindowSeconds = 0;
 };
 
 // One detector seen through both of its interfaces; the two pointers share

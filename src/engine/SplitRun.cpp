@@ -304,6 +304,7 @@ TRunCheck CSplitRun::Start()
     detectorSettings.splitPosition = settings.splitPosition;
     detectorSettings.minimumSilenceMs = settings.minimumSilenceMs;
     detectorSettings.trackLengthSeconds = settings.trackLengthSeconds;
+    detectorSettings.bestPauseWindowSeconds = settings.bestPauseWindowSeconds;
     detector = CreateDetector(detectorSettings).fsm;
     splitDelay = ComputeSplitDelay(settings.trackLengthSeconds, settings.minimumSilenceMs);
     LogInfo(L"Start split with {} {}", Text(ETextProgramName), Text(ETextFullVersion));

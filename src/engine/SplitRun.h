@@ -153,6 +153,10 @@ struct TSplitRunSettings {
     std::uint32_t minimumSilenceMs = 1400;
     // Where in a pause the cut goes (0.5: its middle).
     float splitPosition = 0.5f;
+    // 0: the first pause after the track length takes the cut. Otherwise the
+    // longest pause within this many seconds after it (see
+    // IAudioProcessorConfig::SetBestPauseWindow).
+    std::uint32_t bestPauseWindowSeconds = 0;
     // True: files merged before splitting, tracks run on across files.
     // False: each file is split separately and ends with its own last track.
     bool mergeBeforeSplit = true;

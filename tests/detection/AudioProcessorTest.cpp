@@ -275,3 +275,60 @@ TEST_F(AudioProcessorTest, LogsTheLevelOfEveryTwentyFifthAnalysedFrame)
 }
 
 }  // namespace
+
+TEST_F(AudioProcessorTest, TheLongestPauseOfTheWindowTakesTheCut)
+{
+    // Track length 60 s, window 10 s (about 385 frames of 26 ms); pauses of
+    // 10 frames (a sentence) and 40 frames (a paragraph).
+    const std::size_t lead = LeadFrames(60'000, 26);
+    struct TCase {
+        const char* name;
+        std::uint32_t windowMs;
+        TSegments segments;  // after the lead
+        std::size_t cut;     // stream index of the next track's first frame
+        std::uint32_t pauseMs;
+    };
+    const std::vector<TCase> cases = {
+        {"without a window the first pause", 0,
+         {{50, kLoud}, {10, kSilent}, {50, kLoud}, {40, kSilent}, {400, kLoud}}, lead + 50 + 5, 260},
+        {"the longest pause in the window", 10'000,
+         {{50, kLoud}, {10, kSilent}, {50, kLoud}, {40, kSilent}, {400, kLoud}}, lead + 110 + 20, 1040},
+        {"a shorter pause after the longest does not take it", 10'000,
+         {{50, kLoud}, {40, kSilent}, {50, kLoud}, {10, kSilent}, {400, kLoud}}, lead + 50 + 20, 1040},
+        {"a longer pause after the window does not count", 10'000,
+         {{50, kLoud}, {10, kSilent}, {400, kLoud}, {40, kSilent}, {50, kLoud}}, lead + 50 + 5, 260},
+        {"no pause in the window: the first one after it", 10'000,
+         {{450, kLoud}, {10, kSilent}, {50, kLoud}, {40, kSilent}, {50, kLoud}}, lead + 450 + 5, 260},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAudioProcessor detector;
+        detector.SetSilenceThreshold(50);
+        detector.SetMinimumSilenceDuration(200);
+        detector.SetSplitPosition(0.5f);
+        detector.SetTrackLength(60'000);
+        detector.SetBestPauseWindow(c.windowMs);
+        CScript script(k26MsFrame);
+        script.Add(lead, kLoud);
+        for (const auto& [frames, level] : c.segments) {
+            script.Add(frames, level);
+        }
+        std::uint32_t index = 0;
+        int state = 0;
+        for (const TFrame& f : script.Frames()) {
+            state = detector.GetState() == ESearchAndIgnoreSignal
+                ? detector.ProcessFrameIgnoringSignal(f.duration, index)
+                : detector.ProcessFrameAnalysingSignal(f.duration, f.level, index);
+            if (state == ESplitPointFound) {
+                break;
+            }
+        }
+        ASSERT_EQ(state, ESplitPointFound);
+        std::uint32_t cut = 0;
+        std::uint32_t pause = 0;
+        EXPECT_EQ(detector.GetSplitPoint(cut), ESplitPointFound);
+        EXPECT_EQ(detector.GetPauseDuration(pause), ESplitPointFound);
+        EXPECT_EQ(cut, c.cut);
+        EXPECT_EQ(pause, c.pauseMs);
+    }
+}
