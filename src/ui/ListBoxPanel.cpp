@@ -424,15 +424,17 @@ void CListBoxPanel::OnDropFiles(wxDropFilesEvent& event)
     // Sorted in natural order, so that "Part 9" comes before "Part 10";
     // each AddFile selects its entry, so the files stay together in that
     // order after the entry that was selected before the drop. A folder
-    // is never a source file, whatever its name.
+    // is never a source file, whatever its name: its books are queued.
     std::vector<std::wstring> paths;
+    std::vector<std::wstring> folders;
     const wxString* files = event.GetFiles();
     for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
-        if (!wxDirExists(files[i])) {
-            paths.push_back(PathFromToolkit(files[i]));
-        }
+        (wxDirExists(files[i]) ? folders : paths).push_back(PathFromToolkit(files[i]));
     }
     AddFiles(std::move(paths));
+    if (!folders.empty() && m_folderDrop) {
+        m_folderDrop(folders);
+    }
 }
 
 void CListBoxPanel::SwapEntries(int first, int second)

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -100,6 +101,13 @@ public:
     // above, which send the events.
     CFileListView* GetListBox() const { return m_list; }
 
+    // Folders dropped on the page go here (the main frame queues their
+    // books); without a handler they are ignored.
+    void SetFolderDropHandler(std::function<void(const std::vector<std::wstring>&)> handler)
+    {
+        m_folderDrop = std::move(handler);
+    }
+
     ~CListBoxPanel() override;
 
 private:
@@ -162,6 +170,8 @@ private:
     wxBitmapButton* m_buttonDown = nullptr;
     wxBitmapButton* m_buttonDelete = nullptr;
     wxBitmapButton* m_buttonClear = nullptr;
+
+    std::function<void(const std::vector<std::wstring>&)> m_folderDrop;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/display.h>
 #include <wx/event.h>
 #include <wx/filedlg.h>
@@ -36,6 +37,8 @@
 #include "ui/HtmlDialog.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
+#include "ui/LibraryQueuePanel.h"
+#include "ui/LibraryRunner.h"
 #include "ui/ListBoxPanel.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PageEvents.h"
@@ -71,6 +74,12 @@ constexpr int kTextSeveralAlreadyListed = 235;  // "%d of the files are already 
 constexpr int kTextTotalAndTracks = 294;  // "%s in total – about %d tracks"
 constexpr int kTextTotal = 295;           // "%s in total"
 constexpr int kTextNotRegularFile = 297;  // "not a regular file"
+// The queue of books.
+constexpr int kTextAddFolder = 351;       // "Add Folder"
+constexpr int kTextAddFolderHelp = 352;
+constexpr int kTextNoBooks = 353;         // "%s holds no MP3 files."
+constexpr int kTextQueue = 366;           // "Queue"
+constexpr int kTextChooseLibrary = 367;   // "Choose a folder of audiobooks"
 
 // Why a listed file cannot be split, for the status line.
 std::wstring ScanFailureReason(const TSourceInfo& info, const loc::CLocalStrings& text)
@@ -94,6 +103,7 @@ std::wstring ScanFailureReason(const TSourceInfo& info, const loc::CLocalStrings
 
 wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(CMainFrame::ID_ADD_FILES, CMainFrame::OnAddFiles)
+    EVT_MENU(CMainFrame::ID_ADD_FOLDER, CMainFrame::OnAddFolder)
     EVT_MENU(CMainFrame::ID_REMOVE_FILE, CMainFrame::OnRemoveFile)
     EVT_MENU(CMainFrame::ID_SPLIT, CMainFrame::OnSplit)
     EVT_MENU(CMainFrame::ID_PREVIEW, CMainFrame::OnPreview)
@@ -169,6 +179,8 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
     }
 
     m_splitRunner = std::make_unique<CSplitRunner>(static_cast<ISplitRunHost&>(*this), m_strings);
+    m_libraryRunner = std::make_unique<CLibraryRunner>(static_cast<ISplitRunHost&>(*this), *m_libraryQueue, m_strings,
+                                                       [this] { return GetPageSettings(); });
     RegisterShortcuts();
     SetStatusText(text.Get(34));
     m_notebook->SetFocus();
@@ -199,6 +211,7 @@ CMainFrame::~CMainFrame()
         shortcut.reset();
     }
     // Cancels a running file and waits for the worker, before the pages go.
+    m_libraryRunner.reset();
     m_splitRunner.reset();
 }
 
@@ -216,6 +229,7 @@ void CMainFrame::CreateToolBarAndTools()
     };
 
     addTool(ID_ADD_FILES, 5, 6, 7, "tb_add");
+    addTool(ID_ADD_FOLDER, kTextAddFolder, kTextAddFolder, kTextAddFolderHelp, "tb_add");
     m_toolBar->AddSeparator();
     m_toolBar->AddSeparator();
     addTool(ID_SPLIT, 11, 12, 13, "tb_split");
@@ -272,6 +286,19 @@ void CMainFrame::CreatePages()
     m_notebook->AddPage(m_splitPanel, text.Get(31), false, 1);
     m_notebook->AddPage(m_id3TagPanel, text.Get(30), false, 2);
     m_notebook->AddPage(m_optionsPanel, text.Get(32), false, 3);
+    m_libraryQueue = new CLibraryQueuePanel(m_notebook, m_strings);
+    m_notebook->AddPage(m_libraryQueue, text.Get(kTextQueue), false, 0);
+    m_libraryQueue->SetChangeHandler([this] { UpdateSplitTool(); });
+    m_libraryQueue->SetFolderDropHandler([this](const std::vector<std::wstring>& folders) {
+        for (const std::wstring& folder : folders) {
+            AddFolder(folder);
+        }
+    });
+    m_fileList->SetFolderDropHandler([this](const std::vector<std::wstring>& folders) {
+        for (const std::wstring& folder : folders) {
+            AddFolder(folder);
+        }
+    });
 }
 
 void CMainFrame::RegisterShortcuts()
@@ -305,6 +332,9 @@ bool CMainFrame::ShortcutsAllowed() const
 {
     // The progress dialog is application-modal but no modal dialog to wx.
     if (m_splitRunner != nullptr && m_splitRunner->IsRunning()) {
+        return false;
+    }
+    if (m_libraryRunner != nullptr && m_libraryRunner->IsRunning()) {
         return false;
     }
     for (wxWindow* window : wxTopLevelWindows) {
@@ -353,16 +383,24 @@ void CMainFrame::ShowFileList()
 
 TSplitRunSettings CMainFrame::GetRunSettings()
 {
-    TSplitRunSettings settings;
+    std::vector<std::wstring> sources;
     for (const wxString& file : m_fileList->GetFiles()) {
-        settings.sourcePaths.push_back(file.ToStdWstring());
+        sources.push_back(file.ToStdWstring());
     }
-    if (settings.sourcePaths.empty()) {
-        return settings;
+    if (sources.empty()) {
+        return TSplitRunSettings{};
     }
     // The title proposal comes from the first file before the tag options
     // are read for the run.
-    m_id3TagPanel->SetTitleProposal(TitleProposal(settings.sourcePaths.front()));
+    m_id3TagPanel->SetTitleProposal(TitleProposal(sources.front()));
+    TSplitRunSettings settings = GetPageSettings();
+    settings.sourcePaths = std::move(sources);
+    return settings;
+}
+
+TSplitRunSettings CMainFrame::GetPageSettings()
+{
+    TSplitRunSettings settings;
     m_id3TagPanel->GetTagOptions(settings.tagOptions);
     settings.trackLengthSeconds = static_cast<std::uint32_t>(std::max(m_splitPanel->GetTrackLength(), 0));
     settings.noiseLevelIndex = m_splitPanel->GetNoiseLevel();
@@ -424,7 +462,41 @@ void CMainFrame::OnRemoveFile(wxCommandEvent& /*event*/)
 
 void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
 {
+    // The queue when it is shown, or when there is no single book to split.
+    if (!m_libraryQueue->IsEmpty() &&
+        (m_notebook->GetSelection() == EPageQueue || m_fileList->GetFileCount() == 0)) {
+        m_notebook->SetSelection(EPageQueue);
+        m_libraryRunner->Start();
+        return;
+    }
     m_splitRunner->StartSplit();
+}
+
+void CMainFrame::OnAddFolder(wxCommandEvent& /*event*/)
+{
+    wxDirDialog dialog(this, m_strings->Get(kTextChooseLibrary), m_sourceDirectory, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST,
+                       wxDefaultPosition, wxDefaultSize, wxDirDialogNameStr);
+    if (dialog.ShowModal() != wxID_OK) {
+        return;
+    }
+    // The chooser's own bytes: wx reads them as UTF-8 only.
+    const std::vector<std::wstring> chosen = ChosenPaths(dialog);
+    AddFolder(chosen.empty() ? PathFromToolkit(dialog.GetPath()) : chosen.front());
+}
+
+void CMainFrame::AddFolder(const std::wstring& folder)
+{
+    if (m_libraryQueue->AddFolder(folder) == 0) {
+        SetStatusText(loc::FormatText(m_strings->Get(kTextNoBooks), DisplayText(folder)));
+        return;
+    }
+    m_sourceDirectory = ToolkitFromPath(folder);
+    m_notebook->SetSelection(EPageQueue);
+}
+
+void CMainFrame::UpdateSplitTool()
+{
+    m_toolBar->EnableTool(ID_SPLIT, !m_fileList->GetFileCount() == 0 || !m_libraryQueue->IsEmpty());
 }
 
 TSplitRunSettings CMainFrame::GetPreviewSettings()
@@ -617,7 +689,7 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         }
     } else {
         m_tagsSource.clear();
-        m_toolBar->EnableTool(ID_SPLIT, false);
+        UpdateSplitTool();
         m_toolBar->EnableTool(ID_PREVIEW, false);
         m_id3TagPanel->SetSourceTags(wxString(), wxString());
         m_splitPanel->SetChaptersAvailable(false);

@@ -16,6 +16,8 @@
 class CID3TagPanel;
 class CKeyEventHandler;
 class CKeyEventProcessor;
+class CLibraryQueuePanel;
+class CLibraryRunner;
 class CListBoxPanel;
 class COptionsPanel;
 class CSplitPanel;
@@ -60,6 +62,7 @@ public:
         ID_TRACK_LENGTH_SLIDER = 8,
         ID_NOTEBOOK = 13,
         ID_PREVIEW = 14,     // tool, Ctrl+P and the split options page's button
+        ID_ADD_FOLDER = 15,  // tool "Add Folder": books for the queue
     };
 
     // Notebook pages.
@@ -68,6 +71,7 @@ public:
         EPageSplitOptions = 1,
         EPageId3Tag = 2,
         EPageOptions = 3,
+        EPageQueue = 4,
     };
 
     CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings, std::shared_ptr<CKeyEventProcessor> keyProcessor,
@@ -81,6 +85,11 @@ public:
     // Hands one path to the file list (CListBoxPanel::AddFile), which keeps
     // only MP3 files.
     void AddFile(const wxString& path);
+
+    // Adds the books found under a folder to the queue and shows it
+    // ("Add Folder", a folder dropped on the file list or the queue); a
+    // folder without MP3 files is named in the status line.
+    void AddFolder(const std::wstring& folder);
 
     // What the add-files dialog does with a confirmed selection, and the
     // application with the command line's files: adds the paths in natural
@@ -110,6 +119,8 @@ public:
     wxSlider* GetTrackLengthSlider() const { return m_trackLengthSlider; }
     wxStaticText* GetTrackLengthLabel() const { return m_trackLengthLabel; }
     CSplitRunner* GetSplitRunner() const { return m_splitRunner.get(); }
+    CLibraryQueuePanel* GetLibraryQueue() const { return m_libraryQueue; }
+    CLibraryRunner* GetLibraryRunner() const { return m_libraryRunner.get(); }
     // The preview window while it is open, else null.
     CPreviewFrame* GetPreview() const { return m_preview; }
     // Tests only: where the preview windows opened from now on play.
@@ -142,6 +153,11 @@ private:
     bool ShortcutsAllowed() const;
 
     void OnAddFiles(wxCommandEvent& event);
+    void OnAddFolder(wxCommandEvent& event);
+    // The Split tool works while the file list or the queue holds something.
+    void UpdateSplitTool();
+    // The split, tag and options pages' settings, without sources.
+    TSplitRunSettings GetPageSettings();
     void OnRemoveFile(wxCommandEvent& event);
     void OnSplit(wxCommandEvent& event);
     void OnPreview(wxCommandEvent& event);
@@ -182,6 +198,9 @@ private:
     TAudioOutput m_previewOutput;
     // Split runs: the worker thread, the run, its messages.
     std::unique_ptr<CSplitRunner> m_splitRunner;
+    // The books of the folders added, and the runs of the whole queue.
+    CLibraryQueuePanel* m_libraryQueue = nullptr;
+    std::unique_ptr<CLibraryRunner> m_libraryRunner;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -63,3 +63,9 @@ enum EOptionsPanelId {
     ID_OPTIONS_CREATE_SUB_DIR = 10006,
     ID_OPTIONS_DEFAULT_DST_IS_SRC_DIR = 10007,
 };
+
+// Queue page (CLibraryQueuePanel).
+enum ELibraryQueuePanelId {
+    ID_QUEUE_LIST = 10001,
+    ID_QUEUE_CLEAR = 10002,
+};

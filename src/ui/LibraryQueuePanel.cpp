@@ -1,0 +1,130 @@
+#include "ui/LibraryQueuePanel.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/dir.h>
+#include <wx/event.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+
+#include "base/Utf8.h"
+#include "engine/TrackReport.h"
+#include "library/LibraryRun.h"
+#include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
+#include "ui/PageIds.h"
+#include "ui/ToolkitPath.h"
+
+namespace {
+
+constexpr int kTextBook = 354;
+constexpr int kTextFiles = 355;
+constexpr int kTextLength = 356;
+constexpr int kTextStatus = 357;
+constexpr int kTextWaiting = 358;
+constexpr int kTextClearQueue = 365;
+
+// What the user sees of a path: a name that is no UTF-8 reads as Latin-1.
+wxString Shown(const std::wstring& path)
+{
+    return wxString(DisplayText(path));
+}
+
+}  // namespace
+
+CLibraryQueuePanel::CLibraryQueuePanel(wxWindow* parent, std::shared_ptr<loc::CLocalStrings> strings)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "queue"),
+      m_strings(std::move(strings))
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_list = new wxListCtrl(this, ID_QUEUE_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL,
+                            wxDefaultValidator, "queue_list");
+    m_list->AppendColumn(text.Get(kTextBook), wxLIST_FORMAT_LEFT, FromDIP(260));
+    m_list->AppendColumn(text.Get(kTextFiles), wxLIST_FORMAT_RIGHT, FromDIP(60));
+    m_list->AppendColumn(text.Get(kTextLength), wxLIST_FORMAT_RIGHT, FromDIP(80));
+    m_list->AppendColumn(text.Get(kTextStatus), wxLIST_FORMAT_LEFT, FromDIP(220));
+    m_clear = new wxButton(this, ID_QUEUE_CLEAR, text.Get(kTextClearQueue));
+    m_clear->Enable(false);
+    m_clear->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Clear(); });
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_list, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(5)));
+    sizer->Add(m_clear, wxSizerFlags(0).Right().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(5)));
+    SetSizer(sizer);
+
+    DragAcceptFiles(true);
+    Bind(wxEVT_DROP_FILES, &CLibraryQueuePanel::OnDropFiles, this);
+    m_list->DragAcceptFiles(true);
+    m_list->Bind(wxEVT_DROP_FILES, &CLibraryQueuePanel::OnDropFiles, this);
+}
+
+int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
+{
+    std::wstring root = folder;
+    while (root.size() > 1 && root.back() == L'/') {
+        root.pop_back();
+    }
+    std::vector<TLibraryBook> found = FindLibraryBooks(root);
+    TLibraryBook rootBook;
+    rootBook.folder = root;
+    const std::wstring rootName = BookName(rootBook);
+    for (TLibraryBook& book : found) {
+        book.relativePath = book.relativePath.empty() ? rootName : rootName + L"/" + book.relativePath;
+        const bool queued = std::any_of(m_books.begin(), m_books.end(),
+                                        [&book](const TLibraryBook& b) { return b.folder == book.folder; });
+        if (queued) {
+            continue;
+        }
+        std::uint64_t lengthMs = 0;
+        for (const std::wstring& file : book.files) {
+            lengthMs += ReadSourceTags(file).lengthMs;
+        }
+        const long row = m_list->InsertItem(m_list->GetItemCount(), Shown(BookLabel(book)));
+        m_list->SetItem(row, EColumnFiles, wxString::Format("%zu", book.files.size()));
+        m_list->SetItem(row, EColumnLength, wxString(FormatTrackTime(lengthMs * 10'000)));
+        m_list->SetItem(row, EColumnStatus, m_strings->Get(kTextWaiting));
+        m_books.push_back(std::move(book));
+    }
+    m_clear->Enable(!m_books.empty());
+    if (m_changed) {
+        m_changed();
+    }
+    return static_cast<int>(found.size());
+}
+
+void CLibraryQueuePanel::Clear()
+{
+    m_list->DeleteAllItems();
+    m_books.clear();
+    m_clear->Enable(false);
+    if (m_changed) {
+        m_changed();
+    }
+}
+
+void CLibraryQueuePanel::SetStatus(std::size_t book, const wxString& status)
+{
+    if (book < m_books.size()) {
+        m_list->SetItem(static_cast<long>(book), EColumnStatus, status);
+    }
+}
+
+wxString CLibraryQueuePanel::GetStatus(std::size_t book) const
+{
+    return book < m_books.size() ? m_list->GetItemText(static_cast<long>(book), EColumnStatus) : wxString();
+}
+
+void CLibraryQueuePanel::OnDropFiles(wxDropFilesEvent& event)
+{
+    std::vector<std::wstring> folders;
+    const wxString* files = event.GetFiles();
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i) {
+        if (wxDirExists(files[i])) {
+            folders.push_back(PathFromToolkit(files[i]));
+        }
+    }
+    if (!folders.empty() && m_folderDrop) {
+        m_folderDrop(folders);
+    }
+}
