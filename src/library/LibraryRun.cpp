@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -58,10 +59,15 @@ TRunRecord WrittenFiles(TRunRecord record, const TSplitRunSettings& settings, co
     return record;
 }
 
+// Jobs make and remove folders one at a time: a failed book's empty parent
+// folder must not go while another book's job makes its own folder in it.
+std::mutex folderMutex;
+
 // Makes the folder and those above it that are missing; returns the ones
 // it made, deepest first, so that a failed book can take them away again.
 std::vector<fs::path> MakeFolders(const fs::path& folder, std::error_code& ec)
 {
+    std::lock_guard lock(folderMutex);
     std::vector<fs::path> made;
     for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
         made.push_back(p);
@@ -75,6 +81,7 @@ std::vector<fs::path> MakeFolders(const fs::path& folder, std::error_code& ec)
 
 void RemoveIfEmpty(const std::vector<fs::path>& folders)
 {
+    std::lock_guard lock(folderMutex);
     for (const fs::path& folder : folders) {
         std::error_code ec;
         if (fs::is_empty(folder, ec) && !ec) {

@@ -92,12 +92,14 @@ TEST_F(MainFrameGuiTest, StartsWithWelcomeDefaultsAndSplitDisabled)
     EXPECT_FALSE(SplitEnabled());
     EXPECT_EQ(m_frame->GetTrackLengthSlider()->GetValue(), 17);  // the page's default, 10 minutes
     EXPECT_EQ(m_frame->GetTrackLengthLabel()->GetLabel(), " 10 min ");
-    EXPECT_EQ(m_frame->GetNotebook()->GetPageCount(), 4u);
+    EXPECT_EQ(m_frame->GetNotebook()->GetPageCount(), 5u);
     EXPECT_EQ(m_frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
-    const std::vector<wxString> captions = {"Audiobook MP3 Files", "Split", "ID3 Tag", "Options"};
+    // The queue of books shows the file list's picture: it lists books.
+    const std::vector<wxString> captions = {"Audiobook MP3 Files", "Split", "ID3 Tag", "Options", "Queue"};
+    const std::vector<int> images = {0, 1, 2, 3, 0};
     for (std::size_t i = 0; i < captions.size(); ++i) {
         EXPECT_EQ(m_frame->GetNotebook()->GetPageText(i), captions[i]);
-        EXPECT_EQ(m_frame->GetNotebook()->GetPageImage(i), static_cast<int>(i));
+        EXPECT_EQ(m_frame->GetNotebook()->GetPageImage(i), images[i]);
     }
     EXPECT_EQ(m_keys->GetHandlerCount(), 5u);
     EXPECT_GE(m_frame->GetClientSize().x, m_frame->GetToolBar()->GetBestSize().x) << "the whole toolbar is visible";
