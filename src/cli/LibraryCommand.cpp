@@ -139,6 +139,12 @@ int RunLibraryCommand(const TLibraryCommandOptions& o, const TSplitCommandOption
     if (o.library.empty()) {
         return usage("--library needs a directory");
     }
+    // A sheet of marks or of tracks belongs to one book.
+    for (const char* option : {"cue", "save-cue", "snap"}) {
+        if (commandLine.WasGiven(option)) {
+            return usage(fmt::format("--{} works on one book, not with --library", option));
+        }
+    }
     TLibrarySettings library;
     if (commandLine.WasGiven("jobs")) {
         unsigned jobs = 0;

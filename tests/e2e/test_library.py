@@ -169,6 +169,26 @@ class LibraryTest(unittest.TestCase):
         self.assertEqual(int(planned["Doyle, Arthur/Hound"]), len(self.tracks(b"Doyle, Arthur/Hound")))
         self.assertEqual(int(planned["Austen/Emma"]), len(self.tracks(b"Austen/Emma")))
 
+    def test_refusals(self):
+        os.makedirs(os.path.join(self.dir, b"empty", b"sub"))
+        cases = [
+            # (arguments, exit status, what the message says)
+            (["--library", "src", "-o", "out", "a.mp3"], 2, "--library takes no FILE operands"),
+            (["--library", "src", "-o", "out", "-j", "0"], 2, "invalid value '0' for --jobs"),
+            (["--library", "src", "-o", "out", "-j", "two"], 2, "invalid value 'two' for --jobs"),
+            (["--library", "src", "-o", "out", "--cue", "x.cue"], 2, "--cue works on one book"),
+            (["--library", "src", "-o", "src"], 2, "must not be the --library directory itself"),
+            (["--library", "missing", "-o", "out"], 5, "Directory missing not found."),
+            (["--library", "empty", "-o", "out"], 5, "empty holds no MP3 files."),
+            (["-j", "2", "-o", "out", "a.mp3"], 2, "--jobs needs --library"),
+        ]
+        for args, status, message in cases:
+            with self.subTest(args=args):
+                code, _, err = run(args, self.dir)
+                self.assertEqual(code, status, err)
+                self.assertIn(message, err)
+        self.assertFalse(os.path.exists(self.out))
+
 
 class StopTest(unittest.TestCase):
     """SIGTERM stops a library: the books finished stay whole, the others
