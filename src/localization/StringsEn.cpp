@@ -107,7 +107,7 @@ constexpr TStringEntry kEnglish[] = {
      L"<p><b>Second</b>, you start the automatic split process, select a target directory and watch the "
      L"progress.</p>"
      L"<p>Files can also be dragged from the file manager onto the file list, or named on the command line "
-     L"when Korvane is started; those are added in the order given. Several files chosen or dropped at once "
+     L"when Korvane is started. Several files chosen, dropped or named on the command line at once "
      L"are sorted by name, with numbers in natural order (Part 2 before Part 10).</p>"
      L"<p>Once a track has reached the track length, Korvane waits for the next pause that lasts at least "
      L"the minimum duration and cuts in its middle, so tracks are usually a little longer than the track "

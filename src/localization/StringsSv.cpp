@@ -92,7 +92,7 @@ constexpr TStringEntry kSwedish[] = {
      L"måste läggas till i rätt ordning.</p>"
      L"<p><b>Sedan</b> startar du den automatiska delningen, väljer en målmapp och följer förloppet.</p>"
      L"<p>Filer kan också dras från filhanteraren till fillistan eller anges på kommandoraden när Korvane "
-     L"startas; de läggs då till i den angivna ordningen. Flera filer som väljs eller släpps samtidigt "
+     L"startas. Flera filer som väljs, släpps eller anges på kommandoraden samtidigt "
      L"sorteras efter namn, med tal i naturlig ordning (Del 2 före Del 10).</p>"
      L"<p>När ett spår har nått spårlängden väntar Korvane på nästa paus som varar minst den minsta längden "
      L"och klipper mitt i den, så spåren blir oftast lite längre än spårlängden. Utan tystnadsdetektering "
