@@ -270,6 +270,7 @@ wxString CSplitPanel::GetMinimumDurationText() const
 
 void CSplitPanel::OnPreset(wxCommandEvent&)
 {
+    m_chaptersWanted = false;
     ApplyPreset(m_presets->GetSelection());
 }
 
@@ -288,6 +289,10 @@ void CSplitPanel::SetChaptersAvailable(bool available)
     m_presets->Enable(EPresetChapters, available);
     if (!available && GetPreset() == EPresetChapters) {
         SwitchToCustom();
+        m_chaptersWanted = true;
+    } else if (available && m_chaptersWanted && GetPreset() == EPresetCustom) {
+        m_presets->SetSelection(EPresetChapters);
+        m_chaptersWanted = false;
     }
     m_splitLongChapters->Enable(GetPreset() == EPresetChapters);
 }
@@ -435,7 +440,8 @@ void CSplitPanel::RestoreSettings()
     // short as possible", every Pause Based setting) away.
     const int trackLength =
         std::clamp(settings::Read(settings::kSplitOptionsTrackLengthSlider), 0, kTrackLengthPositions - 1);
-    if (preset != EPresetCustom) {
+    m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
+    if (!KeepsOptions()) {
         // A preset is its values: a store written when the preset had other
         // ones (a fixed noise level that cut inside words) gets today's.
         ApplyPreset(preset);
@@ -449,7 +455,6 @@ void CSplitPanel::RestoreSettings()
     m_minimumDuration->SetValue(
         std::clamp(settings::Read(settings::kSplitOptionsSilenceDuration), 0, kMaximumSilenceDurationMs));
     m_insertSilence->SetValue(settings::Read(settings::kSplitOptionsInsertSilence));
-    m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
     m_trackLength->SetValue(trackLength);
     RecordAndRefresh();
 }
@@ -457,7 +462,8 @@ void CSplitPanel::RestoreSettings()
 void CSplitPanel::SaveSettings() const
 {
     settings::Write(settings::kSplitOptionsTrackLengthSlider, m_trackLength->GetValue());
-    settings::Write(settings::kSplitOptionsPreset, m_presets->GetSelection());
+    const int preset = m_chaptersWanted && GetPreset() == EPresetCustom ? EPresetChapters : GetPreset();
+    settings::Write(settings::kSplitOptionsPreset, preset);
     settings::Write(settings::kSplitOptionsSilenceDetection, m_silenceDetection->IsChecked());
     settings::Write(settings::kSplitOptionsNoiseLevel, m_noiseLevel->GetSelection());
     settings::Write(settings::kSplitOptionsSilenceDuration, m_minimumDuration->GetValue());

@@ -88,7 +88,10 @@ public:
     // With Chapters: cut chapters longer than the track length in pauses.
     bool IsSplitLongChapters() const;
     // Enables the Chapters preset (the first file has chapter marks); when
-    // it goes while selected, the presets switch to "Custom Settings".
+    // it goes while selected, the presets switch to "Custom Settings" (which
+    // keeps the same values), and Chapters comes back with the next file that
+    // has marks unless another preset was chosen meanwhile. A stored Chapters
+    // preset waits so for the first such file.
     void SetChaptersAvailable(bool available);
 
     // The texts beside the sliders ("10 min ", "1400 ms"), for tests.
@@ -142,6 +145,9 @@ private:
     int m_presetNoiseLevel = 1;
     int m_presetMinimumDuration = 1400;
     bool m_presetInsertSilence = false;
+    // Chapters was chosen (or restored) and shows as "Custom Settings" only
+    // because the listed files have no chapter marks; it is also what is saved.
+    bool m_chaptersWanted = false;
 
     wxDECLARE_EVENT_TABLE();
 };

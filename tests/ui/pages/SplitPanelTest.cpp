@@ -358,6 +358,48 @@ TEST_F(SplitPanelTest, StoredPresetAndTrackLengthComeBackAsSaved)
     }
 }
 
+// At start no file is listed, so the Chapters preset is not available yet: it
+// shows as Custom Settings with its own stored values, comes back with the
+// first file that has chapter marks, and is saved as Chapters either way.
+TEST_F(SplitPanelTest, StoredChaptersPresetWaitsForAFileWithChapters)
+{
+    for (const bool fileWithChapters : {false, true}) {
+        SCOPED_TRACE(fileWithChapters ? "a file with chapters is listed" : "no file with chapters");
+        CMemoryStore store;
+        store.Write("/SplitOptions/Preset", static_cast<long>(CSplitPanel::EPresetChapters));
+        store.Write("/SplitOptions/NoiseLevel", 1L);
+        store.Write("/SplitOptions/SilenceDuration", 2200L);
+        store.Write("/SplitOptions/SplitLongChapters", 1L);
+        auto* panel = new CSplitPanel(m_frame, m_strings);
+        EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetCustom);
+        EXPECT_EQ(panel->GetNoiseLevel(), 1);
+        EXPECT_EQ(panel->GetMinimumSilenceDuration(), 2200);
+        EXPECT_TRUE(panel->IsSplitLongChapters());
+        if (fileWithChapters) {
+            panel->SetChaptersAvailable(true);
+            EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetChapters);
+            EXPECT_EQ(panel->GetMinimumSilenceDuration(), 2200);
+        }
+        panel->Destroy();
+        PumpEvents();
+        EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), CSplitPanel::EPresetChapters);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/SplitLongChapters"), 1);
+    }
+}
+
+TEST_F(SplitPanelTest, AnotherPresetChosenWhileChaptersWaitsIsKept)
+{
+    CMemoryStore store;
+    store.Write("/SplitOptions/Preset", static_cast<long>(CSplitPanel::EPresetChapters));
+    Build();
+    Choose(Presets(), CSplitPanel::EPresetPodcast);
+    m_panel->SetChaptersAvailable(true);
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetPodcast);
+    m_frame->Destroy();
+    PumpEvents();
+    EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), CSplitPanel::EPresetPodcast);
+}
+
 TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
 {
     CMemoryStore store;
