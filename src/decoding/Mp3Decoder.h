@@ -24,13 +24,12 @@ struct TDecodedFrame {
 
 // Decode results. EDecodeInvalidFrame is not fatal: the caller skips the item
 // and calls again; with `size` 0 it only reports garbage searched through
-// (kMaxSyncRetries bytes at a time once a frame was read; garbage between
-// frames is never a reason to give up). EDecodeEndOfFile is a message, not a
-// failure.
+// (kMaxSyncRetries bytes at a time; garbage is never a reason to give up).
+// EDecodeEndOfFile is a message, not a failure.
 enum EDecodeResult {
     EDecodeOk = 0,            // one audio frame was read (and decoded)
     EDecodeReadError = 1,     // the stream cannot be read
-    EDecodeNoSync = 2,        // no frame sync found, or not an MP3 stream at all
+    EDecodeNoSync = 2,        // the stream ended after garbage without a frame: no MP3 stream
     EDecodeInvalidFrame = 3,  // an invalid frame, a tag, the VBR information frame, or a failed decode
     EDecodeEndOfFile = 4,     // the end of the stream was reached
     EDecodeCodecError = 5,    // the decoder could not be set up, or refused a frame's format
@@ -45,9 +44,9 @@ enum EDecodeFlags : std::uint32_t {
     EDecodeCountOnly = 8,
 };
 
-// The bytes of garbage one Decode call searches through: 10 MiB. Before the
-// first frame it then gives up with EDecodeNoSync; after it, it returns
-// EDecodeInvalidFrame and the next call searches on.
+// The bytes of garbage one Decode call searches through: 10 MiB. It then
+// returns EDecodeInvalidFrame and the next call searches on, before the
+// first frame as after it.
 constexpr std::uint32_t kMaxSyncRetries = 10485760;
 
 // The PCM analysis format: 8-bit unsigned mono (silence = 128) at a quarter,

@@ -14,10 +14,6 @@
 
 namespace {
 
-// More than this many bytes of junk before the first frame, followed by a
-// frame header whose frame is not followed by another: not an MP3 file.
-constexpr std::uint32_t kNotMp3JunkLimit = 3000;
-
 // The output formats libmpg123 may pick from. With only these allowed and
 // MPG123_DOWN_SAMPLE left at 0, it synthesises each frame at the whole, half
 // or quarter source rate, whichever lands on one of them, and mixes stereo to
@@ -148,6 +144,7 @@ private:
     CMp3Parser m_parser;
     std::string m_decoderName;
     std::uint32_t m_framesRead = 0;  // audio frames the parser returned
+    bool m_garbageFirst = false;     // garbage was searched through before the first frame
     TMp3Item m_item{};               // the parser's last item
     mpg123_handle* m_handle = nullptr;
     bool m_setupTried = false;       // set by the first set-up attempt, never cleared
@@ -159,18 +156,16 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
     frame = TDecodedFrame{};
     frame.flags = flags & (EDecodeNoLevel | EDecodeCountOnly);
 
-    // Garbage is searched through: each ENoSync leaves one byte behind, each
-    // rejected frame candidate (a sync word inside the garbage) a part of
-    // what looked like a frame. A damaged stretch between frames, however
-    // long, costs its bytes and nothing else; only before the first frame
-    // does the search give up (not an MP3 file).
+    // Garbage is searched through: each ENoSync and each rejected frame
+    // candidate (a sync word inside the garbage) leaves one byte behind. A
+    // damaged stretch, however long and wherever it lies, costs its bytes
+    // and nothing else: before the first frame too, so that a split finds
+    // the first frame where a scan of the same parser does. A stream that
+    // ends without a frame after garbage is no MP3 file.
     const std::uint64_t start = m_parser.Position();
     std::uint32_t skipped = 0;
     int answer = m_parser.ReadFrame(m_item);
     while ((answer == ENoSync || answer == EInvalidFrame) && m_parser.ItemOffset() - start < kMaxSyncRetries) {
-        if (answer == EInvalidFrame && m_framesRead == 0 && m_parser.ItemOffset() - start > kNotMp3JunkLimit) {
-            break;
-        }
         answer = m_parser.ReadFrame(m_item);
     }
     const std::uint64_t garbageAt = start;
@@ -188,16 +183,10 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
                     answer == EEndOfFile ? L" at the end of the file" : L"");
         }
     }
+    if (skipped > 0 && m_framesRead == 0) {
+        m_garbageFirst = true;
+    }
     if (searching) {
-        if (m_framesRead == 0) {
-            if (answer == EInvalidFrame) {
-                LogError(L"This is not a MP3 file");
-            } else {
-                LogError(L"Error after {} frames", m_framesRead);
-                LogError(L"MP3 decoder: Mp3Parser::ENoSync");
-            }
-            return EDecodeNoSync;
-        }
         // The search goes on at the next call: the caller sees its progress
         // and may cancel between the steps.
         return EDecodeInvalidFrame;
@@ -212,6 +201,10 @@ int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
     case ESkippedBlock:
         return EDecodeInvalidFrame;
     case EEndOfFile:
+        if (m_framesRead == 0 && m_garbageFirst) {
+            LogError(L"This is not a MP3 file");
+            return EDecodeNoSync;
+        }
         LogInfo(L"Decoded {} frames", m_framesRead);
         LogInfo(L"MP3 decoder: Mp3Parser::EEndOfFile");
         return EDecodeEndOfFile;

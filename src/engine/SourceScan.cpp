@@ -45,7 +45,6 @@ TSourceInfo ScanSourceFile(const std::wstring& path, const std::atomic<bool>& ca
         return info;
     }
     CMp3Parser parser(in);
-    std::uint64_t before = 0;  // bytes before the first frame, tags not counted
     for (;;) {
         if (cancel) {
             info.result = ESourceCancelled;
@@ -73,10 +72,6 @@ TSourceInfo ScanSourceFile(const std::wstring& path, const std::atomic<bool>& ca
             break;
         case EInvalidFrame:
         case ENoSync:
-            if (info.frames == 0 && ++before > kNoAudioLimit) {
-                info.result = ESourceNoAudio;
-                return info;
-            }
             break;
         case EEndOfFile:
             info.result = info.frames == 0 ? ESourceNoAudio : ESourceScanOk;

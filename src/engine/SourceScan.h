@@ -36,10 +36,8 @@ struct TSourceInfo {
     std::uint32_t AverageBitrate() const;
 };
 
-// Scans one file. A file without a frame in its first kNoAudioLimit bytes
-// after its ID3v2 tags is no MP3 file (the scan stops there instead of
-// reading, say, a video to its end). `cancel` is polled once per item.
-// Thread-safe: each call has its own parser.
+// Scans one file. A file without a frame is no MP3 file; garbage is searched
+// through to the end, however long, as a split does, so that both find the
+// same first frame. `cancel` is polled once per item. Thread-safe: each call
+// has its own parser.
 TSourceInfo ScanSourceFile(const std::wstring& path, const std::atomic<bool>& cancel);
-
-constexpr std::uint64_t kNoAudioLimit = 1024 * 1024;

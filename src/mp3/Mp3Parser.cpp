@@ -9,8 +9,9 @@ namespace {
 
 constexpr std::uint32_t kId3v1Size = 128;
 constexpr std::uint32_t kId3v2HeaderSize = 10;
-// A frame is accepted when the three bytes behind it start a frame or a tag.
-constexpr std::uint32_t kLookAhead = 3;
+// A frame is accepted when the four bytes behind it are a frame header
+// consistent with it, or start a tag.
+constexpr std::uint32_t kLookAhead = 4;
 // The VBRI header sits at a fixed offset, whatever the header (Fraunhofer).
 constexpr std::uint32_t kVbriOffset = 36;
 // APEv2 header and footer: "APETAGEX", version, tag size (items and footer,
@@ -53,6 +54,41 @@ bool ReadAt(std::istream& input, std::uint64_t at, std::uint8_t* bytes, std::siz
     input.seekg(static_cast<std::streamoff>(at));
     input.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(n));
     return input.gcount() == static_cast<std::streamsize>(n);
+}
+
+// Whether a usable frame header of the given format starts at `p`.
+bool IsHeaderOfFormat(const std::uint8_t* p, std::uint32_t format)
+{
+    const std::uint32_t word = ReadHeaderWord(p);
+    return (word & kFormatMask) == format && GetFrameSize(word) != 0;
+}
+
+// Whether the bytes at `next` start a tag or a usable frame header: of the
+// frame's own version, layer and sample rate (`format`), or of any format
+// when `anyFormat` (behind a frame the stream led to, where two streams may
+// have been joined). A decoder checks the next header so when it
+// resynchronises.
+bool ConfirmsEnd(const std::uint8_t* next, std::uint32_t format, bool anyFormat)
+{
+    if (IsFrameSync(next)) {
+        const std::uint32_t word = ReadHeaderWord(next);
+        return GetFrameSize(word) != 0 && (anyFormat || (word & kFormatMask) == format);
+    }
+    return IsId3v1Tag(next) || IsId3v2Tag(next);
+}
+
+// Whether a header of `format` starts inside the frame of `length` bytes at
+// `frame` (behind its own header): real audio data holds one by rare
+// chance, a fake header placed over the stream (or a run of them) almost
+// always.
+bool HoldsHeaderOfFormat(const std::uint8_t* frame, std::uint32_t length, std::uint32_t format)
+{
+    for (std::uint32_t i = 4; i + 4 <= length; ++i) {
+        if (frame[i] == 0xFF && IsHeaderOfFormat(frame + i, format)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -336,23 +372,30 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             LogError(L"Free bitrates are not supported (frame size unknown).");
             return ENoSync;
         }
-        const bool announced = offset == announcedAt && (word & kFormatMask) == (announcerWord & kFormatMask);
+        // The frame before ended here: the stream led to this one.
+        const bool announced = offset == announcedAt;
+        const std::uint32_t format = word & kFormatMask;
         // No frame runs into the tags behind the audio.
         const bool intoTags = audioEnd < streamSize && offset < audioEnd && offset + length > audioEnd;
 
         rc = intoTags ? StreamReader::EOk : reader.Peek(length + kLookAhead, p);
         if (rc == StreamReader::EOk) {
-            const bool followed = !intoTags && (IsFrameSync(p + length) || IsId3v1Tag(p + length) ||
-                                                IsId3v2Tag(p + length));
-            if (intoTags || (!followed && !announced && !EndsWhereKnownDataBegins(length))) {
+            // A frame is confirmed by what follows it, as a decoder
+            // resynchronises: a tag, or the next frame's header of the same
+            // format (of any format behind a frame the stream led to). A
+            // frame the stream led to in its own format is taken without
+            // that (the last frame before garbage), unless a header of that
+            // format starts inside it: then it is a fake laid over the
+            // stream, and its length would carry the search past real frames.
+            const bool accepted =
+                !intoTags && (ConfirmsEnd(p + length, format, announced) || EndsWhereKnownDataBegins(length) ||
+                              (announced && format == (announcerWord & kFormatMask) &&
+                               !HoldsHeaderOfFormat(p, length, format)));
+            if (!accepted) {
                 LogError(L"Start of next frame not found. Lost sync.");
-                // Resume four fifths into the rejected frame: a real frame
-                // can begin inside what only looked like one. Not past the
-                // tags behind the audio, though.
-                skip = 8 * length / 10;
-                if (offset < audioEnd) {
-                    skip = static_cast<std::uint32_t>(std::min<std::uint64_t>(skip, audioEnd - offset));
-                }
+                // Resume at the next byte: a real frame can begin anywhere
+                // inside what only looked like one.
+                skip = 1;
                 item.data = p;
                 return EInvalidFrame;
             }
@@ -360,6 +403,15 @@ int CMp3Parser::ReadFrame(TMp3Item& item)
             // The frame ends at or near the end of the stream: nothing to
             // check it against.
             rc = reader.Peek(length, p);
+            const bool shrunk = streamSize != kUnknownSize && reader.BytesDelivered() < streamSize;
+            if (rc == StreamReader::EEndOfFile && !shrunk) {
+                // The frame runs past the end of the stream: a truncated
+                // last frame, or a fake header in front of the last real
+                // frames, which the search behind its first byte still finds.
+                LogError(L"Could not read frame data.");
+                item.data = reader.Current();
+                return EInvalidFrame;
+            }
             if (rc != StreamReader::EOk) {
                 rc = MapReaderResult(rc);
                 LogError(L"Could not read frame data.");

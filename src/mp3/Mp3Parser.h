@@ -38,13 +38,16 @@ struct TMp3Item {
 // information frame that may open the stream, ID3v2 and ID3v1 tags, and the
 // blocks that tools append behind the audio (APEv2 and Lyrics3 v2 tags, zero
 // padding), which are found from the end of a seekable stream before the
-// first read. A frame is accepted when a frame or tag follows it, when it
-// ends where those trailing blocks (or the stream) begin, or when the frame
-// before it announced it: the previous frame ended here and had the same
-// version, layer and sample rate. So the last frame before garbage is kept,
-// while a sync word inside garbage needs a frame behind it. Garbage costs
-// one ENoSync per byte; the caller's retry loop decides how much it
-// tolerates. A seekable stream that ends before the size it had when the
+// first read. A frame is accepted when a tag or a usable frame header of the
+// same version, layer and sample rate follows it (of any format when the
+// frame before ended where it starts: two streams joined), when it ends
+// where those trailing blocks (or the stream) begin, or when the frame
+// before ended where it starts, in the same format, and no header of that
+// format starts inside it (the last frame before garbage). So a sync word
+// inside garbage needs a consistent frame behind it, and a fake header laid
+// over the stream is no frame. A rejected candidate and garbage cost one
+// call per byte, so the frame that follows them is found whatever came
+// first; how much garbage the caller searches through is its own choice. A seekable stream that ends before the size it had when the
 // parser was made (the file shrank while it was read) gives EReadError.
 // Calls are strictly sequential, from one thread.
 class CMp3Parser {

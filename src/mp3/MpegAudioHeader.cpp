@@ -114,6 +114,38 @@ bool IncreaseBitrateIndex(std::uint32_t& word)
     return true;
 }
 
+namespace {
+
+// Layer I counts in slots of four bytes, Layers II and III in bytes. The
+// fields must be valid; 0 for free format.
+std::uint32_t FrameSizeOf(const TMpegHeaderFields& f)
+{
+    if (f.bitrateIndex == kFreeFormatIndex) {
+        return 0;
+    }
+    const std::uint32_t bitrate = kBitrates[BitrateRow(f.version, f.layer)][f.bitrateIndex];
+    const std::uint32_t sampleRate = kSampleRates[f.version][f.sampleRateIndex];
+    const std::uint32_t samples = kSamplesPerFrame[f.version][f.layer];
+    const std::uint32_t pad = f.padding ? 1 : 0;
+    if (f.layer == ELayer1) {
+        return (12 * bitrate * 1000 / sampleRate + pad) * 4;
+    }
+    return samples / 8 * bitrate * 1000 / sampleRate + pad;
+}
+
+} // namespace
+
+std::uint32_t GetFrameSize(std::uint32_t word)
+{
+    const TMpegHeaderFields f = GetMpegHeaderFields(word);
+    if ((word & kSyncMask) != kSyncMask || f.version == EMpegVersionReserved || f.layer == ELayerReserved ||
+        f.bitrateIndex == kInvalidBitrateIndex || f.sampleRateIndex == kInvalidSampleRateIndex) {
+        return 0;
+    }
+    const std::uint32_t size = FrameSizeOf(f);
+    return size >= kMinFrameSize && size <= kMaxFrameSize ? size : 0;
+}
+
 bool ParseMpegAudioHeader(std::uint32_t word, TMpegAudioHeader& header)
 {
     header = TMpegAudioHeader{};
@@ -150,21 +182,13 @@ bool ParseMpegAudioHeader(std::uint32_t word, TMpegAudioHeader& header)
     const std::uint32_t bitrate = kBitrates[BitrateRow(f.version, f.layer)][f.bitrateIndex];
     const std::uint32_t sampleRate = kSampleRates[f.version][f.sampleRateIndex];
     const std::uint32_t samples = kSamplesPerFrame[f.version][f.layer];
-    const std::uint32_t pad = f.padding ? 1 : 0;
 
     header.channelMode = static_cast<std::int32_t>(f.channelMode);
     header.padding = f.padding;
     header.bitrate = bitrate;
     header.sampleRate = sampleRate;
 
-    // Layer I counts in slots of four bytes, Layers II and III in bytes.
-    if (f.bitrateIndex != kFreeFormatIndex) {
-        if (f.layer == ELayer1) {
-            header.frameSize = (12 * bitrate * 1000 / sampleRate + pad) * 4;
-        } else {
-            header.frameSize = samples / 8 * bitrate * 1000 / sampleRate + pad;
-        }
-    }
+    header.frameSize = FrameSizeOf(f);
     header.duration = static_cast<std::int32_t>(samples * 10'000'000.0 / sampleRate);
 
     if (header.frameSize == 0) {

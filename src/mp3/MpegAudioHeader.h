@@ -21,6 +21,11 @@ struct TMpegAudioHeader {
 // included: the caller decides whether it can handle a frame of unknown size.
 bool ParseMpegAudioHeader(std::uint32_t word, TMpegAudioHeader& header);
 
+// The frame length a usable, not free-format header word gives (bytes,
+// header included); 0 for any other word. Logs nothing: the parser asks it
+// about the bytes behind each frame, which are mostly no header at all.
+std::uint32_t GetFrameSize(std::uint32_t word);
+
 // Size in bytes of the Layer III side information that follows the header
 // (and its CRC, if any), from the version and channel-mode bits alone; the
 // word is not validated, so it answers for every layer. A Xing header starts

@@ -196,7 +196,8 @@ TEST_F(ScanCommandTest, DamagedFileShowsWhatWasSkipped)
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\n  Frames:          1149\n"), std::string::npos) << run.out;
     const std::size_t skipped = 1000 + (lastSize - 200);
-    EXPECT_NE(run.out.find("\n  Skipped bytes:   " + std::to_string(skipped) + "\n"),
+    // The cut-off frame's header is searched through as a lost sync.
+    EXPECT_NE(run.out.find("\n  Skipped bytes:   " + std::to_string(skipped) + " (lost sync 1 times)\n"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\n  ID3v1 tag:       none\n"), std::string::npos) << run.out;

@@ -207,8 +207,12 @@ TEST_F(Mpg123Mp3DecoderTest, MapsEveryParserAnswer)
          Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 100 bytes\n",
                  L"WARN: MP3 decoder: 100 bytes of garbage at offset 834 skipped\n"},
                 EndLines(4)})},
+        // Its header is searched through; its zero bytes end the stream as padding.
         {"truncated last frame", Concat({Frames(kFrame, 2), TBytes(kFrame.begin(), kFrame.begin() + 200)}),
-         "ok:417*2 eof:1", Lines({{kConverting44}, EndLines(2)})},
+         "ok:417*2 invalid:200 eof:0",
+         Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 4 bytes\n",
+                 L"WARN: MP3 decoder: 4 bytes of garbage at offset 834 skipped\n"},
+                EndLines(2)})},
         {"free-format frame", Concat({Be32(0xFFFB0064), TBytes(400, 0), Frames(kFrame, 2)}),
          "ok:821 ok:417 eof:0",
          Lines({{L"INFO: Searched next MP3 frame sync - skipped 404 bytes\n", kConverting44}, EndLines(2)})},
@@ -224,11 +228,13 @@ TEST_F(Mpg123Mp3DecoderTest, MapsEveryParserAnswer)
         {"ID3v2 size field past the end of the file", Concat({id3v2HeaderOnly, Frames(kFrame, 2)}),
          "ok:427 ok:417 eof:0",
          Lines({{L"INFO: Searched next MP3 frame sync - skipped 10 bytes\n", kConverting44}, EndLines(2)})},
-        {"over 3000 bytes of junk, then a lone frame: not an MP3 file", Concat({Junk(3001), kFrame, Junk(500)}),
-         "nosync:3334",
-         {L"INFO: Searched next MP3 frame sync - skipped 3001 bytes\n", L"ERROR: This is not a MP3 file\n"}},
-        {"3000 bytes of junk are tolerated", Concat({Junk(3000), kFrame, Junk(500)}), "eof:3915",
-         Lines({{L"INFO: Searched next MP3 frame sync - skipped 3915 bytes\n"}, EndLines(0)})},
+        {"junk and a lone frame, no audio: not an MP3 file", Concat({Junk(3001), kFrame, Junk(500)}),
+         "nosync:3916",
+         {L"INFO: Searched next MP3 frame sync - skipped 3916 bytes\n", L"ERROR: This is not a MP3 file\n"}},
+        {"16 KiB of junk with a lone frame in it, then the audio", Concat({Junk(8000), kFrame, Junk(8000),
+                                                                          Frames(kFrame, 2)}),
+         "ok:16834 ok:417 eof:0",
+         Lines({{L"INFO: Searched next MP3 frame sync - skipped 16417 bytes\n", kConverting44}, EndLines(2)})},
         {"after the first frame, long junk is no reason to give up",
          Concat({Frames(kFrame, 2), Junk(3500), kFrame, Junk(10)}), "ok:417*2 eof:3925",
          Lines({{kConverting44, L"INFO: Searched next MP3 frame sync - skipped 3925 bytes\n",
@@ -264,24 +270,17 @@ TEST_F(Mpg123Mp3DecoderTest, ReadErrorStopsWithEDecodeReadError)
     EXPECT_EQ(DecoderLines(), expected);
 }
 
-TEST_F(Mpg123Mp3DecoderTest, SyncSearchGivesUpAfterTenMebibytes)
+TEST_F(Mpg123Mp3DecoderTest, LongJunkBeforeTheFirstFrameIsSearchedInSteps)
 {
-    // kMaxSyncRetries bytes of junk are passed over; one more is too many.
-    const TBytes atLimit = Concat({TBytes(kMaxSyncRetries, 0), kFrame});
-    EXPECT_EQ(Summary(DecodeBytes(atLimit)), "ok:10486177 eof:0");
+    // One call searches kMaxSyncRetries bytes, so the caller can show
+    // progress and cancel; the next call searches on and finds the frames.
+    const TBytes atLimit = Concat({TBytes(kMaxSyncRetries, 0), Frames(kFrame, 2)});
+    EXPECT_EQ(Summary(DecodeBytes(atLimit)), "ok:10486177 ok:417 eof:0");
     EXPECT_TRUE(LogHas(L"INFO: Searched next MP3 frame sync - skipped 10485760 bytes\n"));
 
     ClearLog();
-    const TBytes overLimit = Concat({TBytes(kMaxSyncRetries + 1, 0), kFrame});
-    std::istringstream in(std::string(overLimit.begin(), overLimit.end()), std::ios::binary);
-    CMpg123Mp3Decoder decoder(in);
-    TDecodedFrame frame;
-    EXPECT_EQ(decoder.Decode(frame, 0), EDecodeNoSync);
-    EXPECT_EQ(frame.bytesConsumed, kMaxSyncRetries + 1);
-    const std::vector<std::wstring> expected = {
-        L"INFO: Searched next MP3 frame sync - skipped 10485760 bytes\n", L"ERROR: Error after 0 frames\n",
-        L"ERROR: MP3 decoder: Mp3Parser::ENoSync\n"};
-    EXPECT_EQ(DecoderLines(), expected);
+    const TBytes overLimit = Concat({TBytes(kMaxSyncRetries + 1, 0), Frames(kFrame, 2)});
+    EXPECT_EQ(Summary(DecodeBytes(overLimit)), "invalid:10485761 ok:417*2 eof:0");
 }
 
 TEST_F(Mpg123Mp3DecoderTest, RandomBytesEndCleanly)
@@ -328,6 +327,13 @@ TEST_F(Mpg123Mp3DecoderTest, FramesOfRandomContentDecode)
         if (!ParseMpegAudioHeader(word, h)) continue;  // too short or too long
         TBytes frame = MakeFrame(word);
         for (std::size_t i = 4; i < frame.size(); ++i) frame[i] = static_cast<std::uint8_t>(random());
+        if (frames == 0) {
+            // The stream opens with two frames of one format: a first frame
+            // is confirmed by a header of its own format behind it; from
+            // there on each frame leads to the next, whatever its format.
+            stream.insert(stream.end(), frame.begin(), frame.end());
+            ++frames;
+        }
         stream.insert(stream.end(), frame.begin(), frame.end());
         ++frames;
     }

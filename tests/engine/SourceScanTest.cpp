@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,21 @@ TEST_F(SourceScanTest, EncodedFixturesGiveTheirLengthAndFormat)
     EXPECT_EQ(Scan(data / "tone-cbr.mp3").duration, 1150 * kFrameDuration44k);
 }
 
+// The scan finds the first frame however much garbage comes first, as the
+// split's decoder does; random bytes hold sync words that look like frames.
+TEST_F(SourceScanTest, FramesBehindAnyAmountOfGarbageAreFound)
+{
+    std::mt19937 random(9);
+    TBytes garbage(2 * 1024 * 1024);
+    for (std::uint8_t& b : garbage) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const TBytes frame = Frame(EMpeg1, kIndex128, 0, 1);
+    const TSourceInfo info = Scan(WriteFile(m_dir.Path() / "late.mp3", Concat({garbage, Frames(frame, 3)})));
+    EXPECT_EQ(info.result, ESourceScanOk);
+    EXPECT_EQ(info.frames, 3u);
+}
+
 TEST_F(SourceScanTest, FilesThatHoldNoAudioAreToldApart)
 {
     const fs::path dir = m_dir.Path();
@@ -157,11 +173,6 @@ TEST_F(SourceScanTest, FilesThatHoldNoAudioAreToldApart)
         {"empty", WriteFile(dir / "empty.mp3", {}), ESourceNoAudio, L""},
         {"only tags", WriteFile(dir / "tags.mp3", Concat({Id3v2Tag(500), Id3v1Tag()})), ESourceNoAudio, L""},
         {"text", WriteFile(dir / "notes.mp3", Junk(5000)), ESourceNoAudio, L""},
-        // The scan gives up after a megabyte without a frame instead of
-        // reading, say, a whole video.
-        {"frames only after a megabyte of junk",
-         WriteFile(dir / "late.mp3", Concat({Junk(kNoAudioLimit + 10), Frames(Frame(EMpeg1, kIndex128, 0, 1), 3)})),
-         ESourceNoAudio, L""},
     };
     if (!root) {
         cases.push_back({"no permission", locked, ESourceCannotOpen, L"Permission denied"});

@@ -141,14 +141,19 @@ TEST_F(Mp3ParserTest, ReadsStreamsItemByItem)
          {kEofLine}},
         {"a lone sync word in garbage is no frame",
          Concat({Frames(kFrame, 2), Junk(10), kFrame, Junk(100), Frames(kFrame, 2)}),
-         "frame:417*2 nosync*10 invalid nosync*184 frame:417*2 eof",
+         "frame:417*2 nosync*10 invalid nosync*516 frame:417*2 eof",
          {L"ERROR: Start of next frame not found. Lost sync.\n", kEofLine}},
-        {"an announced frame of another sample rate is not taken on trust",
+        {"a frame of another sample rate confirms no first frame, and garbage behind it confirms nothing",
          Concat({kFrame, MakeFrame(0xFFFB9864), Junk(100), Frames(kFrame, 2)}),
-         "frame:417 invalid nosync*216 frame:417*2 eof",
-         {L"ERROR: Start of next frame not found. Lost sync.\n", kEofLine}},
+         "invalid nosync*416 invalid nosync*675 frame:417*2 eof",
+         {L"ERROR: Start of next frame not found. Lost sync.\n", L"ERROR: Start of next frame not found. Lost sync.\n",
+          kEofLine}},
         {"truncated last frame", Concat({Frames(kFrame, 2), TBytes(kFrame.begin(), kFrame.begin() + 200)}),
-         "frame:417*2 eof:1", {kEofLine, L"ERROR: Could not read frame data.\n"}},
+         "frame:417*2 invalid nosync*3 block:196 eof",
+         {L"ERROR: Could not read frame data.\n", L"INFO: Skipped zero padding (196 bytes) at offset 838\n", kEofLine}},
+        {"a header whose frame would run past the end hides no frame behind it",
+         Concat({kFrame, Be32(0xFFFBE064), Junk(20), Frames(kFrame, 2)}), "frame:417 invalid nosync*23 frame:417*2 eof",
+         {L"ERROR: Could not read frame data.\n", kEofLine}},
         {"header cut after three bytes", Concat({kFrame, {0xFF, 0xFB, 0x90}}), "frame:417 eof:1",
          {kEofLine, L"ERROR: Could not read Mpeg audio header.\n"}},
         {"free-format frame", Concat({Be32(0xFFFB0064), TBytes(400, 0), Frames(kFrame, 2)}),
@@ -181,8 +186,10 @@ TEST_F(Mp3ParserTest, ReadsStreamsItemByItem)
          {kEofLine}},
         {"a rejected sync counts: the Xing frame after it is audio",
          Concat({junkThenSync, kXingFrame, Frames(kFrame, 2)}),
-         "nosync*10 invalid nosync*271 frame:417*3 eof",
+         "nosync*10 invalid nosync*603 frame:417*3 eof",
          {L"ERROR: Start of next frame not found. Lost sync.\n", kEofLine}},
+        {"two streams joined: behind a frame the stream led to, another format may follow",
+         Concat({Frames(kFrame, 2), Frames(kMono22, 2)}), "frame:417*2 frame:261*2 eof", {kEofLine}},
         {"a frame may be followed by a tag",
          Concat({kFrame, Id3v2Tag(0), kFrame, Id3v1Tag(), kFrame}),
          "frame:417 id3v2:10 frame:417 id3v1:128 frame:417 eof",
@@ -232,8 +239,9 @@ TEST_F(Mp3ParserTest, BlocksBehindTheLastFrameCostNoFrame)
         {"garbage at the end", Concat({frames, Junk(50)}), "frame:417*3 nosync*48 eof", {kEofLine}},
         {"a frame that would run into the ID3v1 tag is none",
          Concat({frames, TBytes(kFrame.begin(), kFrame.begin() + 100), Id3v1Tag()}),
-         "frame:417*3 invalid id3v1:128 eof",
-         {L"ERROR: Start of next frame not found. Lost sync.\n", L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
+         "frame:417*3 invalid nosync*3 block:96 id3v1:128 eof",
+         {L"ERROR: Start of next frame not found. Lost sync.\n", L"INFO: Skipped zero padding (96 bytes) at offset 1255\n",
+          L"INFO: ID3v1 tag (128 bytes)\n", kEofLine}},
     };
     for (const TStreamCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,6 +419,69 @@ TEST_F(Mp3ParserTest, RandomBytesEndCleanly)
         }
         const std::string items = Walk(stream);
         EXPECT_EQ(items.substr(items.rfind(' ') + 1), "eof") << items.substr(0, 200);
+    }
+}
+
+// Offsets of the audio frames the parser returns, read to the end.
+std::vector<std::size_t> FrameOffsets(const TBytes& stream)
+{
+    std::istringstream in(std::string(stream.begin(), stream.end()), std::ios::binary);
+    CMp3Parser parser(in);
+    std::vector<std::size_t> offsets;
+    for (;;) {
+        TMp3Item item;
+        const int result = parser.ReadFrame(item);
+        if (result == EEndOfFile || result == EReadError) {
+            return offsets;
+        }
+        if (result == EFrame) {
+            offsets.push_back(static_cast<std::size_t>(parser.ItemOffset()));
+        }
+    }
+}
+
+// Headers that look valid but stand in garbage: only what a consistent next
+// header confirms is a frame, and every real frame behind the fakes is found.
+TEST_F(Mp3ParserTest, FakeHeadersAreNoFramesAndHideNoFrame)
+{
+    auto fake = [](std::uint32_t word, std::size_t junk) { return Concat({Be32(word), Junk(junk)}); };
+    // Half-length fakes: each says 417 bytes and the next starts 208 on.
+    TBytes halfLength;
+    for (int i = 0; i < 30; ++i) {
+        halfLength = Concat({halfLength, fake(0xFFFB9064, 204)});
+    }
+    // 300 headers of every format, a few bytes apart.
+    std::mt19937 random(25);
+    TBytes block;
+    while (block.size() < 300 * 24) {
+        const auto word = static_cast<std::uint32_t>(0xFFE00000u | (random() & 0x1FFFFF));
+        if (GetFrameSize(word) != 0) {
+            block = Concat({block, fake(word, random() % 40)});
+        }
+    }
+    // Frames with a body, so that no zero run at the end counts as padding.
+    const TBytes frame = With(kFrame, 4, TBytes(413, 0x55));
+    const TBytes before = Frames(frame, 2);
+    const TBytes after = Frames(frame, 3);
+    struct TCase {
+        const char* name;
+        TBytes fakes;
+        // Fakes taken by chance: one whose length happens to end on another
+        // header of its format is a frame to any decoder.
+        std::size_t taken;
+    };
+    const std::vector<TCase> cases = {
+        {"one fake right behind a frame", fake(0xFFFB9064, 200), 0},
+        {"thirty half-length fakes", halfLength, 0},
+        {"a block of fakes of every format", block, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t next = before.size() + c.fakes.size();
+        std::vector<std::size_t> offsets = FrameOffsets(Concat({before, c.fakes, after}));
+        ASSERT_EQ(offsets.size(), 5 + c.taken);
+        offsets.erase(offsets.begin() + 2, offsets.begin() + 2 + static_cast<std::ptrdiff_t>(c.taken));
+        EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 417, next, next + 417, next + 834}));
     }
 }
 
