@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <system_error>
 
@@ -22,6 +25,7 @@
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "metadata/CueSheet.h"
+#include "metadata/Id3v2Repair.h"
 
 namespace fs = std::filesystem;
 
@@ -38,44 +42,63 @@ std::wstring Text(const TagLib::String& text)
     return text.isEmpty() ? std::wstring() : text.toWString();
 }
 
+std::string IdOf(const TagLib::ByteVector& id)
+{
+    return std::string(id.data(), id.size());
+}
+
 // The CHAP frames in the order the table of contents gives them: the
 // top-level CTOC's children depth first, then any CHAP it does not list.
+// A hostile tag may list thousands of elements, cross-link its CTOC frames
+// or nest them in a circle: each element id is looked up once in a map and
+// each id is followed once, so the work grows with the tag's size, never
+// with its square.
 void CollectChapterFrames(const TagLib::ID3v2::Tag& tag, std::vector<const TagLib::ID3v2::ChapterFrame*>& out)
 {
     using TagLib::ID3v2::ChapterFrame;
     using TagLib::ID3v2::TableOfContentsFrame;
     std::vector<const ChapterFrame*> all;
+    std::unordered_map<std::string, std::vector<const ChapterFrame*>> chaptersById;
     for (const TagLib::ID3v2::Frame* frame : tag.frameList("CHAP")) {
         if (const auto* chapter = dynamic_cast<const ChapterFrame*>(frame)) {
             all.push_back(chapter);
+            chaptersById[IdOf(chapter->elementID())].push_back(chapter);
         }
     }
-    std::vector<const TableOfContentsFrame*> tocs;
+    std::unordered_map<std::string, std::vector<const TableOfContentsFrame*>> tocsById;
     const TableOfContentsFrame* top = nullptr;
     for (const TagLib::ID3v2::Frame* frame : tag.frameList("CTOC")) {
         if (const auto* toc = dynamic_cast<const TableOfContentsFrame*>(frame)) {
-            tocs.push_back(toc);
+            tocsById[IdOf(toc->elementID())].push_back(toc);
             if (top == nullptr && toc->isTopLevel()) {
                 top = toc;
             }
         }
     }
 
-    std::set<const ChapterFrame*> taken;
-    std::set<const TableOfContentsFrame*> visited;
+    std::unordered_set<const ChapterFrame*> taken;
+    std::unordered_set<std::string> followed;
+    std::unordered_set<const TableOfContentsFrame*> visited;
     auto walk = [&](auto& self, const TableOfContentsFrame* toc, int depth) -> void {
         if (depth > kMaxTocDepth || !visited.insert(toc).second) {
             return;
         }
-        for (const TagLib::ByteVector& id : toc->childElements()) {
-            for (const ChapterFrame* chapter : all) {
-                if (chapter->elementID() == id && taken.insert(chapter).second) {
-                    out.push_back(chapter);
+        const TagLib::ByteVectorList children = toc->childElements();
+        for (const TagLib::ByteVector& child : children) {
+            std::string id = IdOf(child);
+            if (!followed.insert(id).second) {
+                continue;
+            }
+            if (const auto chapters = chaptersById.find(id); chapters != chaptersById.end()) {
+                for (const ChapterFrame* chapter : chapters->second) {
+                    if (taken.insert(chapter).second) {
+                        out.push_back(chapter);
+                    }
                 }
             }
-            for (const TableOfContentsFrame* child : tocs) {
-                if (child->elementID() == id) {
-                    self(self, child, depth + 1);
+            if (const auto tocs = tocsById.find(id); tocs != tocsById.end()) {
+                for (const TableOfContentsFrame* nested : tocs->second) {
+                    self(self, nested, depth + 1);
                 }
             }
         }
@@ -138,23 +161,68 @@ void ReadId3v2(TagLib::ID3v2::Tag& tag, TSourceTags& tags)
     }
 }
 
+// The file's bytes for the repair, through TagLib's stream.
+class CStreamSource : public IId3v2Source {
+public:
+    explicit CStreamSource(TagLib::IOStream& stream) : stream(stream) {}
+
+    bool Read(std::uint64_t offset, std::size_t count, std::uint8_t* out) override
+    {
+        if (offset + count > static_cast<std::uint64_t>(std::max(0L, stream.length()))) {
+            return false;
+        }
+        stream.seek(static_cast<long>(offset));
+        const TagLib::ByteVector bytes = stream.readBlock(static_cast<unsigned long>(count));
+        if (bytes.size() != count) {
+            return false;
+        }
+        std::copy(bytes.begin(), bytes.end(), out);
+        return true;
+    }
+
+private:
+    TagLib::IOStream& stream;
+};
+
 TSourceTags ReadFromStream(TagLib::IOStream& stream)
 {
     TSourceTags tags;
+    CStreamSource source(stream);
+    const TId3v2Repair repair = RepairId3v2Tag(source);
+    for (const std::wstring& note : repair.notes) {
+        LogInfo(L"{}", note);
+    }
+    tags.chapterProblems = repair.losses;
+    stream.seek(0);
+
     TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
     if (!file.isValid()) {
         return tags;
     }
-    // The combined view: ID3v2, else APEv2, else ID3v1.
-    if (const TagLib::Tag* tag = file.tag()) {
-        tags.title = Text(tag->title());
-        tags.album = Text(tag->album());
-        tags.artist = Text(tag->artist());
-    }
-    if (file.hasID3v2Tag()) {
-        if (TagLib::ID3v2::Tag* id3 = file.ID3v2Tag(false)) {
-            ReadId3v2(*id3, tags);
+    TagLib::ID3v2::Tag* id3 = file.hasID3v2Tag() ? file.ID3v2Tag(false) : nullptr;
+    // A repaired tag is read on its own (no audio behind it, no properties);
+    // the file's own reading still gives the length and the other tags.
+    TagLib::ByteVectorStream repairedStream(TagLib::ByteVector(
+        reinterpret_cast<const char*>(repair.tag.data()), static_cast<unsigned int>(repair.tag.size())));
+    std::unique_ptr<TagLib::MPEG::File> repaired;
+    if (!repair.tag.empty()) {
+        repaired = std::make_unique<TagLib::MPEG::File>(&repairedStream, TagLib::ID3v2::FrameFactory::instance(),
+                                                        false);
+        if (repaired->isValid() && repaired->hasID3v2Tag()) {
+            id3 = repaired->ID3v2Tag(false);
         }
+    }
+    // The combined view: ID3v2, else APEv2, else ID3v1.
+    const TagLib::Tag* combined = file.tag();
+    auto field = [&](TagLib::String (TagLib::Tag::*get)() const) {
+        std::wstring value = id3 != nullptr ? Text((id3->*get)()) : std::wstring();
+        return value.empty() && combined != nullptr ? Text((combined->*get)()) : value;
+    };
+    tags.title = field(&TagLib::Tag::title);
+    tags.album = field(&TagLib::Tag::album);
+    tags.artist = field(&TagLib::Tag::artist);
+    if (id3 != nullptr) {
+        ReadId3v2(*id3, tags);
     }
     NormalizeChapters(tags.chapters, tags.chapterProblems);
     if (const TagLib::MPEG::Properties* audio = file.audioProperties()) {

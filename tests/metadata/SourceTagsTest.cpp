@@ -93,6 +93,15 @@ TBytes File(const TBytes& frames)
     return file;
 }
 
+// The same file with the tag's flags byte set (0x40: extended header) and
+// `extended` in front of the frames.
+TBytes FileWithFlags(std::uint8_t flags, const TBytes& extended, const TBytes& frames)
+{
+    TBytes file = File(Cat({extended, frames}));
+    file[5] = flags;
+    return file;
+}
+
 TSourceTags Read(const TBytes& file)
 {
     return ReadSourceTagsFromMemory(file.data(), file.size());
@@ -167,6 +176,61 @@ TEST(SourceTagsTest, HostileOrMissingTagsGiveWhatCanBeUsed)
         EXPECT_EQ(tags.cover != nullptr, c.cover);
         EXPECT_EQ(tags.refusedCoverBytes, c.refused);
         EXPECT_EQ(tags.chapters.size(), c.chapters);
+    }
+}
+
+// 250 tables of contents that each list every table and the same chapters
+// (a 300 KB tag): every chapter comes out once, and the walk follows each
+// element once instead of each listing of it.
+TEST(SourceTagsTest, CrossLinkedTablesOfContentsGiveEachChapterOnce)
+{
+    constexpr int kTables = 250;
+    std::vector<std::string> tables;
+    for (int i = 0; i < kTables; ++i) {
+        tables.push_back("t" + std::to_string(i));
+    }
+    std::vector<std::string_view> children(tables.begin(), tables.end());
+    for (const char* chapter : {"c2", "c0", "c1"}) {
+        children.push_back(chapter);
+    }
+    TBytes frames;
+    for (int i = 0; i < kTables; ++i) {
+        const TBytes toc = Ctoc(tables[i], i == 0, children);
+        frames.insert(frames.end(), toc.begin(), toc.end());
+    }
+    frames = Cat({frames, Chap("c0", 0, "A"), Chap("c1", 5000, "B"), Chap("c2", 9000, "C"), Chap("x", 7000, "X")});
+    const TSourceTags tags = Read(File(frames));
+    ASSERT_EQ(tags.chapters.size(), 4u);
+    EXPECT_EQ(tags.chapters[0].title, L"A");
+    EXPECT_EQ(tags.chapters[3].title, L"C");
+}
+
+// Tags TagLib alone reads only in part; mutagen and players read them whole.
+TEST(SourceTagsTest, ReadsTagsWithAnExtendedHeaderOrAnEmptyFrame)
+{
+    const TBytes frames = Cat({TextFrame("TALB", "Buch"), Chap("c0", 0, "Eins"), Chap("c1", 150, "Zwei")});
+    struct TCase {
+        const char* name;
+        TBytes file;
+    };
+    const std::vector<TCase> cases = {
+        // ID3v2.3.0 3.2: size 6 (without its own four bytes), flags, padding size.
+        {"ID3v2.3 extended header", FileWithFlags(0x40, Cat({Be32(6), {0, 0}, Be32(0)}), frames)},
+        {"ID3v2.3 extended header with CRC",
+         FileWithFlags(0x40, Cat({Be32(10), {0x80, 0}, Be32(0), Be32(0x12345678)}), frames)},
+        {"an empty CHAP frame before the others",
+         File(Cat({TextFrame("TALB", "Buch"), Chap("c0", 0, "Eins"), Frame("CHAP", {}), Chap("c1", 150, "Zwei")}))},
+        {"an empty text frame first", File(Cat({Frame("TIT2", {}), frames}))},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TSourceTags tags = Read(c.file);
+        EXPECT_EQ(tags.album, L"Buch");
+        ASSERT_EQ(tags.chapters.size(), 2u);
+        EXPECT_EQ(tags.chapters[0].title, L"Eins");
+        EXPECT_EQ(tags.chapters[1].title, L"Zwei");
+        EXPECT_EQ(tags.chapters[1].startMs, 150u);
+        EXPECT_TRUE(tags.chapterProblems.empty());
     }
 }
 
