@@ -123,6 +123,10 @@ public:
     // found (English, "heading recognised: chapter seven"), reported with
     // the tracks of its chapter (TTrackReport::chapterFoundBy).
     void SetChapterFoundBy(std::vector<std::wstring> foundBy);
+    // The chapter title in force; once the file is split, that of the last
+    // mark its audio reached (marks beyond its end count for nothing), else
+    // titleAtStart. Read only when the split of the file has ended.
+    const std::wstring& ChapterTitle() const { return chapterTitle; }
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
     // true: every frame is decoded, also where the detector ignores its level

@@ -340,7 +340,8 @@ void CSplitRun::ReadSourceTagsOfRun()
             break;
         }
         const std::wstring& path = settings.sourcePaths[i];
-        TSourceTags source = ReadSourceTags(path);
+        TSourceTags source =
+            i == 0 && settings.firstSourceTags ? *settings.firstSourceTags : ReadSourceTags(path);
         if (i == 0 && wantCover) {
             tags.cover = source.cover;
             if (source.refusedCoverBytes != 0 && events.notice) {
@@ -427,14 +428,10 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         std::move(handler), splitDelay);
     next->SetProtectedPaths(settings.sourcePaths);
     if (index < chapters.size()) {
-        // The title of the track that runs on into this file: the last mark
-        // of the files merged before it.
-        std::wstring runningTitle;
-        for (std::size_t i = 0; settings.mergeBeforeSplit && i < index; ++i) {
-            if (!chapters[i].empty()) {
-                runningTitle = chapters[i].back().title;
-            }
-        }
+        // The title of the track that runs on into this file: that of the
+        // last mark the audio of the files merged before it reached; a mark
+        // past the end of its file starts no track and names none.
+        std::wstring runningTitle = settings.mergeBeforeSplit && index > 0 ? runningChapterTitle : L"";
         if (settings.findChapters) {
             TChapterSearchOptions options;
             options.recognizeHeadings = settings.recognizeHeadings;
@@ -521,6 +518,11 @@ void CSplitRun::Handle(const TNotice& notice)
 
     const auto nextIndex = static_cast<std::size_t>(notice.fileIndex) + 1;
     if (notice.status == ETaskOk && nextIndex < settings.sourcePaths.size()) {
+        if (task) {
+            // The worker has handed its final status over and no longer
+            // touches the task.
+            runningChapterTitle = task->ChapterTitleAtEnd();
+        }
         if (cancelRequested) {
             EndRun(ETaskCancelled, notice.fileIndex, notice.trackNumber);
         } else if (!StartFile(notice.trackNumber, static_cast<int>(nextIndex))) {

@@ -16,6 +16,7 @@
 #include "engine/Mp3FileSplitter.h"
 #include "engine/ProgressInfo.h"
 #include "engine/TrackReport.h"
+#include "metadata/SourceTags.h"
 
 class CPlayListFile;
 class CSplitTask;
@@ -191,6 +192,10 @@ struct TSplitRunSettings {
     // Recognise English headings (when the model is installed); false: the
     // structure of the pauses alone.
     bool recognizeHeadings = true;
+    // The first source's tags when the front end has read them already (for
+    // its album and artist): the run takes them instead of reading the tag
+    // a second time. Null: the run reads them.
+    std::shared_ptr<const TSourceTags> firstSourceTags;
     // Tests only: replaces the libmpg123 decoder of every file.
     CMp3FileSplitter::TDecoderFactory decoderFactory;
     // A dry run: every file is analysed and every cut decided exactly as in
@@ -384,6 +389,8 @@ private:
 
     std::wstring trackPrefix;
     std::vector<std::vector<TChapter>> chapters;  // per source file
+    // The chapter title in force at the end of the file split last.
+    std::wstring runningChapterTitle;
     std::wstring runDestination;  // with a trailing separator
     std::vector<double> fractions;
     AudioChunks chunks;

@@ -43,6 +43,11 @@ void CSplitTask::SetChapters(std::vector<TChapter> marks, std::wstring titleAtSt
     splitter->SetChapters(std::move(marks), std::move(titleAtStart));
 }
 
+std::wstring CSplitTask::ChapterTitleAtEnd() const
+{
+    return splitter->ChapterTitle();
+}
+
 void CSplitTask::SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory)
 {
     splitter->SetDecoderFactory(std::move(factory));

@@ -63,6 +63,8 @@ public:
     };
     using TChapterFinder = std::function<std::vector<TFoundMark>(const std::atomic<bool>& cancel)>;
     void SetChapterFinder(TChapterFinder finder, std::wstring titleAtStart);
+    // After the task's final status: CMp3FileSplitter::ChapterTitle.
+    std::wstring ChapterTitleAtEnd() const;
     // Tests replace the decoder.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory);
     // See CMp3FileSplitter: plan without writing, the run's time line, and

@@ -272,6 +272,36 @@ TEST(SplitRunTest, ChainsTheFilesWithTheNextTrackNumber)
     }
 }
 
+// Merged files cut at their chapter marks: the track that runs on into the
+// next files is titled after the last mark its audio reached, not after a
+// mark of the CUE sheet that lies past the end of the first file.
+TEST(SplitRunTest, ATrackRunningOnIsTitledAfterAMarkItReached)
+{
+    // 40 s, 70 s and 30 s of audio; the first file's marks at 0 s and 100 s.
+    CRunRig rig({CFakeScript().Audio(40'000, kLoud), CFakeScript().Audio(70'000, kLoud),
+                 CFakeScript().Audio(30'000, kLoud)});
+    std::ofstream(rig.dir.Path() / "part 1.cue", std::ios::binary)
+        << "FILE \"part 1.mp3\" MP3\nTRACK 01 AUDIO\nTITLE Eins\nINDEX 01 00:00:00\n"
+           "TRACK 02 AUDIO\nTITLE Hinter\nINDEX 01 01:40:00\n";
+    rig.settings.splitAtChapters = true;
+    rig.settings.trackPrefix = L"Track";
+    rig.settings.tagOptions.createTags = true;
+    rig.settings.tagOptions.version = 0;  // ID3v1.1 only
+    rig.settings.tagOptions.title = L"Buch";
+    CThreadPool pool(1);
+    {
+        CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+        ASSERT_EQ(run.Start().result, ERunCheckOk);
+        rig.RunToEnd(run);
+    }
+    ASSERT_EQ(rig.result.status, ETaskOk);
+    ASSERT_EQ(rig.tracks, (std::vector<std::wstring>{L"Track 001.mp3"}));
+    // ID3v1.1: "TAG", then the 30-byte title.
+    const std::string track = ReadText(rig.dir.Path() / "out" / "Track 001.mp3");
+    ASSERT_GE(track.size(), 128u);
+    EXPECT_EQ(track.substr(track.size() - 125, 8), "Eins 001");
+}
+
 TEST(SplitRunTest, StopsAtTheFirstFileThatFails)
 {
     CRunRig rig({CFakeScript().Audio(70'000, kLoud), CFakeScript().Audio(5'000, kLoud).Result(EDecodeReadError),
