@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <fmt/format.h>
@@ -207,7 +208,7 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
                         o.separate);
     commandLine.AddFlag(0, "insert-silence", "put about a second of silence before and after each cut",
                         o.insertSilence);
-    commandLine.AddFlag(0, "playlist", "also write PREFIX.m3u listing the tracks", o.playlist);
+    commandLine.AddFlag(0, "playlist", "also write a playlist of the tracks: PREFIX.m3u (empty prefix: ALBUM.m3u, else Playlist.m3u)", o.playlist);
     commandLine.AddValue(0, "prefix", "TEXT", "first part of the track file names (default \"Track\")", o.prefix);
     commandLine.AddValue(0, "tags", "KIND", "ID3 tags to write: none, v1, v2 (default) or both", o.tags);
     commandLine.AddValue(0, "title", "TEXT", "title of the tracks, numbered (default \"Track\")", o.title);
@@ -314,13 +315,15 @@ std::string MakeSplitRunSettings(const TSplitCommandOptions& o, const CCommandLi
         SortNumerically(settings.sourcePaths);
     }
     if (!commandLine.WasGiven("album") || !commandLine.WasGiven("artist")) {
-        const TSourceTags source = ReadSourceTags(settings.sourcePaths.front());
+        auto source = std::make_shared<const TSourceTags>(ReadSourceTags(settings.sourcePaths.front()));
         if (!commandLine.WasGiven("album")) {
-            tags.album = source.album;
+            tags.album = source->album;
         }
         if (!commandLine.WasGiven("artist")) {
-            tags.artist = source.artist;
+            tags.artist = source->artist;
         }
+        // The run takes them from here: a tag is read once per run.
+        settings.firstSourceTags = std::move(source);
     }
     return "";
 }
