@@ -208,7 +208,9 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
                         o.separate);
     commandLine.AddFlag(0, "insert-silence", "put about a second of silence before and after each cut",
                         o.insertSilence);
-    commandLine.AddFlag(0, "playlist", "also write a playlist of the tracks: PREFIX.m3u (empty prefix: ALBUM.m3u, else Playlist.m3u)", o.playlist);
+    commandLine.AddFlag(0, "playlist",
+                        "also write PREFIX.m3u listing the tracks (empty prefix: ALBUM.m3u or Playlist.m3u)",
+                        o.playlist);
     commandLine.AddValue(0, "prefix", "TEXT", "first part of the track file names (default \"Track\")", o.prefix);
     commandLine.AddValue(0, "tags", "KIND", "ID3 tags to write: none, v1, v2 (default) or both", o.tags);
     commandLine.AddValue(0, "title", "TEXT", "title of the tracks, numbered (default \"Track\")", o.title);
