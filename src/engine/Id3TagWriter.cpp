@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cerrno>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "engine/OutputFile.h"
 #include "engine/Utf16.h"
 #include "metadata/SourceTags.h"
 
@@ -224,14 +229,77 @@ void WriteId3v1Tag(std::ostream& out, std::wstring_view title, std::wstring_view
     LogDebug(L"Wrote ID3v1.1 tag (128 bytes)");
 }
 
-bool PatchTrackTotal(const std::wstring& path, unsigned total)
+namespace {
+
+// All of [offset, offset + count) read or written, or false.
+bool ReadAt(int fd, std::size_t offset, void* data, std::size_t count)
 {
-    std::fstream file(PathFromWide(path), std::ios::binary | std::ios::in | std::ios::out);
-    unsigned char header[kHeaderSize] = {};
-    if (!file.read(reinterpret_cast<char*>(header), kHeaderSize) || header[0] != 'I' || header[1] != 'D' ||
-        header[2] != '3' || header[3] != 3) {
-        LogWarn(L"PatchTrackTotal: {} does not start with an ID3v2.3 tag", path);
+    auto* at = static_cast<char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, at, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        offset += static_cast<std::size_t>(n);
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAt(int fd, std::size_t offset, const void* data, std::size_t count)
+{
+    const auto* at = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, at, count, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        at += n;
+        offset += static_cast<std::size_t>(n);
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdentity& expected, std::wstring* reason)
+{
+    auto fail = [&](std::wstring why) {
+        LogWarn(L"PatchTrackTotal: {}: {}", path, why);
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
         return false;
+    };
+    // The name is opened without following a link, and must still stand
+    // for the file the split wrote: whatever was put in its place keeps its
+    // bytes.
+    const int fd = ::open(PathFromWide(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(DescribeFileError(errno == ELOOP ? kFileReplaced : errno));
+    }
+    struct TCloser {
+        int fd;
+        ~TCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (expected.IsSet() && IdentityOfDescriptor(fd) != expected)) {
+        return fail(DescribeFileError(kFileReplaced));
+    }
+
+    unsigned char header[kHeaderSize] = {};
+    if (!ReadAt(fd, 0, header, kHeaderSize) || header[0] != 'I' || header[1] != 'D' || header[2] != '3' ||
+        header[3] != 3) {
+        return fail(L"it does not start with an ID3v2.3 tag");
     }
     const std::size_t tagSize = (static_cast<std::size_t>(header[6] & 0x7F) << 21) |
                                 (static_cast<std::size_t>(header[7] & 0x7F) << 14) |
@@ -241,8 +309,7 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total)
     std::size_t at = kHeaderSize;
     while (at + kFrameHeaderSize <= tagEnd) {
         unsigned char frame[kFrameHeaderSize] = {};
-        file.seekg(static_cast<std::streamoff>(at));
-        if (!file.read(reinterpret_cast<char*>(frame), kFrameHeaderSize) || frame[0] == 0) {
+        if (!ReadAt(fd, at, frame, kFrameHeaderSize) || frame[0] == 0) {
             break;
         }
         const std::size_t body = (static_cast<std::size_t>(frame[4]) << 24) | (static_cast<std::size_t>(frame[5]) << 16) |
@@ -254,7 +321,7 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total)
         // The frame and everything behind it up to the tag's end (padding)
         // is rewritten; only TRCK and zeros may stand there.
         std::string rest(tagEnd - at - kFrameHeaderSize, '\0');
-        if (body > rest.size() || !file.read(rest.data(), static_cast<std::streamsize>(rest.size())) ||
+        if (body > rest.size() || !ReadAt(fd, at + kFrameHeaderSize, rest.data(), rest.size()) ||
             rest.find_first_not_of('\0', body) != std::string::npos || body < 5) {
             break;
         }
@@ -270,20 +337,13 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total)
         area.append(2, '\0');
         PutBody(area, ETextBody, units, nullptr);
         if (area.size() > tagEnd - at) {
-            LogWarn(L"PatchTrackTotal: no room for the total in the tag of {}", path);
-            return false;
+            return fail(L"no room for the total in its tag");
         }
         area.resize(tagEnd - at, '\0');
-        file.clear();
-        file.seekp(static_cast<std::streamoff>(at));
-        file.write(area.data(), static_cast<std::streamsize>(area.size()));
-        file.flush();
-        if (!file) {
-            LogWarn(L"PatchTrackTotal: could not write the total into {}", path);
-            return false;
+        if (!WriteAt(fd, at, area.data(), area.size())) {
+            return fail(DescribeFileError(errno != 0 ? errno : EIO));
         }
         return true;
     }
-    LogWarn(L"PatchTrackTotal: no track number frame followed by padding in {}", path);
-    return false;
+    return fail(L"no track number frame followed by padding in its tag");
 }

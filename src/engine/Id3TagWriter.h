@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/OutputFile.h"
+
 struct TCoverPicture;
 
 // The metadata of a track file, after the ID3v2.3.0 and ID3v1.1 informal
@@ -25,9 +27,13 @@ void WriteId3v23Tag(std::ostream& out, std::wstring_view title, std::wstring_vie
 // Rewrites the TRCK frame of the ID3v2.3 tag WriteId3v23Tag put at the start
 // of a track file to "number/total" (ID3v2.3.0 section 4.2.1), taking the
 // room from the padding behind it; the tag keeps its size and the audio does
-// not move. False (file unchanged, WARN logged) when the file does not start
-// with such a tag or the padding is too small.
-bool PatchTrackTotal(const std::wstring& path, unsigned total);
+// not move. The name is opened without following a link and must stand for a
+// regular file, and for `expected` when that is set (the file the split
+// wrote). False (file unchanged, WARN logged, `reason` filled) when it does
+// not, or the file does not start with such a tag, or the padding is too
+// small.
+bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdentity& expected = {},
+                     std::wstring* reason = nullptr);
 
 // Writes the 128-byte ID3v1.1 tag: title, artist and album cut to 30 bytes,
 // the comment to 28, the low 8 bits of trackNumber in byte 126 and genre 101

@@ -1,15 +1,12 @@
 #include "engine/Mp3FileSplitter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <new>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -174,9 +171,7 @@ void CMp3FileSplitter::Split()
         LogError(L"Mp3FileSplitter: Unexpected failure: {}", FromUtf8(e.what()));
         code = kSplitUnexpectedError;
     }
-    if (trackFile.is_open()) {  // only after an exception
-        CloseTrackFile(false);
-    }
+    trackFile.Discard();  // open only after an exception
 
     // The notifier may destroy this object: everything it needs is copied
     // to the stack first, and nothing of the object is touched afterwards.
@@ -211,9 +206,12 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
         return ESplitOk;
     }
 
-    // Track bytes beyond a few MB wait in the destination, not in memory.
-    chunks.SetSpillDirectory(PathFromWide(destinationDir).string());
-    rest.SetSpillDirectory(PathFromWide(destinationDir).string());
+    // Track bytes beyond a few MB wait in the destination, not in memory. A
+    // dry run keeps only each frame's header (see ProcessFrame): it needs
+    // no room anywhere.
+    const std::string spillDirectory = dryRun ? std::string() : PathFromWide(destinationDir).string();
+    chunks.SetSpillDirectory(spillDirectory);
+    rest.SetSpillDirectory(spillDirectory);
 
     std::unique_ptr<IMp3Decoder> decoder =
         decoderFactory ? decoderFactory(source) : std::make_unique<CMpg123Mp3Decoder>(source);
@@ -381,7 +379,10 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     }
     fileTime += frame.duration;
     const std::uint64_t frameStart = timeline->bufferStart + timeline->buffered;
-    chunks.Append(frame.data, frame.size);
+    // A dry run writes no frame: the header is all it needs of one (it
+    // tells the bitrate), and the buffer then keeps the chunks' count and
+    // order without their bytes.
+    chunks.Append(frame.data, dryRun ? std::min<std::size_t>(frame.size, 4) : frame.size);
     timeline->Append(frame.duration);
     timeline->buffered += frame.duration;
 
@@ -470,7 +471,8 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
     // That frame may not have been read yet (a cut by time follows the frame
     // that completes the track), so the most any frame can borrow is kept;
     // InsertSilence takes what the frame asks for.
-    std::vector<std::uint8_t> nextReservoir = CollectReservoirTail(chunks, index, kMaxMainDataBegin);
+    std::vector<std::uint8_t> nextReservoir =
+        dryRun ? std::vector<std::uint8_t>{} : CollectReservoirTail(chunks, index, kMaxMainDataBegin);
 
     // A cut behind the last frame of the book would leave the book ending in
     // inserted silence: when nothing after the cut has been read yet, the
@@ -546,6 +548,7 @@ void CMp3FileSplitter::ClearBuffer()
 void CMp3FileSplitter::ReportTrack()
 {
     track.path = trackPath;
+    track.file = dryRun ? TFileIdentity{} : trackFile.Identity();
     if (trackNotifier) {
         trackNotifier(track);
     }
@@ -568,8 +571,9 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     const std::wstring titleV1 = ComposeTrackTitle(std::wstring_view(title).substr(0, kId3v1TitleChars),
                                                    numberText, tagOptions.trackNumberPosition);
 
+    std::ostream& out = trackFile.Stream();
     if (v2) {
-        WriteId3v23Tag(trackFile, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre,
+        WriteId3v23Tag(out, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre,
                        tagOptions.comment, std::to_wstring(trackNumber), tagOptions.cover.get());
     }
 
@@ -579,59 +583,38 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
         trackNumber >= 2 ? InsertSilence(false, prependedFrames) : std::vector<std::uint8_t>{};
     const std::vector<std::uint8_t> after = !isLast ? InsertSilence(true, appendedFrames) : std::vector<std::uint8_t>{};
 
-    if (trackVbr && trackFile) {
+    if (trackVbr && out) {
         // Counts and header word as the track's frames will stand, inserted
         // silence included.
         const std::vector<std::uint8_t> firstChunk = FirstChunk();
         const std::uint8_t* first = before.empty() ? firstChunk.data() : before.data();
-        WriteVBRFRame(trackFile, static_cast<std::uint32_t>(chunks.GetChunkCount() + prependedFrames + appendedFrames),
+        WriteVBRFRame(out, static_cast<std::uint32_t>(chunks.GetChunkCount() + prependedFrames + appendedFrames),
                       static_cast<std::uint32_t>(chunks.GetSize() + before.size() + after.size()),
                       ReadHeaderWord(first));
     }
-    if (!before.empty() && trackFile) {
-        trackFile.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+    if (!before.empty() && out) {
+        out.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
     }
-    if (trackFile) {
-        chunks.Flush(trackFile);
+    if (out) {
+        chunks.Flush(out);
     } else {
         chunks.Clear();
     }
-    if (!after.empty() && trackFile) {
-        trackFile.write(reinterpret_cast<const char*>(after.data()), static_cast<std::streamsize>(after.size()));
+    if (!after.empty() && out) {
+        out.write(reinterpret_cast<const char*>(after.data()), static_cast<std::streamsize>(after.size()));
     }
-    if (v1 && trackFile) {
-        WriteId3v1Tag(trackFile, titleV1, tagOptions.artist, tagOptions.album, tagOptions.comment, trackNumber);
+    if (v1 && out) {
+        WriteId3v1Tag(out, titleV1, tagOptions.artist, tagOptions.album, tagOptions.comment, trackNumber);
     }
-    if (trackFile) {
-        trackFile.flush();
-    }
-    return CloseTrackFile(static_cast<bool>(trackFile));
+    return CloseTrackFile();
 }
 
-int CMp3FileSplitter::CloseTrackFile(bool complete)
+int CMp3FileSplitter::CloseTrackFile()
 {
-    // Whatever made the stream fail (a write, or the flush in close) left
-    // its errno behind; nothing in between sets it.
-    trackFile.close();
-    int error = trackFile.fail() || !complete ? (errno != 0 ? errno : EIO) : 0;
-    trackFile.clear();
-    const std::string temporary = PathFromWide(tempPath).string();
-    if (error == 0) {
-        // On disk before it gets its name: a crash after the rename leaves
-        // a whole track, never an empty one.
-        const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::fsync(fd) != 0) {
-            error = errno;
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    // rename() replaces a symbolic link named like the track, never the
-    // file it points to.
-    if (error == 0 && ::rename(temporary.c_str(), PathFromWide(trackPath).c_str()) != 0) {
-        error = errno;
-    }
+    // Commit syncs the track to disk and renames it, relative to the
+    // destination's descriptor, to its name; rename replaces a symbolic
+    // link named like the track, never the file it points to.
+    const int error = trackFile.Commit(PathFromWide(trackPath).filename().native());
     if (error == 0) {
         ReportTrack();
         return ESplitOk;
@@ -639,15 +622,19 @@ int CMp3FileSplitter::CloseTrackFile(bool complete)
     // A truncated track would pass for a whole one: only its temporary file
     // existed, and it goes; the run ends with a write error. Tracks closed
     // before stay as they are.
-    NoteWriteFailure(trackPath, error);
-    ::unlink(temporary.c_str());
+    trackFile.Discard();
+    NoteWriteFailure(trackPath, error, false);
     return ESplitWriteError;
 }
 
-void CMp3FileSplitter::NoteWriteFailure(const std::wstring& path, int error)
+void CMp3FileSplitter::NoteWriteFailure(const std::wstring& path, int error, bool creating)
 {
-    const std::wstring reason = FromUtf8(std::generic_category().message(error));
-    LogError(L"Mp3FileSplitter: Could not write file {}: {}", path, reason);
+    const std::wstring reason = DescribeFileError(error);
+    if (creating) {
+        LogError(L"Could not create file {}: {}", path, reason);
+    } else {
+        LogError(L"Mp3FileSplitter: Could not write file {}: {}", path, reason);
+    }
     failure = path + L": " + reason;
 }
 
@@ -664,33 +651,13 @@ int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
     }
     // The track is written under a temporary name in its directory and
     // renamed when it is complete (CloseTrackFile): an interrupted run never
-    // leaves a truncated track under a track's name. The name is created
-    // here, exclusively and without following a link.
-    static std::atomic<unsigned> serial{0};
-    std::random_device random;
-    int fd = -1;
-    int error = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempPath = destinationDir + fmt::format(L".korvane-{:08x}{:x}.part", random(), serial++);
-        fd = ::open(PathFromWide(tempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        error = fd < 0 ? errno : 0;
-        if (error != EEXIST) {
-            break;
-        }
+    // leaves a truncated track under a track's name.
+    int error = destination.Descriptor() < 0 ? destination.Open(PathFromWide(destinationDir).string()) : 0;
+    if (error == 0) {
+        error = trackFile.Create(destination.Descriptor());
     }
-    if (fd < 0) {
-        NoteWriteFailure(trackPath, error);
-        return ESplitWriteError;
-    }
-    ::close(fd);
-    trackFile.clear();
-    errno = 0;
-    trackFile.open(PathFromWide(tempPath), std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!trackFile.is_open()) {
-        error = errno != 0 ? errno : EIO;
-        trackFile.clear();
-        ::unlink(PathFromWide(tempPath).c_str());
-        NoteWriteFailure(trackPath, error);
+    if (error != 0) {
+        NoteWriteFailure(trackPath, error, true);
         return ESplitWriteError;
     }
     return ESplitOk;

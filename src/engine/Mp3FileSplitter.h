@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "detection/AudioChunks.h"
 #include "engine/Id3TagOptions.h"
+#include "engine/OutputFile.h"
 #include "engine/SplitStatus.h"
 #include "engine/TrackReport.h"
 #include "metadata/SourceTags.h"
@@ -166,10 +166,11 @@ private:
     int CutAtChapter(std::uint32_t duration);
     int CreateTrackFile(const std::wstring& numberText);
     int WriteTrackBody(bool isLast, const std::wstring& numberText);
-    int CloseTrackFile(bool complete);
-    // Logs a failed write of `path` with the system's reason for `error`
-    // (an errno value) and keeps both for the final status.
-    void NoteWriteFailure(const std::wstring& path, int error);
+    int CloseTrackFile();
+    // Logs a failed create (ERROR "Could not create file %s: reason") or
+    // write of `path` with the system's reason for `error` (an errno value)
+    // and keeps both for the final status.
+    void NoteWriteFailure(const std::wstring& path, int error, bool creating);
     bool WouldReplaceProtectedFile(const std::wstring& path) const;
     // The silent frames InsertSilence puts before (prepend) or after the
     // track's frames: copies of a silent frame in the format of the track's
@@ -206,11 +207,13 @@ private:
     TId3TagOptions tagOptions;
     unsigned trackNumber = 1;
     std::wstring trackPath;
-    // Where the track being written is, until it is complete and renamed.
-    std::wstring tempPath;
+    // The destination, opened by the first track: tracks are created and
+    // renamed relative to it.
+    CDirectoryHandle destination;
     // What failed and why, for the final status: a path and the reason.
     std::wstring failure;
-    std::ofstream trackFile;
+    // The track being written, under its temporary name until complete.
+    COutputFile trackFile;
     // The stream changed its bitrate (logged once per file).
     bool vbr = false;
     // The track being written holds frames of different bitrates: it gets a

@@ -1,11 +1,13 @@
 #include "engine/PlayListFile.h"
 
 #include <exception>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "engine/OutputFile.h"
 
 CPlayListFile::CPlayListFile(std::wstring directory, std::wstring baseName)
     : directory(std::move(directory)), baseName(std::move(baseName))
@@ -17,7 +19,9 @@ CPlayListFile::~CPlayListFile()
     // The owner drops the object at the end of a run, also while unwinding;
     // nothing may escape a destructor.
     try {
-        Write();
+        if (!written) {
+            Write();
+        }
     } catch (const std::exception& e) {
         LogError(L"PlayListFile: Could not write playlist ({})", FromUtf8(e.what()));
     }
@@ -28,9 +32,35 @@ void CPlayListFile::Add(const std::wstring& entry)
     entries.push_back(entry);
 }
 
-bool CPlayListFile::Write() const
+void CPlayListFile::SetProtectedPaths(std::vector<std::wstring> paths)
 {
-    const std::wstring path = directory + baseName + L".m3u";
+    protectedPaths = std::move(paths);
+}
+
+bool CPlayListFile::Fail(const wchar_t* what, const std::wstring& reason)
+{
+    const std::wstring path = GetPath();
+    LogError(L"PlayListFile: Could not {} file {}: {}", what, path, reason);
+    failure = path + L": " + reason;
+    return false;
+}
+
+bool CPlayListFile::Write()
+{
+    written = true;
+    failure.clear();
+    namespace fs = std::filesystem;
+    const fs::path target = PathFromWide(GetPath());
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        for (const std::wstring& source : protectedPaths) {
+            std::error_code e;
+            if (fs::equivalent(target, PathFromWide(source), e)) {
+                return Fail(L"create", L"it would replace the source file " + source);
+            }
+        }
+    }
+
     std::string content;
     // M3U entries are file names relative to the playlist, as bytes: an
     // entry spells its track exactly as the file system does, also where
@@ -40,16 +70,19 @@ bool CPlayListFile::Write() const
         content += '\n';
     }
 
-    std::ofstream file(PathFromWide(path), std::ios::binary | std::ios::trunc);
-    if (!file) {
-        LogError(L"PlayListFile: Could not create file {}", path);
-        return false;
+    CDirectoryHandle folder;
+    COutputFile file;
+    int error = folder.Open(PathFromWide(directory).string());
+    if (error == 0) {
+        error = file.Create(folder.Descriptor());
     }
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    file.close();
-    if (!file) {
-        LogError(L"PlayListFile: Could not write file {}", path);
-        return false;
+    if (error != 0) {
+        return Fail(L"create", DescribeFileError(error));
+    }
+    file.Stream().write(content.data(), static_cast<std::streamsize>(content.size()));
+    error = file.Commit(target.filename().native());
+    if (error != 0) {
+        return Fail(L"write", DescribeFileError(error));
     }
     return true;
 }

@@ -321,6 +321,7 @@ TRunCheck CSplitRun::Start()
         playlist = std::make_unique<CPlayListFile>(
             runDestination, settings.playlistName.empty() ? PlaylistBaseName(trackPrefix, settings.tagOptions.album)
                                                           : SanitizeTrackPrefix(settings.playlistName));
+        playlist->SetProtectedPaths(settings.sourcePaths);
     }
     running = true;
     if (!StartFile(1, 0)) {
@@ -539,14 +540,31 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
     // The task that sent the final status is released here, on the owner
     // thread; the worker has handed the notice over and touches it no more.
     task.reset();
-    playlist.reset();  // writes the playlist; a failure is logged as ERROR
     running = false;
+    // A file the run was to write and could not (the playlist, a track's
+    // total) fails a run that went well: the path and the reason. Each
+    // failure is logged; the first one is told.
+    std::wstring fileFailure;
     const TId3TagOptions& tags = settings.tagOptions;
     if (status == ETaskOk && !settings.dryRun && tags.numberOfTotal && tags.createTags &&
         (tags.version == 1 || tags.version == 2)) {
         for (const TTrackReport& track : tracks) {
-            PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()));
+            std::wstring reason;
+            if (!PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()), track.file, &reason) &&
+                fileFailure.empty()) {
+                fileFailure = track.path + L": " + reason;
+            }
         }
+    }
+    if (playlist) {
+        if (!playlist->Write() && fileFailure.empty()) {
+            fileFailure = playlist->GetFailure();
+        }
+        playlist.reset();
+    }
+    if (status == ETaskOk && !fileFailure.empty()) {
+        status = ETaskWriteError;
+        endDetail = fileFailure;
     }
 
     switch (status) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/OutputFile.h"
+
 // What a split reports, and a dry run plans, for each track: where it lies in
 // the book, how long it is and how its end was placed. A dry run and the
 // split it plans report the same records (only the files are missing).
@@ -54,7 +56,18 @@ struct TTrackReport {
     // reports: "heading recognised: chapter seven"); else empty.
     std::wstring chapterFoundBy;
 
-    bool operator==(const TTrackReport&) const = default;
+    // The file written (none in a dry run): a later change of the file by
+    // name checks that the name still stands for it.
+    TFileIdentity file;
+
+    // A plan and the split it plans report equal tracks: the file written
+    // is no part of the comparison.
+    bool operator==(const TTrackReport& other) const
+    {
+        return path == other.path && trackNumber == other.trackNumber && fileIndex == other.fileIndex &&
+               start == other.start && length == other.length && frames == other.frames &&
+               cutKind == other.cutKind && pauseMs == other.pauseMs;
+    }
 };
 
 // The durations (100 ns units) of the frames in the run's frame buffer,

@@ -76,6 +76,85 @@ class SignalTest(TempDirTest):
         self.assert_stopped_cleanly(book)
 
 
+class LinkTest(TempDirTest):
+    """Links and folders put where the run writes: a file outside the
+    destination, or a source, never receives the run's bytes, and what the
+    run cannot write fails it with the path and the reason."""
+
+    def setUp(self):
+        super().setUp()
+        shutil.copy(os.path.join(base.DATA, "tone-cbr.mp3"), os.path.join(self.dir, "book.mp3"))
+        self.victim = os.path.join(self.dir, "victim.txt")
+        with open(self.victim, "w") as f:
+            f.write("keep me")
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            return f.read()
+
+    def run_split(self, args):
+        return subprocess.run([base.EXE, "-q", "-o", "out"] + args + ["book.mp3"], cwd=self.dir,
+                              capture_output=True, text=True, timeout=120)
+
+    def test_links_named_like_the_playlist_and_a_track(self):
+        book = self.read(os.path.join(self.dir, "book.mp3"))
+        cases = [
+            # name in out/, link target, exit status, what stderr says
+            ("Track.m3u", self.victim, 0, None),
+            ("Track.m3u", os.path.join(self.dir, "book.mp3"), WRITE_ERROR,
+             "out/Track.m3u: it would replace the source file"),
+            ("Track 001.mp3", self.victim, 0, None),
+        ]
+        for name, target, status, message in cases:
+            with self.subTest(name=name, target=os.path.basename(target)):
+                shutil.rmtree(self.out)
+                os.mkdir(self.out)
+                os.symlink(target, os.path.join(self.out, name))
+                p = self.run_split(["--playlist", "--overwrite"])
+                self.assertEqual(p.returncode, status, p.stderr)
+                self.assertEqual(self.read(self.victim), b"keep me")
+                self.assertEqual(self.read(os.path.join(self.dir, "book.mp3")), book)
+                if message:
+                    self.assertIn(message, p.stderr)
+                    self.assertTrue(os.path.islink(os.path.join(self.out, name)))
+                else:
+                    self.assertFalse(os.path.islink(os.path.join(self.out, name)))
+                self.assertEqual(Track(os.path.join(self.out, "Track 001.mp3")).audio,
+                                 Track(os.path.join(self.dir, "book.mp3")).audio)
+                self.assertEqual([n for n in os.listdir(self.out) if n.startswith(".")], [])
+
+    def test_folder_named_like_the_playlist(self):
+        os.mkdir(os.path.join(self.out, "Track.m3u"))
+        p = self.run_split(["--playlist"])
+        self.assertEqual(p.returncode, WRITE_ERROR, p.stderr)
+        self.assertIn("Error writing file. out/Track.m3u: Is a directory", p.stderr)
+        self.assertNotIn("successfully split", p.stdout + p.stderr)
+        self.assertTrue(os.path.isdir(os.path.join(self.out, "Track.m3u")))
+
+    def test_track_swapped_for_a_link_before_its_total(self):
+        """While the run goes on, track 1 is replaced by a link to a tagged
+        file elsewhere; the total written into every track at the end must
+        not reach that file, and the run says which track it could not
+        number."""
+        long_book(self.dir)
+        victim = os.path.join(self.dir, "victim.mp3")
+        p = subprocess.Popen([base.EXE, "-q", "-o", "out", "--preset", "time", "--track-length", "300",
+                              "--track-total", "book.mp3"], cwd=self.dir, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
+        first, second = os.path.join(self.out, "Track 001.mp3"), os.path.join(self.out, "Track 002.mp3")
+        while not os.path.exists(second) and p.poll() is None:
+            time.sleep(0.002)
+        self.assertIsNone(p.poll(), "the run ended before the trap was set")
+        shutil.move(first, victim)
+        os.symlink(victim, first)
+        before = self.read(victim)
+        _, err = p.communicate(timeout=120)
+        self.assertEqual(p.returncode, WRITE_ERROR, err)
+        self.assertIn("out/Track 001.mp3: another file was put in its place", err)
+        self.assertEqual(self.read(victim), before, "the total was written through the link")
+        self.assertTrue(b"\xff\xfe2\x00/\x00" in self.read(second)[:400], "the other tracks get their total")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)

@@ -538,9 +538,12 @@ TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
             EXPECT_EQ(final.percent, c.percent);
             EXPECT_TRUE(out.Logged(L"ERROR: Could not write data"));
         }
-        // The path that failed and the system's reason, in the log and the status.
+        // The path that failed and the system's reason, in the log and the
+        // status; a track that could not even be created says so.
         const std::wstring failed = destination + (c.tracksKept == 1 ? L"Track 002.mp3" : L"Track 001.mp3");
-        EXPECT_TRUE(out.Logged(L"ERROR: Mp3FileSplitter: Could not write file " + failed + L": " + c.reason));
+        const std::wstring line = c.tracksKept == 1 ? L"ERROR: Mp3FileSplitter: Could not write file "
+                                                    : L"ERROR: Could not create file ";
+        EXPECT_TRUE(out.Logged(line + failed + L": " + c.reason));
         EXPECT_EQ(final.detail, failed + L": " + c.reason);
         ASSERT_EQ(written.size(), c.tracksKept);
         if (c.tracksKept == 1) {
@@ -552,6 +555,35 @@ TEST(Mp3FileSplitterTest, ReportsTracksThatCannotBeWritten)
             EXPECT_EQ(entries, 2u);  // the source and track 1
         }
     }
+}
+
+TEST(Mp3FileSplitterTest, ADryRunKeepsNoFrameBytesAndWritesNothing)
+{
+    // Four hours of full-length frames as one track: 10 MB, which a split
+    // keeps mostly in its spill file until the track is written.
+    CSplitterRig rig(86'400, 0);
+    TSplitterRun run;
+    run.dryRun = true;
+    run.fullLength = true;
+    run.script.Audio(14'400'000, kLoud);
+    const std::size_t frames = FakeFrames(run.script, true).size();
+    std::size_t largest = 0;
+    run.onProgress = [&](CMp3FileSplitter&, const TStatus&) {
+        largest = std::max(largest, rig.chunks.GetSize());
+        EXPECT_EQ(rig.chunks.GetSpilledSize(), 0u);
+    };
+
+    const TSplitterOutcome out = rig.Split(run);
+
+    EXPECT_EQ(out.final.code, ESplitOk);
+    ASSERT_EQ(out.written.size(), 1u);
+    EXPECT_FALSE(fs::exists(PathFromWide(out.written[0])));
+    // Four bytes a frame, the header, which tells the bitrate.
+    EXPECT_LE(largest, 4 * frames);
+    EXPECT_LE(rig.chunks.GetMemoryCapacity(), 8 * frames);
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(rig.Dir())) entries.push_back(entry.path().filename());
+    EXPECT_EQ(entries, std::vector<fs::path>{"source.mp3"});
 }
 
 TEST(Mp3FileSplitterTest, NeverWritesThroughALinkNamedLikeATrack)

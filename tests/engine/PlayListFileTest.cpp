@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -83,9 +84,69 @@ TEST_F(PlayListFileTest, LogsAPlaylistThatCannotBeWritten)
         list.Add(L"Track 001.mp3");
         EXPECT_FALSE(list.Write());
     }
-    const std::wstring line = L"ERROR: PlayListFile: Could not create file " + missing + L"Track.m3u\n";
-    // Once from Write, once from the destructor.
-    EXPECT_EQ(GetLogLines(), (std::vector<std::wstring>{line, line}));
+    const std::wstring line =
+        L"ERROR: PlayListFile: Could not create file " + missing + L"Track.m3u: No such file or directory\n";
+    // Once: the destructor does not try again.
+    EXPECT_EQ(GetLogLines(), (std::vector<std::wstring>{line}));
+}
+
+TEST_F(PlayListFileTest, NeverWritesThroughWhatStandsInItsPlace)
+{
+    namespace fs = std::filesystem;
+    struct TCase {
+        const char* name;
+        std::function<void(const fs::path& list, const fs::path& outside)> trap;
+        bool protectOutside;  // `outside` is a source of the run
+        std::wstring reason;  // "" when the playlist is written
+    };
+    const std::vector<TCase> cases = {
+        {"a link to a file outside",
+         [](const fs::path& list, const fs::path& outside) { fs::create_symlink(outside, list); }, false, L""},
+        {"a dangling link", [](const fs::path& list, const fs::path&) { fs::create_symlink("/nowhere/x", list); },
+         false, L""},
+        {"a link to a source of the run",
+         [](const fs::path& list, const fs::path& outside) { fs::create_symlink(outside, list); }, true,
+         L"it would replace the source file "},
+        {"a source of the run under its name",
+         [](const fs::path& list, const fs::path& outside) { fs::create_hard_link(outside, list); }, true,
+         L"it would replace the source file "},
+        {"a folder", [](const fs::path& list, const fs::path&) { fs::create_directory(list); }, false,
+         L"Is a directory"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir root;
+        const fs::path out = root.Path() / "out";
+        fs::create_directory(out);
+        const fs::path list = out / "Track.m3u";
+        const fs::path outside = root.Path() / "book.mp3";
+        std::ofstream(outside) << "the book";
+        c.trap(list, outside);
+        ClearLog();
+
+        CPlayListFile playlist(WideFromPath(out) + L"/", L"Track");
+        if (c.protectOutside) {
+            playlist.SetProtectedPaths({WideFromPath(outside)});
+        }
+        playlist.Add(L"Track 001.mp3");
+        const bool written = playlist.Write();
+
+        EXPECT_EQ(ReadFileBytes(outside), ToBytes("the book"));
+        EXPECT_EQ(written, c.reason.empty());
+        if (c.reason.empty()) {
+            EXPECT_FALSE(fs::is_symlink(list));
+            EXPECT_EQ(ReadFileBytes(list), ToBytes("Track 001.mp3\n"));
+            EXPECT_TRUE(playlist.GetFailure().empty());
+        } else {
+            EXPECT_EQ(playlist.GetFailure().rfind(WideFromPath(list) + L": " + c.reason, 0), 0u)
+                << ToUtf8(playlist.GetFailure());
+            ASSERT_EQ(GetLogLines().size(), 1u);
+            EXPECT_EQ(GetLogLines()[0].rfind(L"ERROR: PlayListFile: Could not", 0), 0u);
+        }
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(out)) ++entries;
+        EXPECT_EQ(entries, 1u) << "no temporary file is left";
+    }
 }
 
 // A player finds the tracks through the playlist: mpg123 opens each line

@@ -1,5 +1,6 @@
 #include "engine/SplitRun.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -300,6 +301,83 @@ TEST(SplitRunTest, ATrackRunningOnIsTitledAfterAMarkItReached)
     const std::string track = ReadText(rig.dir.Path() / "out" / "Track 001.mp3");
     ASSERT_GE(track.size(), 128u);
     EXPECT_EQ(track.substr(track.size() - 125, 8), "Eins 001");
+}
+
+TEST(SplitRunTest, AFileItCannotFinishFailsTheRun)
+{
+    // 150 s in three tracks of 60, 60 and 30 s, all of them tagged and
+    // numbered "n/3" at the end of the run, with a playlist; something is put
+    // in the way of one of the files the run writes.
+    enum ETrap { ENone, EFolderAsPlaylist, ELinkAsTrack, EFileAsTrack };
+    struct TCase {
+        const char* name;
+        ETrap trap;
+        std::wstring failedName;  // empty: success
+        std::wstring reason;
+    };
+    const std::vector<TCase> cases = {
+        {"nothing in the way", ENone, L"", L""},
+        {"a folder named like the playlist", EFolderAsPlaylist, L"Track.m3u", L"Is a directory"},
+        {"a link put in place of a track", ELinkAsTrack, L"Track 001.mp3",
+         L"another file was put in its place while it was written"},
+        {"another file put in place of a track", EFileAsTrack, L"Track 001.mp3",
+         L"another file was put in its place while it was written"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRunRig rig({CFakeScript().Audio(150'000, kLoud)});
+        rig.settings.createPlaylist = true;
+        rig.settings.tagOptions.createTags = true;
+        rig.settings.tagOptions.version = 1;
+        rig.settings.tagOptions.numberOfTotal = true;
+        const fs::path out = rig.dir.Path() / "out";
+        // A tagged file outside the destination, as a track of an earlier run.
+        const fs::path victim = rig.dir.Path() / "victim.mp3";
+        if (c.trap == EFolderAsPlaylist) {
+            fs::create_directory(out / "Track.m3u");
+        }
+        rig.events.trackWritten = [&](const std::wstring& path, const std::wstring& name) {
+            rig.tracks.push_back(name);
+            if (name != L"Track 001.mp3" || (c.trap != ELinkAsTrack && c.trap != EFileAsTrack)) {
+                return;
+            }
+            fs::copy_file(PathFromWide(path), victim);
+            fs::remove(PathFromWide(path));
+            if (c.trap == ELinkAsTrack) {
+                fs::create_symlink(victim, PathFromWide(path));
+            } else {
+                fs::copy_file(victim, PathFromWide(path));
+            }
+        };
+        CThreadPool pool(1);
+        {
+            CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+            ASSERT_EQ(run.Start().result, ERunCheckOk);
+            rig.RunToEnd(run);
+        }
+        ASSERT_EQ(rig.tracks.size(), 3u);
+        const TBytes total = Utf16Le(u"/3");
+        auto numbered = [&](const fs::path& path) {
+            const TBytes bytes = ReadFileBytes(path);
+            return std::search(bytes.begin(), bytes.end(), total.begin(), total.end()) != bytes.end();
+        };
+        if (c.failedName.empty()) {
+            EXPECT_EQ(rig.result.status, ETaskOk);
+            EXPECT_TRUE(rig.result.detail.empty());
+        } else {
+            EXPECT_EQ(rig.result.status, ETaskWriteError);
+            EXPECT_EQ(rig.result.messageId, 73);
+            EXPECT_EQ(rig.result.detail, WideFromPath(out / PathFromWide(c.failedName)) + L": " + c.reason);
+        }
+        // Only the files the run wrote got their total.
+        EXPECT_EQ(numbered(out / "Track 001.mp3"), c.trap != ELinkAsTrack && c.trap != EFileAsTrack);
+        EXPECT_TRUE(numbered(out / "Track 002.mp3"));
+        EXPECT_TRUE(numbered(out / "Track 003.mp3"));
+        if (fs::exists(victim)) {
+            EXPECT_FALSE(numbered(victim));
+        }
+        EXPECT_EQ(fs::is_regular_file(out / "Track.m3u"), c.trap != EFolderAsPlaylist);
+    }
 }
 
 TEST(SplitRunTest, StopsAtTheFirstFileThatFails)

@@ -25,6 +25,7 @@ struct TSplitterRun {
     bool finishAtEnd = true;
     bool fullLength = false;
     bool emptySource = false;
+    bool dryRun = false;
     std::uint32_t splitDelay = 0;
     std::wstring prefix = L"Track";
     TId3TagOptions tags;
@@ -95,6 +96,7 @@ public:
             splitter.SetChapters(run.chapters, run.titleAtStart);
         }
         splitter.SetReservoirCarry(carry);
+        splitter.SetDryRun(run.dryRun);
         splitter.SetDecoderFactory(FakeDecoderFactory(run.script, run.fullLength));
         splitter.SetFileWrittenNotifier([&](const wchar_t* path) {
             outcome.written.emplace_back(path);
