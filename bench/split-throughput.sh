@@ -4,15 +4,17 @@
 # Times a whole split of FILE into 10-minute tracks with korvane-split against
 # `mpg123 -q -t -4 -m FILE` (decode at a quarter of the rate, mono, no
 # output), in the same run, alternating the runs ROUNDS times (default 3),
-# and prints each time and the ratios from the best round of each:
+# and prints each time and the ratios from the best round of each, by wall
+# clock and by CPU time (user + system; the machine's other load counts less
+# there, and the fsync each track gets waits without using the CPU):
 #   - the time preset (no decoding at all),
 #   - the audiobook preset (pause detection, fixed noise level "medium"),
 #   - the audiobook preset with the automatic noise level,
 #   - the reference: the last one with the full analysis (every frame decoded
 #     and measured; split_bench --full-analysis), whose tracks must equal the
 #     fast analysis's byte for byte (checked, printed).
-# Targets on a 60-minute 128 kbit/s file: time preset <= 0.05, fixed level
-# <= 0.15, automatic level <= 0.2 x the mpg123 run.
+# Targets on a 60-minute 128 kbit/s file: time preset <= 0.05 (CPU time),
+# fixed level <= 0.15, automatic level <= 0.2 x the mpg123 run.
 #
 # Without FILE it uses, and first makes if missing, a 60-minute 128 kbit/s
 # 44.1 kHz joint-stereo speech-like file in the build directory (python3,
@@ -86,12 +88,15 @@ split() {  # output folder (under $work/out-), command and options; the source l
 names=(time fixed auto full)
 labels=("korvane-split --preset time" "korvane-split --preset audiobook" "  ... --noise auto"
         "  ... --full-analysis (reference)")
-declare -A best tracks
+declare -A best cpu tracks
 best_mpg123=""
+cpu_mpg123=""
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
+cpu_of() { awk '{ printf "%.2f", $2 + $3 }' "$work/time"; }
 for ((round = 1; round <= rounds; ++round)); do
   timed mpg123 -q -t -4 -m "$file"
   t=$(cut -d' ' -f1 "$work/time"); less "$t" "$best_mpg123" && best_mpg123=$t
+  c=$(cpu_of); less "$c" "$cpu_mpg123" && cpu_mpg123=$c
   for name in "${names[@]}"; do
     case "$name" in
       time) split time "$exe" --preset time --track-length 600 "$file" ;;
@@ -100,17 +105,20 @@ for ((round = 1; round <= rounds; ++round)); do
       full) split full "$reference" --full-analysis --preset audiobook --noise auto --track-length 600 "$file" ;;
     esac
     t=$(cut -d' ' -f1 "$work/time"); less "$t" "${best[$name]:-}" && best[$name]=$t
+    c=$(cpu_of); less "$c" "${cpu[$name]:-}" && cpu[$name]=$c
     tracks[$name]=$(ls "$work/out-$name" | wc -l)
   done
 done
 
 size=$(stat -c %s "$file")
 echo "File: $file ($((size / 1048576)) MiB)"
-printf "%-38s %7s s\n" "mpg123 -q -t -4 -m" "$best_mpg123"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b > 0 ? a / b : 0 }'; }
+printf "%-38s %7s s wall %15s %6s s CPU\n" "mpg123 -q -t -4 -m" "$best_mpg123" "" "$cpu_mpg123"
 for i in "${!names[@]}"; do
   name=${names[$i]}
-  printf "%-38s %7s s  ratio %s  (%s tracks)\n" "${labels[$i]}" "${best[$name]}" \
-    "$(awk -v a="${best[$name]}" -v b="$best_mpg123" 'BEGIN { printf "%.3f", a / b }')" "${tracks[$name]}"
+  printf "%-38s %7s s wall, ratio %s  %6s s CPU, ratio %s  (%s tracks)\n" "${labels[$i]}" "${best[$name]}" \
+    "$(ratio "${best[$name]}" "$best_mpg123")" "${cpu[$name]}" "$(ratio "${cpu[$name]}" "$cpu_mpg123")" \
+    "${tracks[$name]}"
 done
 if diff -r -q "$work/out-auto" "$work/out-full" > /dev/null; then
   echo "Tracks of the fast and the full analysis: identical"
@@ -118,7 +126,7 @@ else
   echo "Tracks of the fast and the full analysis: DIFFERENT" >&2
   diff -r -q "$work/out-auto" "$work/out-full" >&2 || true
 fi
-echo "(best of $rounds rounds, wall clock; 10-minute tracks)"
+echo "(best of $rounds rounds each, wall clock and CPU time apart; 10-minute tracks)"
 
 if [ "$memory" = 1 ]; then
   long="$work/ten-hours.mp3"
