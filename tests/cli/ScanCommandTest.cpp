@@ -253,7 +253,9 @@ TEST_F(ScanCommandTest, HelpVersionAndUsageErrors)
         std::string err;
     };
     const std::vector<TCase> cases = {
-        {"help", {"--help"}, 0, "Usage: korvane-split [OPTIONS] FILE...\n       korvane-split --scan FILE...\n", ""},
+        {"help", {"--help"}, 0, "Usage: korvane-split [OPTIONS] FILE...\n"
+                             "       korvane-split [OPTIONS] --library SRC -o DEST\n"
+                             "       korvane-split --scan FILE...\n", ""},
         {"version", {"-V"}, 0, std::string("korvane-split (Korvane) ") + KORVANE_VERSION_FULL + "\n", ""},
         {"nothing to do", {}, 2, "",
          "korvane-split: no FILE given\nTry 'korvane-split --help' for more information.\n"},
