@@ -28,6 +28,8 @@ packages=(
   lame sox ffmpeg python3-mutagen appstream desktop-file-utils
   # books of real voices with spoken headings (tests/e2e/chapter_book.py)
   asterisk-core-sounds-en-wav asterisk-core-sounds-fr-wav flite
+  # the reference for --gain: its `mp3gain -g` frames must equal ours
+  mp3gain
   # bench/split-throughput.sh reads times and peak memory from GNU time (/usr/bin/time)
   time
   # art: resources/render-icons.sh renders the desktop icons from their SVG

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ constexpr std::array<TPreset, 4> kPresets = {{
 // The track length of the page's default slider position, and of position 0.
 constexpr std::uint32_t kDefaultTrackLength = 600;
 constexpr std::uint32_t kShortestTrackLength = 5;
+// A gain beyond this moves every granule to a limit of global_gain.
+constexpr double kMaxGainDb = 60.0;
 // Longer tracks than a day are no use; the detector counts in 32-bit ms.
 constexpr std::uint32_t kMaxTrackLength = 86'400;
 constexpr std::uint32_t kMaxMinimumSilence = 4000;
@@ -63,6 +66,18 @@ std::optional<std::uint32_t> ParseNumber(const std::string& text)
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseDecimal(const std::string& text)
+{
+    double value = 0;
+    const char* begin = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(begin, end, value);
+    if (begin == end || ec != std::errc() || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -143,6 +158,21 @@ std::string DescribeTrack(const TTrackReport& track)
         chapter = fmt::format("; chapter \"{}\" ({})", ToUtf8(track.title), ToUtf8(track.chapterFoundBy));
     }
     return fmt::format("start {}, length {}, {}{}", time(track.start), time(track.length), cut, chapter);
+}
+
+std::string DescribeLoudness(const std::wstring& fileName, const TSourceLoudness& loudness)
+{
+    if (!loudness.measured) {
+        return fmt::format("Loudness of {}: could not be measured; gain 0.0 dB", ToUtf8(fileName));
+    }
+    const std::string level =
+        loudness.lufs <= -200.0 ? std::string("silent") : fmt::format("{:.1f} LUFS", loudness.lufs);
+    const std::string peak =
+        loudness.peak > 0 ? fmt::format("{:.1f} dBFS", 20 * std::log10(loudness.peak)) : std::string("none");
+    return fmt::format("Loudness of {}: {}, peak {}; gain {:+.1f} dB ({} step{}){}", ToUtf8(fileName), level, peak,
+                       loudness.gainSteps * 1.5, loudness.gainSteps,
+                       std::abs(loudness.gainSteps) == 1 ? "" : "s",
+                       loudness.heldBack ? ", held back to avoid clipping" : "");
 }
 
 std::string SummarizeTracks(const TCutSummary& summary)
@@ -245,6 +275,14 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag(0, "no-heading-recognition",
                         "with --find-chapters: from the pauses alone, numbered by place (books not in English)",
                         o.noHeadingRecognition);
+    commandLine.AddValue(0, "gain", "DB",
+                         "change the loudness of every track by DB (whole 1.5 dB steps, -60 to 60), "
+                         "without re-encoding",
+                         o.gain);
+    commandLine.AddFlag(0, "even-loudness",
+                        "bring each file near -18 LUFS in whole 1.5 dB steps, without re-encoding", o.evenLoudness);
+    commandLine.AddFlag(0, "replaygain", "write ReplayGain track and album tags (ID3v2), measured on the tracks",
+                        o.replayGain);
     commandLine.AddValue(0, "digits", "N", "digits of the track numbers, 1 to 4 (default 3)", o.digits);
     commandLine.AddFlag(0, "keep-order", "split the files in the order given (default: natural order of names)",
                         o.keepOrder);
@@ -280,6 +318,12 @@ std::string SplitHelpNotes()
            "edit it, then --cue SHEET cuts at its marks alone and gives the same tracks,\n"
            "frame for frame. --snap SECONDS moves each chapter mark into the nearest\n"
            "pause within SECONDS (where a pause cut would go) and says which moved.\n"
+           "\n"
+           "Loudness: --gain and --even-loudness change the global_gain field of every\n"
+           "MPEG Layer III granule (1.5 dB a step), as mp3gain does, and nothing else;\n"
+           "the audio is not re-encoded. --even-loudness measures each FILE (EBU R128)\n"
+           "first and gives it the steps that bring it nearest -18 LUFS, fewer where\n"
+           "its peaks would clip. Layer I and II files keep their loudness.\n"
            "\n"
            "Noise levels: low, medium and high count fixed levels of background noise\n"
            "as silence. With auto (the presets' level), Korvane listens to the last minute\n"
@@ -446,6 +490,18 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
         return "--save-cue needs a file";
     }
     settings.splitAtChapters = marks;
+    if (commandLine.WasGiven("gain")) {
+        const auto value = ParseDecimal(o.gain);
+        if (!value || std::fabs(*value) > kMaxGainDb) {
+            return "invalid value '" + o.gain + "' for --gain (dB, -60 to 60)";
+        }
+        if (o.evenLoudness) {
+            return "--gain and --even-loudness exclude each other";
+        }
+        settings.gainDb = *value;
+    }
+    settings.evenLoudness = o.evenLoudness;
+    settings.replayGain = o.replayGain;
     settings.splitLongChapters = o.splitLongChapters;
     settings.trackPrefix = commandLine.WasGiven("prefix") ? FromUtf8(o.prefix) : strings.Get(kTextTrack);
 
@@ -484,6 +540,16 @@ int RunSplitCommand(const TSplitRunSettings& settings, const loc::CLocalStrings&
         out.flush();
     };
     events.finished = [&](const TSplitRunResult& r) { result = r; };
+    events.loudness = [&](int fileIndex, const TSourceLoudness& loudness) {
+        if (quiet) {
+            return;
+        }
+        bar.Clear();
+        fmt::print(out, "{}\n",
+                   DescribeLoudness(FileNameOfPath(settings.sourcePaths[static_cast<std::size_t>(fileIndex)]),
+                                    loudness));
+        out.flush();
+    };
     events.notice = [&](int id, const std::wstring& path) {
         if (quiet) {
             return;

@@ -52,6 +52,9 @@ struct TSplitCommandOptions {
     std::string snap;
     // Minutes after the track length in which the longest pause takes the cut.
     std::string bestPauseWithin;
+    std::string gain;
+    bool evenLoudness = false;
+    bool replayGain = false;
 };
 
 // Exit statuses of a split. Checks before the run have their own; a run
@@ -110,6 +113,11 @@ std::string NoPauseWarning(const std::vector<TTrackReport>& tracks, const TCutSu
 // none).
 std::string LongChaptersNote(const std::vector<TTrackReport>& tracks, const TCutSummary& summary,
                              std::uint32_t trackLengthSeconds);
+
+// The even loudness's line for one source file: "Loudness of NAME: -23.4
+// LUFS, peak -3.1 dBFS; gain +6.0 dB (4 steps)", with ", held back to avoid
+// clipping" when the peak kept the gain down.
+std::string DescribeLoudness(const std::wstring& fileName, const TSourceLoudness& loudness);
 
 // Runs the split: checks, then the run on a one-worker pool, this thread
 // handling the run's events. Prints one "Wrote ..." line per track to `out`

@@ -129,6 +129,11 @@ void CMp3FileSplitter::SetChapters(std::vector<TChapter> marks, std::wstring tit
     chapterFoundBy.clear();
 }
 
+void CMp3FileSplitter::SetFrameTransform(TFrameTransform transform)
+{
+    frameTransform = std::move(transform);
+}
+
 void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
 {
     decoderFactory = std::move(factory);
@@ -382,7 +387,15 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     // A dry run writes no frame: the header is all it needs of one (it
     // tells the bitrate), and the buffer then keeps the chunks' count and
     // order without their bytes.
-    chunks.Append(frame.data, dryRun ? std::min<std::size_t>(frame.size, 4) : frame.size);
+    if (dryRun) {
+        chunks.Append(frame.data, std::min<std::size_t>(frame.size, 4));
+    } else if (frameTransform && frame.size != 0) {
+        transformed.assign(frame.data, frame.data + frame.size);
+        frameTransform(transformed.data(), frame.size);
+        chunks.Append(transformed.data(), frame.size);
+    } else {
+        chunks.Append(frame.data, frame.size);
+    }
     timeline->Append(frame.duration);
     timeline->buffered += frame.duration;
 

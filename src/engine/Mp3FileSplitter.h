@@ -61,6 +61,10 @@ public:
     using TTrackNotifier = std::function<void(const TTrackReport& track)>;
     // Each frame the detector was shown, with its level and the threshold.
     using TFrameObserver = std::function<void(const TFrameLevel& frame)>;
+    // Changes a frame's bytes in place before it joins the frame buffer (a
+    // gain edit of its side information); the size stays. Called on the
+    // worker thread for every audio frame, after the frame was decoded.
+    using TFrameTransform = std::function<void(std::uint8_t* frame, std::uint32_t size)>;
     // Builds the decoder of the opened source stream (the stream outlives it).
     using TDecoderFactory = std::function<std::unique_ptr<IMp3Decoder>(std::istream& source)>;
 
@@ -127,6 +131,9 @@ public:
     // mark its audio reached (marks beyond its end count for nothing), else
     // titleAtStart. Read only when the split of the file has ended.
     const std::wstring& ChapterTitle() const { return chapterTitle; }
+    // Optional: every frame of this file passes it on its way into the
+    // tracks. Without one the frames are copied as they are, with no extra work.
+    void SetFrameTransform(TFrameTransform transform);
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
     // true: every frame is decoded, also where the detector ignores its level
@@ -193,6 +200,9 @@ private:
     TDecoderFactory decoderFactory;
     TTrackNotifier trackNotifier;
     TFrameObserver frameObserver;
+    TFrameTransform frameTransform;
+    // The transformed copy of the frame at hand.
+    std::vector<std::uint8_t> transformed;
     bool dryRun = false;
     std::shared_ptr<TTrackTimeline> timeline = std::make_shared<TTrackTimeline>();
     // The track being written.

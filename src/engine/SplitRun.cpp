@@ -18,9 +18,14 @@
 #include "engine/Id3TagWriter.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/PlayListFile.h"
+#include "engine/ReplayGainTags.h"
 #include "engine/SplitTask.h"
 #include "engine/ThreadPool.h"
 #include "engine/WorkQueue.h"
+#include "loudness/EvenLoudness.h"
+#include "loudness/FileLoudness.h"
+#include "loudness/LoudnessMeter.h"
+#include "loudness/SideInfoGain.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +248,7 @@ CSplitRun::CSplitRun(TSplitRunSettings settings, CThreadPool& pool, TDispatcher 
 
 CSplitRun::~CSplitRun()
 {
+    shared->cancelled = true;
     if (task) {
         task->Cancel();
     }
@@ -383,6 +389,7 @@ void CSplitRun::ReadSourceTagsOfRun()
 void CSplitRun::Cancel()
 {
     cancelRequested = true;
+    shared->cancelled = true;
     if (task) {
         task->Cancel();
     }
@@ -464,6 +471,7 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     next->SetTrackTimeline(timeline);
     next->SetFrameObserver(settings.frameObserver);
     next->SetFullAnalysis(settings.fullAnalysis);
+    SetUpGain(*next, fileIndex);
     task = next;
     {
         std::lock_guard lock(shared->mutex);
@@ -478,6 +486,159 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         events.fileStarted(fileIndex, FileNameOfPath(source), ComputeRunPercent(fractions, fileIndex, 0));
     }
     return true;
+}
+
+void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
+{
+    const int fixedSteps = GainStepsOfDecibels(settings.gainDb);
+    if (!settings.evenLoudness && fixedSteps == 0) {
+        return;  // a plain split: no transform, no extra work per frame
+    }
+    // The gain of this file: written by the measure (on the worker, before
+    // the split), read by the transform and the observer (on the worker).
+    struct TFileGain {
+        int steps = 0;
+        bool refusedNoticed = false;
+    };
+    auto gain = std::make_shared<TFileGain>();
+    gain->steps = settings.evenLoudness ? 0 : fixedSteps;
+    const std::wstring source = settings.sourcePaths[static_cast<std::size_t>(fileIndex)];
+    std::weak_ptr<int> token = alive;
+    TDispatcher dispatch = dispatcher;
+
+    if (settings.evenLoudness) {
+        std::shared_ptr<TShared> state = shared;
+        pool.Schedule([this, gain, source, fileIndex, token, dispatch, state] {
+            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled);
+            TSourceLoudness found;
+            found.measured = measured.result == EMeasureOk;
+            if (found.measured) {
+                const TEvenGain even = ChooseEvenGain(measured.integratedLufs, measured.peak);
+                found.lufs = measured.integratedLufs;
+                found.peak = measured.peak;
+                found.gainSteps = even.steps;
+                found.heldBack = even.heldBack;
+                gain->steps = even.steps;
+                LogInfo(L"Even loudness: {} has {:.1f} LUFS, peak {:.3f}: {:+} steps ({:+.1f} dB){}", source,
+                        found.lufs, found.peak, even.steps, even.steps * kGainStepDb,
+                        even.heldBack ? L", held back to avoid clipping" : L"");
+            } else if (measured.result != EMeasureCancelled) {
+                LogWarn(L"Even loudness: {} could not be measured; its frames keep their gain", source);
+            }
+            if (measured.result == EMeasureCancelled) {
+                return;
+            }
+            dispatch([this, token, fileIndex, found, source] {
+                if (token.expired()) {
+                    return;
+                }
+                if (events.loudness) {
+                    events.loudness(fileIndex, found);
+                }
+                if (found.heldBack && events.notice) {
+                    events.notice(ETextGainHeldBack, source);
+                }
+            });
+        });
+    }
+
+    next.SetFrameTransform([this, gain, source, token, dispatch](std::uint8_t* frame, std::uint32_t size) {
+        if (gain->steps == 0) {
+            return;
+        }
+        const int result = ApplyGainSteps(std::span<std::uint8_t>(frame, size), gain->steps);
+        if (result == EGainNotLayer3 && !gain->refusedNoticed) {
+            gain->refusedNoticed = true;
+            LogWarn(L"Gain: {} holds frames other than Layer III; they are copied unchanged", source);
+            dispatch([this, token, source] {
+                if (!token.expired() && events.notice) {
+                    events.notice(ETextGainNotLayer3, source);
+                }
+            });
+        }
+    });
+    if (settings.frameObserver) {
+        // The levels as the tracks will sound: the gain scales the samples
+        // by 2^(steps/4), their mean square by 2^(steps/2); the threshold
+        // moves with them, so the cuts stay where the detector put them.
+        next.SetFrameObserver([observer = settings.frameObserver, gain](const TFrameLevel& frame) {
+            if (gain->steps == 0) {
+                observer(frame);
+                return;
+            }
+            const double factor = std::exp2(gain->steps / 2.0);
+            auto scale = [factor](std::uint32_t value) {
+                return static_cast<std::uint32_t>(std::min(16384.0, value * factor));
+            };
+            TFrameLevel scaled = frame;
+            scaled.level = scale(frame.level);
+            scaled.threshold = scale(frame.threshold);
+            observer(scaled);
+        });
+    }
+}
+
+bool CSplitRun::TagReplayGain(int fileIndex, int nextTrackNumber)
+{
+    std::vector<std::wstring> paths;
+    for (const TTrackReport& track : tracks) {
+        paths.push_back(track.path);
+    }
+    std::weak_ptr<int> token = alive;
+    std::shared_ptr<TShared> state = shared;
+    TDispatcher dispatch = dispatcher;
+    {
+        std::lock_guard lock(shared->mutex);
+        ++shared->tasksInFlight;
+    }
+    const bool scheduled = pool.Schedule([this, paths, token, state, dispatch, fileIndex, nextTrackNumber] {
+        // The album's loudness comes from every track's blocks together.
+        std::vector<TFileLoudness> measured;
+        std::vector<double> album;
+        double albumPeak = 0;
+        for (const std::wstring& path : paths) {
+            measured.push_back(MeasureFileLoudness(path, &state->cancelled, true));
+            const std::vector<double>& blocks = measured.back().blockPowers;
+            album.insert(album.end(), blocks.begin(), blocks.end());
+            albumPeak = std::max(albumPeak, measured.back().peak);
+            if (state->cancelled) {
+                break;
+            }
+        }
+        const double albumLufs = CLoudnessMeter::GatedLoudness(album);
+        std::vector<std::wstring> failed;
+        for (std::size_t i = 0; i < measured.size() && !state->cancelled; ++i) {
+            const TFileLoudness& m = measured[i];
+            const TReplayGainValues values{ReplayGainDb(m.integratedLufs), m.peak, ReplayGainDb(albumLufs), albumPeak};
+            if (m.result != EMeasureOk || !WriteReplayGainTags(paths[i], values)) {
+                failed.push_back(paths[i]);
+            }
+        }
+        LogInfo(L"ReplayGain: album {:.1f} LUFS, peak {:.3f}, {} tracks tagged", albumLufs, albumPeak,
+                measured.size() - failed.size());
+        const bool cancelled = state->cancelled;
+        dispatch([this, token, failed, cancelled, fileIndex, nextTrackNumber] {
+            if (token.expired()) {
+                return;
+            }
+            for (const std::wstring& path : failed) {
+                if (events.notice) {
+                    events.notice(ETextReplayGainFailed, path);
+                }
+            }
+            EndRun(cancelled ? ETaskCancelled : ETaskOk, fileIndex, nextTrackNumber);
+        });
+        {
+            std::lock_guard lock(state->mutex);
+            --state->tasksInFlight;
+        }
+        state->idle.notify_all();
+    });
+    if (!scheduled) {
+        std::lock_guard lock(shared->mutex);
+        --shared->tasksInFlight;
+    }
+    return scheduled;
 }
 
 void CSplitRun::Handle(const TNotice& notice)
@@ -532,6 +693,13 @@ void CSplitRun::Handle(const TNotice& notice)
         return;
     }
     endDetail = notice.detail;
+    if (notice.status == ETaskOk && settings.replayGain && !settings.dryRun && !tracks.empty()) {
+        // The task is done; the run ends once the tags are written.
+        task.reset();
+        if (TagReplayGain(notice.fileIndex, notice.trackNumber)) {
+            return;
+        }
+    }
     EndRun(notice.status, notice.fileIndex, notice.trackNumber);
 }
 

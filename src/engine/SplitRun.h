@@ -98,6 +98,9 @@ enum ERunTextId : int {
     ETextNoChapters = 256,       // "%s has no chapter marks."
     ETextChapterByPlace = 380,   // "Chapter": a found chapter titled by its place
     ETextNoSpeechModel = 381,    // "No English speech model is installed ...; chapters of %s ..."
+    ETextGainNotLayer3 = 300,    // "%s is no Layer III file: its loudness cannot be changed ..."
+    ETextGainHeldBack = 301,     // "%s gets less gain than the even loudness asks for: ..."
+    ETextReplayGainFailed = 302, // "The ReplayGain tags could not be written to %s."
     // ETextSilenceDetectionFailed for the command line: names --min-silence
     // where the desktop program's text names its page.
     ETextSilenceDetectionFailedCli = 480,
@@ -213,6 +216,34 @@ struct TSplitRunSettings {
     // Tests and benchmarks: decode every frame, as the reference the default
     // (only the frames whose level the detector needs) is compared with.
     bool fullAnalysis = false;
+    // Loudness without re-encoding: every Layer III frame's global_gain is
+    // changed by this many dB, rounded to whole 1.5 dB steps
+    // (GainStepsOfDecibels). 0: the frames are copied as they are.
+    double gainDb = 0;
+    // Each source file is measured first (EBU R128 integrated loudness) and
+    // gets the whole steps that bring it nearest -18 LUFS, fewer where its
+    // peaks would clip; gainDb is then not used. A track holding the end of
+    // one file and the start of the next carries each file's gain on its
+    // own frames. Reported through events.loudness.
+    bool evenLoudness = false;
+    // The ReplayGain track and album gain and peak in each track's ID3v2.3
+    // tag, measured on the tracks as written once the last file is split
+    // (the book is the album). Not in a dry run.
+    bool replayGain = false;
+};
+
+// What the even loudness found in a source file, and the gain it gets.
+struct TSourceLoudness {
+    // Whether the file could be measured (else no gain).
+    bool measured = false;
+    // Integrated loudness, LUFS; kNoLoudness (-200) for silence.
+    double lufs = 0;
+    // Largest sample, linear (1.0 = full scale).
+    double peak = 0;
+    // global_gain steps (1.5 dB each) its frames get.
+    int gainSteps = 0;
+    // Fewer steps than the loudness asked for: its peaks would clip.
+    bool heldBack = false;
 };
 
 // How the run of these settings looks for its cuts: pauses are sought unless
@@ -308,6 +339,9 @@ struct TSplitRunEvents {
     // large to copy, chapter marks left out): a catalog text and the source
     // path it names. Sent by Start, before the first file.
     std::function<void(int textId, const std::wstring& path)> notice;
+    // With settings.evenLoudness: a source file was measured, before its
+    // split starts; its index and what was found.
+    std::function<void(int fileIndex, const TSourceLoudness& loudness)> loudness;
     // The catalog's text for an identifier, used for the log lines that the
     // design quotes with catalog texts ("Start split with ...", the final
     // error). Without it the English program name and version are used and
@@ -368,11 +402,20 @@ private:
         std::mutex mutex;
         std::condition_variable idle;
         int tasksInFlight = 0;  // started, and the final notification not yet returned
+        // Set by Cancel and the destructor; the loudness measures poll it.
+        std::atomic<bool> cancelled{false};
     };
 
     bool StartFile(int firstTrackNumber, int fileIndex);
     void Handle(const TNotice& notice);
     void EndRun(int status, int fileIndex, int nextTrackNumber);
+    // Measures the tracks written and writes their ReplayGain tags on the
+    // worker, then ends the run; false when it could not be scheduled.
+    bool TagReplayGain(int fileIndex, int nextTrackNumber);
+    // The frame transform and frame observer of one file with a gain
+    // (settings.gainDb or the even loudness); the measure, when asked for,
+    // is scheduled on the pool ahead of the file's split.
+    void SetUpGain(CSplitTask& task, int fileIndex);
     std::wstring Text(int id) const;
 
     TSplitRunSettings settings;

@@ -64,6 +64,11 @@ void CSplitTask::SetChapterFinder(TChapterFinder finder, std::wstring title)
     titleAtStart = std::move(title);
 }
 
+void CSplitTask::SetFrameTransform(CMp3FileSplitter::TFrameTransform transform)
+{
+    splitter->SetFrameTransform(std::move(transform));
+}
+
 bool CSplitTask::Start(CThreadPool& pool)
 {
     // The pool's one worker runs its tasks in order: the marks are found

@@ -72,6 +72,8 @@ public:
     void SetDryRun(bool dryRun);
     void SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline);
     void SetFrameObserver(CMp3FileSplitter::TFrameObserver observer);
+    // See CMp3FileSplitter::SetFrameTransform.
+    void SetFrameTransform(CMp3FileSplitter::TFrameTransform transform);
     // See CMp3FileSplitter::SetFullAnalysis.
     void SetFullAnalysis(bool full);
 

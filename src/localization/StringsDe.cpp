@@ -323,6 +323,14 @@ constexpr TStringEntry kGerman[] = {
     {484, L"%d Tracks geplant; %d Schnitte an Kapitelmarken, %d der übrigen %d in einer Pause."},
     {485, L"Blau: Pegel je Sekunde · orange Linie: Stilleschwelle · gepunktete Linien: Tracklänge · grün: Schnitt in einer Pause · braun: Schnitt an einer Kapitelmarke · rot: Schnitt ohne Pause. Links/Rechts: voriger/nächster Schnitt, Leertaste: abspielen."},
     {486, L"Kapitel, die viel länger als die gewünschte Tracklänge sind: %s. „Lange Kapitel in Pausen weiter teilen“ würde sie weiter teilen."},
+    {300, L"%s ist keine MPEG-Layer-III-Datei: Ihre Lautstärke lässt sich ohne Neukodierung nicht ändern, daher werden ihre Frames unverändert kopiert."},
+    {301, L"%s erhält weniger Verstärkung, als eine gleichmäßige Lautstärke verlangt, damit ihre Spitzen nicht übersteuern."},
+    {302, L"Die ReplayGain-Tags konnten nicht in %s geschrieben werden."},
+    {303, L"Lautstärke angleichen"},
+    {304, L"ReplayGain-Tags schreiben"},
+    {305, L"Lautheit"},
+    {306, L"Bringt jede Datei in ganzen Schritten von 1,5 dB nahe an -18 LUFS, ohne Neukodierung"},
+    {307, L"Misst jede Spur, wie sie geschrieben wurde, und speichert ihre Titel- und Albumverstärkung für Player, die danach pegeln"},
 };
 
 }  // namespace

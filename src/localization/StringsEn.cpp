@@ -327,6 +327,14 @@ constexpr TStringEntry kEnglish[] = {
     {484, L"%d tracks planned; %d cuts at chapter marks, %d of the other %d in a pause."},
     {485, L"Blue: level per second · orange line: silence threshold · dotted lines: track length · green: cut in a pause · brown: cut at a chapter mark · red: cut without a pause. Left/Right: previous/next cut, Space: play."},
     {486, L"Chapters much longer than the wanted track length: %s. \"Split long chapters in pauses\" would cut them further."},
+    {300, L"%s is no MPEG Layer III file: its loudness cannot be changed without re-encoding, so its frames are copied unchanged."},
+    {301, L"%s gets less gain than an even loudness asks for, so that its peaks do not clip."},
+    {302, L"The ReplayGain tags could not be written to %s."},
+    {303, L"Even out the loudness"},
+    {304, L"Write ReplayGain tags"},
+    {305, L"Loudness"},
+    {306, L"Brings each file near -18 LUFS in whole steps of 1.5 dB, without re-encoding"},
+    {307, L"Measures each track as written and stores its track and album gain for players that level by them"},
 };
 
 }  // namespace

@@ -309,6 +309,14 @@ constexpr TStringEntry kSpanish[] = {
     {484, L"%d pistas previstas; %d cortes en marcas de capítulo, %d de los otros %d en una pausa."},
     {485, L"Azul: nivel por segundo · línea naranja: umbral de silencio · líneas punteadas: duración de pista · verde: corte en una pausa · marrón: corte en una marca de capítulo · rojo: corte sin pausa. Izquierda/Derecha: corte anterior/siguiente, Espacio: reproducir."},
     {486, L"Capítulos mucho más largos que la duración de pista deseada: %s. «Dividir los capítulos largos en las pausas» los cortaría más."},
+    {300, L"%s no es un archivo MPEG Layer III: su volumen no se puede cambiar sin recodificar, así que sus tramas se copian sin cambios."},
+    {301, L"%s recibe menos ganancia de la que pide un volumen uniforme, para que sus picos no saturen."},
+    {302, L"No se pudieron escribir las etiquetas ReplayGain en %s."},
+    {303, L"Igualar el volumen"},
+    {304, L"Escribir etiquetas ReplayGain"},
+    {305, L"Sonoridad"},
+    {306, L"Lleva cada archivo cerca de -18 LUFS en pasos enteros de 1,5 dB, sin recodificar"},
+    {307, L"Mide cada pista tal como se escribió y guarda su ganancia de pista y de álbum para los reproductores que nivelan con ellas"},
 };
 
 }  // namespace

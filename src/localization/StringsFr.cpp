@@ -233,6 +233,14 @@ constexpr TStringEntry kFrench[] = {
     {484, L"%d pistes prévues ; %d coupes à des repères de chapitre, %d des %d autres dans une pause."},
     {485, L"Bleu : niveau par seconde · ligne orange : seuil de silence · pointillés : durée de piste · vert : coupe dans une pause · brun : coupe à un repère de chapitre · rouge : coupe sans pause. Gauche/Droite : coupe précédente/suivante, Espace : écouter."},
     {486, L"Chapitres bien plus longs que la durée de piste voulue : %s. « Diviser les longs chapitres dans les pauses » les couperait davantage."},
+    {300, L"%s n'est pas un fichier MPEG Layer III : son volume ne peut pas être modifié sans réencodage, ses trames sont donc copiées telles quelles."},
+    {301, L"%s reçoit moins de gain qu'un volume homogène ne le demande, afin que ses crêtes ne saturent pas."},
+    {302, L"Les balises ReplayGain n'ont pas pu être écrites dans %s."},
+    {303, L"Égaliser le volume"},
+    {304, L"Écrire les balises ReplayGain"},
+    {305, L"Sonie"},
+    {306, L"Amène chaque fichier près de -18 LUFS par pas entiers de 1,5 dB, sans réencodage"},
+    {307, L"Mesure chaque piste telle qu'elle est écrite et enregistre ses gains de piste et d'album pour les lecteurs qui s'en servent"},
 };
 
 }  // namespace

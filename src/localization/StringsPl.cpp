@@ -300,6 +300,14 @@ constexpr TStringEntry kPolish[] = {
     {484, L"Zaplanowane ścieżki: %d; cięcia na znacznikach rozdziałów: %d, w pauzie: %d z pozostałych %d."},
     {485, L"Niebieski: poziom na sekundę · pomarańczowa linia: próg ciszy · linie kropkowane: długość ścieżki · zielony: cięcie w pauzie · brązowy: cięcie na znaczniku rozdziału · czerwony: cięcie bez pauzy. Lewo/Prawo: poprzednie/następne cięcie, Spacja: odtwórz."},
     {486, L"Rozdziały znacznie dłuższe od żądanej długości ścieżki: %s. „Dziel długie rozdziały w pauzach” podzieliłoby je dalej."},
+    {300, L"%s nie jest plikiem MPEG Layer III: jego głośności nie da się zmienić bez ponownego kodowania, więc jego ramki są kopiowane bez zmian."},
+    {301, L"%s otrzymuje mniejsze wzmocnienie, niż wymaga wyrównanie głośności, aby jego szczyty nie były przesterowane."},
+    {302, L"Nie udało się zapisać znaczników ReplayGain w %s."},
+    {303, L"Wyrównaj głośność"},
+    {304, L"Zapisz znaczniki ReplayGain"},
+    {305, L"Głośność"},
+    {306, L"Zbliża każdy plik do -18 LUFS w pełnych krokach po 1,5 dB, bez ponownego kodowania"},
+    {307, L"Mierzy każdą zapisaną ścieżkę i zapisuje jej wzmocnienie utworu i albumu dla odtwarzaczy, które z nich korzystają"},
 };
 
 }  // namespace

@@ -303,6 +303,14 @@ constexpr TStringEntry kPortuguese[] = {
     {484, L"%d faixas previstas; %d cortes em marcas de capítulo, %d dos outros %d numa pausa."},
     {485, L"Azul: nível por segundo · linha laranja: limiar de silêncio · linhas pontilhadas: duração da faixa · verde: corte em uma pausa · castanho: corte numa marca de capítulo · vermelho: corte sem pausa. Esquerda/Direita: corte anterior/seguinte, Espaço: reproduzir."},
     {486, L"Capítulos muito mais longos do que a duração de faixa desejada: %s. \"Dividir capítulos longos nas pausas\" iria cortá-los mais."},
+    {300, L"%s não é um arquivo MPEG Layer III: seu volume não pode ser alterado sem recodificação, então seus quadros são copiados sem alteração."},
+    {301, L"%s recebe menos ganho do que um volume uniforme pede, para que seus picos não saturem."},
+    {302, L"Não foi possível gravar as etiquetas ReplayGain em %s."},
+    {303, L"Uniformizar o volume"},
+    {304, L"Gravar etiquetas ReplayGain"},
+    {305, L"Intensidade sonora"},
+    {306, L"Leva cada arquivo para perto de -18 LUFS em passos inteiros de 1,5 dB, sem recodificar"},
+    {307, L"Mede cada faixa como foi gravada e guarda o ganho de faixa e de álbum para os reprodutores que os usam"},
 };
 
 }  // namespace

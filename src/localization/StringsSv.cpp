@@ -297,6 +297,14 @@ constexpr TStringEntry kSwedish[] = {
     {484, L"%d spår planerade; %d klipp vid kapitelmarkeringar, %d av de övriga %d i en paus."},
     {485, L"Blått: nivå per sekund · orange linje: tystnadströskel · prickade linjer: spårlängd · grönt: klipp i en paus · brunt: klipp vid en kapitelmarkering · rött: klipp utan paus. Vänster/Höger: föregående/nästa klipp, Mellanslag: spela."},
     {486, L"Kapitel som är mycket längre än den önskade spårlängden: %s. ”Dela långa kapitel i pauser” skulle dela dem ytterligare."},
+    {300, L"%s är ingen MPEG Layer III-fil: dess ljudstyrka kan inte ändras utan omkodning, så dess ramar kopieras oförändrade."},
+    {301, L"%s får mindre förstärkning än en jämn ljudstyrka kräver, så att dess toppar inte klipps."},
+    {302, L"ReplayGain-taggarna kunde inte skrivas till %s."},
+    {303, L"Jämna ut ljudstyrkan"},
+    {304, L"Skriv ReplayGain-taggar"},
+    {305, L"Ljudstyrka"},
+    {306, L"För varje fil nära -18 LUFS i hela steg om 1,5 dB, utan omkodning"},
+    {307, L"Mäter varje spår som det skrivits och sparar dess spår- och albumförstärkning för spelare som nivellerar efter dem"},
 };
 
 }  // namespace
