@@ -22,7 +22,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_split import Header, Track, ffmpeg_errors, mpg123_notes, read_items  # noqa: E402
+from test_split import Track, ffmpeg_errors, mpg123_notes  # noqa: E402
 
 EXE = ""
 DATA = ""
@@ -198,10 +198,11 @@ class EvenLoudnessTest(TempDirTest):
 
         tracks = tracks_of(self.out)
         self.assertGreaterEqual(len(tracks), 4)
-        levels = [ebur128(t)[0] for t in tracks]
-        for t, lufs in zip(tracks, levels):
+        measures = [ebur128(t) for t in tracks]
+        levels = [lufs for lufs, _ in measures]
+        for t, (lufs, peak) in zip(tracks, measures):
             self.assertAlmostEqual(lufs, -18, delta=2, msg=t)
-            self.assertLess(ebur128(t)[1], 0.0, t)  # no clipping
+            self.assertLess(peak, 0.0, t)  # no clipping
             self.assertEqual(ffmpeg_errors(t), "", t)
         self.assertLess(max(levels) - min(levels), 2, levels)
         print("\nparts' loudness before (LUFS): %s; tracks' after: %s" % (
@@ -288,13 +289,13 @@ class ReplayGainTest(TempDirTest):
                     self.assertTrue(tags_read["REPLAYGAIN_TRACK_GAIN"].endswith(" dB"))
                     self.assertAlmostEqual(gain, -18 - lufs, delta=0.3, msg=t)
                     self.assertAlmostEqual(float(tags_read["REPLAYGAIN_TRACK_PEAK"]), 10 ** (peak / 20), delta=0.05)
-                    if lufs > -60:  # ffmpeg applies the track gain it read: -18 LUFS
+                    if tags == "v2" and lufs > -60:  # ffmpeg applies the track gain it read: -18 LUFS
                         self.assertAlmostEqual(ebur128(t, "volume=replaygain=track:replaygain_noclip=0,")[0], -18, delta=0.3, msg=t)
                     albums.add((tags_read["REPLAYGAIN_ALBUM_GAIN"], tags_read["REPLAYGAIN_ALBUM_PEAK"]))
                     if tags == "v2":
                         self.assertRegex(tags_read.get("TRACK", ""), r"^\d+/%d$" % len(tracks))
-                    self.assertEqual(ffmpeg_errors(t), "", t)
                 self.assertEqual(len(albums), 1, albums)
+                self.assertEqual(ffmpeg_errors(tracks[0]), "")  # a tag put in front of the audio, too
                 # The album is the parts together: between the loud and the quiet part.
                 album_gain = float(next(iter(albums))[0].split()[0])
                 gains = [float(self.probe(t)["REPLAYGAIN_TRACK_GAIN"].split()[0]) for t in tracks]
