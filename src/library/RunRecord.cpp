@@ -102,6 +102,12 @@ TRunRecord MakeRunRecord(const TSplitRunSettings& s)
         Setting("number-position", t.trackNumberPosition),
         Setting("cover", t.copyCover),
         Setting("track-total", t.numberOfTotal),
+        Setting("best-pause-within", s.bestPauseWindowSeconds),
+        Setting("find-chapters", s.findChapters),
+        Setting("recognize-headings", s.recognizeHeadings),
+        Setting("gain", s.gainDb),
+        Setting("even-loudness", s.evenLoudness),
+        Setting("replaygain", s.replayGain),
     };
     for (const std::wstring& source : s.sourcePaths) {
         // Size and time of last change in ns since 1970, as stat() has them.
