@@ -99,7 +99,7 @@ TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOption
     if (search.result != EChapterSearchOk) {
         return search;
     }
-    const std::vector<TPause> pauses = track.FindPauses(kCountedPauseMs);
+    const std::vector<TSpeechPause> pauses = track.FindPauses(kCountedPauseMs);
     const TPauseProfile profile = LearnPauseProfile(pauses);
     const std::vector<TBreakCandidate> candidates = FindBreakCandidates(pauses, track.LengthMs(), profile);
     LogInfo(L"Chapters: {} pauses in {} ms; sentence pause {} ms, long pause {} ms, closing pause {} ms; {} "

@@ -21,10 +21,10 @@ float Above(std::uint32_t value, std::uint32_t threshold, float full)
 
 } // namespace
 
-TPauseProfile LearnPauseProfile(const std::vector<TPause>& pauses)
+TPauseProfile LearnPauseProfile(const std::vector<TSpeechPause>& pauses)
 {
     std::vector<std::uint32_t> lengths;
-    for (const TPause& p : pauses) {
+    for (const TSpeechPause& p : pauses) {
         if (p.Length() >= kCountedPauseMs) {
             lengths.push_back(p.Length());
         }
@@ -42,7 +42,7 @@ TPauseProfile LearnPauseProfile(const std::vector<TPause>& pauses)
     return profile;
 }
 
-std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TPause>& pauses, std::uint32_t lengthMs,
+std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TSpeechPause>& pauses, std::uint32_t lengthMs,
                                                  const TPauseProfile& profile)
 {
     std::vector<TBreakCandidate> found;
@@ -51,7 +51,7 @@ std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TPause>& paus
     for (std::ptrdiff_t i = -1; i < static_cast<std::ptrdiff_t>(pauses.size()); ++i) {
         TBreakCandidate c;
         if (i >= 0) {
-            const TPause& opening = pauses[static_cast<std::size_t>(i)];
+            const TSpeechPause& opening = pauses[static_cast<std::size_t>(i)];
             if (opening.Length() < profile.longMs) {
                 continue;
             }
@@ -72,7 +72,7 @@ std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TPause>& paus
         if (j >= pauses.size()) {
             continue;
         }
-        const TPause& closing = pauses[j];
+        const TSpeechPause& closing = pauses[j];
         c.headingEndMs = closing.startMs;
         c.textStartMs = closing.endMs;
         const std::uint32_t spoken = c.headingEndMs - c.headingStartMs;

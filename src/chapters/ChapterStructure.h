@@ -12,7 +12,7 @@
 // All times are milliseconds from the start of the file's audio.
 
 // A stretch the level pass found silent.
-struct TPause {
+struct TSpeechPause {
     std::uint32_t startMs = 0;
     std::uint32_t endMs = 0;
 
@@ -48,7 +48,7 @@ constexpr std::uint32_t kMaxAnnouncementMs = 5000;
 // kMinClosingPauseMs (1.5 times let the longer sentence pauses of real
 // voices, whose soft ends the level pass counts to the pause, close a
 // short first sentence after a scene break as if it were a heading). Without counted pauses the bounds alone hold.
-TPauseProfile LearnPauseProfile(const std::vector<TPause>& pauses);
+TPauseProfile LearnPauseProfile(const std::vector<TSpeechPause>& pauses);
 
 // A place that has the structure of a chapter heading.
 struct TBreakCandidate {
@@ -71,7 +71,7 @@ struct TBreakCandidate {
 // to the first pause of at least profile.closingMs, and more speech after
 // that pause. Short pauses inside the announcement ("Chapter eight. North.")
 // belong to it.
-std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TPause>& pauses, std::uint32_t lengthMs,
+std::vector<TBreakCandidate> FindBreakCandidates(const std::vector<TSpeechPause>& pauses, std::uint32_t lengthMs,
                                                  const TPauseProfile& profile);
 
 // Where a chapter found at a candidate starts: inside its long pause, at

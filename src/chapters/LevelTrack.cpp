@@ -53,17 +53,17 @@ std::uint8_t CLevelTrack::Threshold() const
     return static_cast<std::uint8_t>(floor + (voice - floor) / 3);
 }
 
-std::vector<TPause> CLevelTrack::FindPauses(std::uint32_t minimumMs) const
+std::vector<TSpeechPause> CLevelTrack::FindPauses(std::uint32_t minimumMs) const
 {
     const std::uint8_t threshold = Threshold();
-    std::vector<TPause> pauses;
+    std::vector<TSpeechPause> pauses;
     std::uint64_t at = 0;
     std::uint64_t quietSince = 0;
     bool quiet = false;
     std::size_t frame = 0;
     auto close = [&](std::uint64_t end) {
         if (quiet && end - quietSince >= std::uint64_t{minimumMs} * 10'000) {
-            pauses.push_back(TPause{static_cast<std::uint32_t>(quietSince / 10'000),
+            pauses.push_back(TSpeechPause{static_cast<std::uint32_t>(quietSince / 10'000),
                                     static_cast<std::uint32_t>(end / 10'000)});
         }
         quiet = false;

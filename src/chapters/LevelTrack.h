@@ -22,7 +22,7 @@ public:
     // threshold set between the file's background (its quietest 5 %) and
     // its voices (the median frame), a third of the way up in decibels;
     // none when the voices are less than 6 dB above the background.
-    std::vector<TPause> FindPauses(std::uint32_t minimumMs) const;
+    std::vector<TSpeechPause> FindPauses(std::uint32_t minimumMs) const;
 
 private:
     std::uint8_t Threshold() const;

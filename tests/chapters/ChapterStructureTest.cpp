@@ -31,7 +31,7 @@ std::vector<TStep> Narration(int paragraphs)
 }
 
 struct TBook {
-    std::vector<TPause> pauses;
+    std::vector<TSpeechPause> pauses;
     std::uint32_t lengthMs = 0;
 };
 
@@ -42,7 +42,7 @@ TBook Build(const std::vector<std::vector<TStep>>& parts)
         for (const TStep& s : part) {
             book.lengthMs += s.speechMs;
             if (s.pauseMs > 0) {
-                book.pauses.push_back(TPause{book.lengthMs, book.lengthMs + s.pauseMs});
+                book.pauses.push_back(TSpeechPause{book.lengthMs, book.lengthMs + s.pauseMs});
                 book.lengthMs += s.pauseMs;
             }
         }
