@@ -718,7 +718,11 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
         (tags.version == 1 || tags.version == 2)) {
         for (const TTrackReport& track : tracks) {
             std::wstring reason;
-            if (!PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()), track.file, &reason) &&
+            // The ReplayGain pass has written into the tracks since their
+            // rename, which changed their identity; the patch then relies on
+            // not following links and on finding a regular file.
+            const TFileIdentity expected = settings.replayGain ? TFileIdentity{} : track.file;
+            if (!PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()), expected, &reason) &&
                 fileFailure.empty()) {
                 fileFailure = track.path + L": " + reason;
             }
