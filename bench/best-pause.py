@@ -19,9 +19,9 @@ import statistics
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("real_voices", os.path.join(HERE, "real-voices.py"))
-rv = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(rv)
+voices_spec = importlib.util.spec_from_file_location("real_voices", os.path.join(HERE, "real-voices.py"))
+rv = importlib.util.module_from_spec(voices_spec)
+voices_spec.loader.exec_module(rv)
 # The voices whose package is installed.
 rv.VOICES = [v for v in rv.VOICES if os.path.isdir(os.path.join(rv.SOUNDS, v[1]))]
 
