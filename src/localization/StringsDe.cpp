@@ -331,6 +331,31 @@ constexpr TStringEntry kGerman[] = {
     {305, L"Lautheit"},
     {306, L"Bringt jede Datei in ganzen Schritten von 1,5 dB nahe an -18 LUFS, ohne Neukodierung"},
     {307, L"Misst jede Spur, wie sie geschrieben wurde, und speichert ihre Titel- und Albumverstärkung für Player, die danach pegeln"},
+    {490,
+     L"<h5>Eine ganze Bibliothek auf einmal</h5><p><b>Ordner hinzufügen</b> (oder ein auf die Dateiliste "
+     L"gezogener Ordner) listet jedes Buch im Ordner und seinen Unterordnern auf der Seite "
+     L"\"Warteschlange\" auf: Jeder Ordner, der MP3-Dateien enthält, ist ein Buch, seine Dateien in "
+     L"natürlicher Reihenfolge. Eine Zeile zeigt das Buch, die Zahl seiner Dateien, seine Länge (sie "
+     L"erscheint, sobald sie gelesen ist) und seinen Status. Solange die Warteschlange Bücher enthält, "
+     L"teilt <b>Hörbuch aufteilen</b> sie alle mit den aktuellen Einstellungen, mehrere gleichzeitig: Sie"
+     L" wählen ein Ziel, und die Tracks jedes Buchs kommen dort in einen eigenen Ordner, mit Album, "
+     L"Autor, Titelbild und Kapiteln des Buchs. Ein Fortschrittsfenster zeigt das Buch und den Track in "
+     L"Arbeit, jede Zeile sagt, wie ihr Buch endete, und eine Zusammenfassung schließt den Lauf ab. Ein "
+     L"Buch, das schon mit denselben Dateien und Einstellungen geteilt wurde, wird übersprungen. Enthält "
+     L"der Ordner eines Buchs Tracks eines früheren Laufs mit anderen Dateien oder Einstellungen, bietet "
+     L"Korvane an, sie zu ersetzen. Abbrechen hält die Bücher in Arbeit an, die keinen Track "
+     L"zurücklassen; fertige Bücher bleiben. \"Warteschlange leeren\" leert die Warteschlange.</p>"},
+    {491,
+     L"Die Ordner von %d Büchern enthalten Tracks eines früheren Laufs mit anderen Dateien oder "
+     L"Einstellungen. Diese Bücher erneut aufteilen und die Tracks ersetzen?"},
+    {492, L"Tracks ersetzen"},
+    {493, L"Tracks behalten"},
+    {494, L"%d seiner Dateien würden ersetzt: %s"},
+    {495, L"Keine seiner Dateien trägt den Namen eines Tracks oder der Wiedergabeliste dieses Laufs."},
+    {496, L"Die Tracks des abgebrochenen Laufs entfernen?"},
+    {497, L"Tracks entfernen"},
+    {498, L"Die Tracks des abgebrochenen Laufs wurden aus %s entfernt."},
+    {499, L"Der Ordner %s konnte nicht geöffnet werden: Es wurde kein Dateimanager gefunden, der ihn anzeigt."},
 };
 
 }  // namespace

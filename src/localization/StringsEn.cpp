@@ -335,6 +335,29 @@ constexpr TStringEntry kEnglish[] = {
     {305, L"Loudness"},
     {306, L"Brings each file near -18 LUFS in whole steps of 1.5 dB, without re-encoding"},
     {307, L"Measures each track as written and stores its track and album gain for players that level by them"},
+    {490,
+     L"<h5>A whole library at once</h5><p><b>Add Folder</b> (or a folder dropped on the file list) lists "
+     L"every book in the folder and its sub-folders on the page \"Queue\": each folder that holds MP3 "
+     L"files is one book, its files in natural order. A row shows the book, its number of files, its "
+     L"length (filled in as it is read) and its status. While the queue holds books, <b>Split "
+     L"Audiobook</b> splits all of them with the current settings, several at once: you choose one "
+     L"destination, and each book's tracks go into its own folder there, with the book's own album, "
+     L"author, cover and chapters. One progress window shows the book and the track in progress, each row"
+     L" tells how its book ended, and a summary closes the run. A book split before with the same files "
+     L"and settings is skipped. When a book's folder holds tracks of an earlier run with other files or "
+     L"settings, Korvane offers to replace them. Cancel stops the books being split, which leave no track"
+     L" behind; books already finished stay. \"Clear Queue\" empties the queue.</p>"},
+    {491,
+     L"The folders of %d books hold tracks of an earlier run with other files or settings. Split these "
+     L"books again and replace those tracks?"},
+    {492, L"Replace Tracks"},
+    {493, L"Keep Tracks"},
+    {494, L"%d of its files would be replaced: %s"},
+    {495, L"None of its files has the name of a track or of the playlist of this run."},
+    {496, L"Remove the tracks of the cancelled run?"},
+    {497, L"Remove Tracks"},
+    {498, L"The tracks of the cancelled run were removed from %s."},
+    {499, L"The folder %s could not be opened: no file manager was found to show it."},
 };
 
 }  // namespace

@@ -317,6 +317,32 @@ constexpr TStringEntry kSpanish[] = {
     {305, L"Sonoridad"},
     {306, L"Lleva cada archivo cerca de -18 LUFS en pasos enteros de 1,5 dB, sin recodificar"},
     {307, L"Mide cada pista tal como se escribió y guarda su ganancia de pista y de álbum para los reproductores que nivelan con ellas"},
+    {490,
+     L"<h5>Toda una biblioteca de una vez</h5><p><b>Añadir carpeta</b> (o una carpeta soltada sobre la "
+     L"lista de archivos) muestra cada libro de la carpeta y sus subcarpetas en la página \"Cola\": cada "
+     L"carpeta que contiene archivos MP3 es un libro, con sus archivos en orden natural. Una fila muestra"
+     L" el libro, su número de archivos, su duración (aparece en cuanto se lee) y su estado. Mientras la "
+     L"cola tenga libros, <b>Dividir audiolibro</b> los divide todos con los ajustes actuales, varios a "
+     L"la vez: usted elige un destino y las pistas de cada libro van a su propia carpeta allí, con el "
+     L"álbum, el autor, la portada y los capítulos del libro. Una ventana de progreso muestra el libro y "
+     L"la pista en curso, cada fila indica cómo terminó su libro y un resumen cierra la operación. Un "
+     L"libro ya dividido con los mismos archivos y ajustes se omite. Cuando la carpeta de un libro "
+     L"contiene pistas de una operación anterior con otros archivos o ajustes, Korvane ofrece "
+     L"reemplazarlas. Cancelar detiene los libros en curso, que no dejan ninguna pista; los libros "
+     L"terminados se quedan. \"Vaciar la cola\" vacía la cola.</p>"},
+    {491,
+     L"Las carpetas de %d libros contienen pistas de una operación anterior con otros archivos o ajustes."
+     L" ¿Dividir de nuevo estos libros y reemplazar esas pistas?"},
+    {492, L"Reemplazar pistas"},
+    {493, L"Conservar pistas"},
+    {494, L"Se reemplazarían %d de sus archivos: %s"},
+    {495,
+     L"Ninguno de sus archivos tiene el nombre de una pista o de la lista de reproducción de esta "
+     L"operación."},
+    {496, L"¿Eliminar las pistas de la operación cancelada?"},
+    {497, L"Eliminar pistas"},
+    {498, L"Las pistas de la operación cancelada se eliminaron de %s."},
+    {499, L"No se pudo abrir la carpeta %s: no se encontró ningún gestor de archivos que la muestre."},
 };
 
 }  // namespace

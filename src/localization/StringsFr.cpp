@@ -241,6 +241,33 @@ constexpr TStringEntry kFrench[] = {
     {305, L"Sonie"},
     {306, L"Amène chaque fichier près de -18 LUFS par pas entiers de 1,5 dB, sans réencodage"},
     {307, L"Mesure chaque piste telle qu'elle est écrite et enregistre ses gains de piste et d'album pour les lecteurs qui s'en servent"},
+    {490,
+     L"<h5>Toute une bibliothèque d’un coup</h5><p><b>Ajouter un dossier</b> (ou un dossier déposé sur la"
+     L" liste des fichiers) affiche chaque livre du dossier et de ses sous-dossiers sur la page "
+     L"\"File\"\u00A0: chaque dossier qui contient des fichiers MP3 est un livre, ses fichiers dans "
+     L"l’ordre naturel. Une ligne montre le livre, son nombre de fichiers, sa durée (affichée dès qu’elle"
+     L" est lue) et son état. Tant que la file contient des livres, <b>Découper le livre audio</b> les "
+     L"découpe tous avec les réglages actuels, plusieurs à la fois\u00A0: vous choisissez une "
+     L"destination, et les pistes de chaque livre vont dans son propre dossier, avec l’album, l’auteur, "
+     L"la couverture et les chapitres du livre. Une fenêtre de progression montre le livre et la piste en"
+     L" cours, chaque ligne indique comment son livre s’est terminé, et un résumé clôt l’opération. Un "
+     L"livre déjà découpé avec les mêmes fichiers et réglages est ignoré. Lorsque le dossier d’un livre "
+     L"contient des pistes d’une opération antérieure avec d’autres fichiers ou réglages, Korvane propose"
+     L" de les remplacer. Annuler arrête les livres en cours, qui ne laissent aucune piste\u00A0; les "
+     L"livres terminés restent. \"Vider la file\" vide la file.</p>"},
+    {491,
+     L"Les dossiers de %d livres contiennent des pistes d’une opération antérieure avec d’autres fichiers"
+     L" ou réglages. Découper à nouveau ces livres et remplacer ces pistes\u00A0?"},
+    {492, L"Remplacer les pistes"},
+    {493, L"Garder les pistes"},
+    {494, L"%d de ses fichiers seraient remplacés\u00A0: %s"},
+    {495, L"Aucun de ses fichiers ne porte le nom d’une piste ou de la liste de lecture de cette opération."},
+    {496, L"Supprimer les pistes de l’opération annulée\u00A0?"},
+    {497, L"Supprimer les pistes"},
+    {498, L"Les pistes de l’opération annulée ont été supprimées de %s."},
+    {499,
+     L"Impossible d’ouvrir le dossier %s\u00A0: aucun gestionnaire de fichiers n’a été trouvé pour "
+     L"l’afficher."},
 };
 
 }  // namespace

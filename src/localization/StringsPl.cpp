@@ -308,6 +308,30 @@ constexpr TStringEntry kPolish[] = {
     {305, L"Głośność"},
     {306, L"Zbliża każdy plik do -18 LUFS w pełnych krokach po 1,5 dB, bez ponownego kodowania"},
     {307, L"Mierzy każdą zapisaną ścieżkę i zapisuje jej wzmocnienie utworu i albumu dla odtwarzaczy, które z nich korzystają"},
+    {490,
+     L"<h5>Cała biblioteka naraz</h5><p><b>Dodaj folder</b> (lub folder upuszczony na listę plików) "
+     L"wypisuje każdą książkę z folderu i jego podfolderów na stronie \"Kolejka\": każdy folder "
+     L"zawierający pliki MP3 to jedna książka, jej pliki w naturalnej kolejności. Wiersz pokazuje "
+     L"książkę, liczbę jej plików, jej długość (pojawia się, gdy zostanie odczytana) i jej stan. Dopóki "
+     L"kolejka zawiera książki, <b>Podziel audiobook</b> dzieli je wszystkie z bieżącymi ustawieniami, "
+     L"kilka naraz: wybierasz jeden katalog docelowy, a ścieżki każdej książki trafiają tam do jej "
+     L"własnego folderu, z albumem, autorem, okładką i rozdziałami książki. Jedno okno postępu pokazuje "
+     L"książkę i ścieżkę w toku, każdy wiersz mówi, jak zakończyła się jego książka, a podsumowanie "
+     L"zamyka przebieg. Książka podzielona już z tymi samymi plikami i ustawieniami jest pomijana. Gdy "
+     L"folder książki zawiera ścieżki wcześniejszego przebiegu z innymi plikami lub ustawieniami, Korvane"
+     L" proponuje ich zastąpienie. Anuluj zatrzymuje dzielone książki, które nie zostawiają żadnej "
+     L"ścieżki; ukończone książki zostają. \"Wyczyść kolejkę\" opróżnia kolejkę.</p>"},
+    {491,
+     L"Foldery %d książek zawierają ścieżki wcześniejszego przebiegu z innymi plikami lub ustawieniami. "
+     L"Podzielić te książki ponownie i zastąpić te ścieżki?"},
+    {492, L"Zastąp ścieżki"},
+    {493, L"Zachowaj ścieżki"},
+    {494, L"Zostałyby zastąpione jego pliki (%d): %s"},
+    {495, L"Żaden z jego plików nie nosi nazwy ścieżki ani listy odtwarzania tego przebiegu."},
+    {496, L"Usunąć ścieżki anulowanego przebiegu?"},
+    {497, L"Usuń ścieżki"},
+    {498, L"Ścieżki anulowanego przebiegu zostały usunięte z %s."},
+    {499, L"Nie można otworzyć folderu %s: nie znaleziono menedżera plików, który by go pokazał."},
 };
 
 }  // namespace

@@ -311,6 +311,30 @@ constexpr TStringEntry kPortuguese[] = {
     {305, L"Intensidade sonora"},
     {306, L"Leva cada arquivo para perto de -18 LUFS em passos inteiros de 1,5 dB, sem recodificar"},
     {307, L"Mede cada faixa como foi gravada e guarda o ganho de faixa e de álbum para os reprodutores que os usam"},
+    {490,
+     L"<h5>Uma biblioteca inteira de uma vez</h5><p><b>Adicionar pasta</b> (ou uma pasta arrastada para a"
+     L" lista de arquivos) lista cada livro da pasta e de suas subpastas na página \"Fila\": cada pasta "
+     L"que contém arquivos MP3 é um livro, com seus arquivos em ordem natural. Uma linha mostra o livro, "
+     L"seu número de arquivos, sua duração (aparece assim que é lida) e seu status. Enquanto a fila tiver"
+     L" livros, <b>Dividir audiolivro</b> divide todos com as configurações atuais, vários ao mesmo "
+     L"tempo: você escolhe um destino e as faixas de cada livro vão para uma pasta própria ali, com o "
+     L"álbum, o autor, a capa e os capítulos do livro. Uma janela de progresso mostra o livro e a faixa "
+     L"em andamento, cada linha diz como seu livro terminou e um resumo encerra a execução. Um livro já "
+     L"dividido com os mesmos arquivos e configurações é ignorado. Quando a pasta de um livro contém "
+     L"faixas de uma execução anterior com outros arquivos ou configurações, o Korvane oferece substituí-"
+     L"las. Cancelar interrompe os livros em andamento, que não deixam nenhuma faixa; os livros "
+     L"concluídos permanecem. \"Limpar a fila\" esvazia a fila.</p>"},
+    {491,
+     L"As pastas de %d livros contêm faixas de uma execução anterior com outros arquivos ou "
+     L"configurações. Dividir esses livros novamente e substituir essas faixas?"},
+    {492, L"Substituir faixas"},
+    {493, L"Manter faixas"},
+    {494, L"%d de seus arquivos seriam substituídos: %s"},
+    {495, L"Nenhum de seus arquivos tem o nome de uma faixa ou da lista de reprodução desta execução."},
+    {496, L"Remover as faixas da execução cancelada?"},
+    {497, L"Remover faixas"},
+    {498, L"As faixas da execução cancelada foram removidas de %s."},
+    {499, L"Não foi possível abrir a pasta %s: nenhum gerenciador de arquivos foi encontrado para mostrá-la."},
 };
 
 }  // namespace

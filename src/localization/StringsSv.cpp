@@ -305,6 +305,29 @@ constexpr TStringEntry kSwedish[] = {
     {305, L"Ljudstyrka"},
     {306, L"För varje fil nära -18 LUFS i hela steg om 1,5 dB, utan omkodning"},
     {307, L"Mäter varje spår som det skrivits och sparar dess spår- och albumförstärkning för spelare som nivellerar efter dem"},
+    {490,
+     L"<h5>Ett helt bibliotek på en gång</h5><p><b>Lägg till mapp</b> (eller en mapp som släpps på "
+     L"fillistan) listar varje bok i mappen och dess undermappar på sidan \"Kö\": varje mapp som "
+     L"innehåller MP3-filer är en bok, med filerna i naturlig ordning. En rad visar boken, antalet filer,"
+     L" längden (den fylls i när den har lästs) och statusen. Så länge kön innehåller böcker delar "
+     L"<b>Dela ljudbok</b> alla med de aktuella inställningarna, flera samtidigt: du väljer ett mål, och "
+     L"varje boks spår hamnar i en egen mapp där, med bokens eget album, författare, omslag och kapitel. "
+     L"Ett förloppsfönster visar boken och spåret som pågår, varje rad berättar hur dess bok slutade, och"
+     L" en sammanfattning avslutar körningen. En bok som redan delats med samma filer och inställningar "
+     L"hoppas över. När en boks mapp innehåller spår från en tidigare körning med andra filer eller "
+     L"inställningar erbjuder Korvane att ersätta dem. Avbryt stoppar böckerna som delas, och de lämnar "
+     L"inga spår efter sig; färdiga böcker finns kvar. \"Töm kön\" tömmer kön.</p>"},
+    {491,
+     L"Mapparna för %d böcker innehåller spår från en tidigare körning med andra filer eller "
+     L"inställningar. Vill du dela dessa böcker igen och ersätta spåren?"},
+    {492, L"Ersätt spår"},
+    {493, L"Behåll spår"},
+    {494, L"%d av dess filer skulle ersättas: %s"},
+    {495, L"Ingen av dess filer har namnet på ett spår eller på spellistan från den här körningen."},
+    {496, L"Vill du ta bort spåren från den avbrutna körningen?"},
+    {497, L"Ta bort spår"},
+    {498, L"Spåren från den avbrutna körningen togs bort från %s."},
+    {499, L"Mappen %s kunde inte öppnas: ingen filhanterare hittades som kan visa den."},
 };
 
 }  // namespace

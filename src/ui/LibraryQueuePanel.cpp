@@ -25,6 +25,9 @@ constexpr int kTextStatus = 357;
 constexpr int kTextWaiting = 358;
 constexpr int kTextClearQueue = 365;
 
+// The length column of a book whose length is still being read.
+constexpr const wchar_t* kLengthPending = L"…";
+
 // What the user sees of a path: a name that is no UTF-8 reads as Latin-1.
 wxString Shown(const std::wstring& path)
 {
@@ -57,6 +60,78 @@ CLibraryQueuePanel::CLibraryQueuePanel(wxWindow* parent, std::shared_ptr<loc::CL
     Bind(wxEVT_DROP_FILES, &CLibraryQueuePanel::OnDropFiles, this);
     m_list->DragAcceptFiles(true);
     m_list->Bind(wxEVT_DROP_FILES, &CLibraryQueuePanel::OnDropFiles, this);
+    m_lengthReader = [](const std::wstring& file) -> std::uint64_t { return ReadSourceTags(file).lengthMs; };
+}
+
+CLibraryQueuePanel::~CLibraryQueuePanel()
+{
+    {
+        std::lock_guard lock(m_lengthMutex);
+        m_stop = true;
+        m_lengthJobs.clear();
+    }
+    m_lengthWake.notify_all();
+    if (m_lengthThread.joinable()) {
+        m_lengthThread.join();
+    }
+}
+
+void CLibraryQueuePanel::SetLengthReader(std::function<std::uint64_t(const std::wstring& file)> reader)
+{
+    std::lock_guard lock(m_lengthMutex);
+    m_lengthReader = std::move(reader);
+}
+
+void CLibraryQueuePanel::ReadLengths()
+{
+    std::unique_lock lock(m_lengthMutex);
+    for (;;) {
+        m_lengthWake.wait(lock, [this] { return m_stop || !m_lengthJobs.empty(); });
+        if (m_stop) {
+            return;
+        }
+        TLengthJob job = std::move(m_lengthJobs.front());
+        m_lengthJobs.pop_front();
+        const auto reader = m_lengthReader;
+        std::uint64_t lengthMs = 0;
+        for (const std::wstring& file : job.files) {
+            lock.unlock();
+            lengthMs += reader(file);
+            lock.lock();
+            // A cleared queue or a closing window: the rest is not wanted.
+            if (m_stop || job.generation != m_generation) {
+                break;
+            }
+        }
+        if (m_stop) {
+            return;
+        }
+        if (job.generation == m_generation) {
+            // Queued to the GUI thread; the panel joins this thread before it
+            // goes, and its pending calls go with it.
+            CallAfter([this, generation = job.generation, folder = std::move(job.folder), lengthMs] {
+                ShowLength(generation, folder, lengthMs);
+            });
+        }
+    }
+}
+
+void CLibraryQueuePanel::ShowLength(std::uint64_t generation, const std::wstring& folder, std::uint64_t lengthMs)
+{
+    {
+        std::lock_guard lock(m_lengthMutex);
+        if (generation != m_generation) {
+            return;
+        }
+    }
+    const auto at = std::find_if(m_books.begin(), m_books.end(),
+                                 [&folder](const TLibraryBook& b) { return b.folder == folder; });
+    if (at == m_books.end()) {
+        return;
+    }
+    const long row = static_cast<long>(at - m_books.begin());
+    m_list->SetItem(row, EColumnLength, wxString(FormatTrackTime(lengthMs * 10'000)));
+    --m_lengthsPending;
 }
 
 int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
@@ -76,15 +151,22 @@ int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
         if (queued) {
             continue;
         }
-        std::uint64_t lengthMs = 0;
-        for (const std::wstring& file : book.files) {
-            lengthMs += ReadSourceTags(file).lengthMs;
-        }
         const long row = m_list->InsertItem(m_list->GetItemCount(), Shown(BookLabel(book)));
         m_list->SetItem(row, EColumnFiles, wxString::Format("%zu", book.files.size()));
-        m_list->SetItem(row, EColumnLength, wxString(FormatTrackTime(lengthMs * 10'000)));
+        m_list->SetItem(row, EColumnLength, kLengthPending);
         m_list->SetItem(row, EColumnStatus, m_strings->Get(kTextWaiting));
+        {
+            std::lock_guard lock(m_lengthMutex);
+            m_lengthJobs.push_back(TLengthJob{m_generation, book.folder, book.files});
+        }
+        ++m_lengthsPending;
         m_books.push_back(std::move(book));
+    }
+    if (m_lengthsPending > 0) {
+        if (!m_lengthThread.joinable()) {
+            m_lengthThread = std::thread([this] { ReadLengths(); });
+        }
+        m_lengthWake.notify_one();
     }
     m_clear->Enable(!m_books.empty());
     if (m_changed) {
@@ -95,6 +177,12 @@ int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
 
 void CLibraryQueuePanel::Clear()
 {
+    {
+        std::lock_guard lock(m_lengthMutex);
+        ++m_generation;
+        m_lengthJobs.clear();
+    }
+    m_lengthsPending = 0;
     m_list->DeleteAllItems();
     m_books.clear();
     m_clear->Enable(false);

@@ -23,6 +23,9 @@ constexpr int kTextCancelled = 363;        // "cancelled"
 constexpr int kTextBookAndTrack = 364;     // "Book %d of %d: %s – track %d"
 constexpr int kTextWaiting = 358;          // "waiting"
 constexpr int kTextChooseDestination = 368;
+constexpr int kTextOfferOverwrite = 491;   // "The folders of %d books hold tracks of an earlier run ..."
+constexpr int kTextReplaceTracks = 492;    // "Replace Tracks"
+constexpr int kTextKeepTracks = 493;       // "Keep Tracks"
 constexpr int kProgressMaximum = 100;
 constexpr int kProgressMaximumDuringRun = 99;
 constexpr double kProgressDialogWidthShare = 0.8;
@@ -66,19 +69,43 @@ void CLibraryRunner::Start()
     const std::vector<std::wstring> chosen = ChosenPaths(chooser);
     m_host.SetDestinationDirectory(chosen.empty() ? chooser.GetPath() : ToolkitFromPath(chosen.front()));
 
-    TLibrarySettings settings;
-    settings.split = m_pageSettings();
-    settings.split.trackPrefix = text.Get(ETextTrack);
-    settings.split.decoderFactory = m_decoderFactory;
-    settings.destinationRoot = PathFromToolkit(m_host.GetDestinationDirectory());
+    m_settings = TLibrarySettings{};
+    m_settings.split = m_pageSettings();
+    m_settings.split.trackPrefix = text.Get(ETextTrack);
+    m_settings.split.decoderFactory = m_decoderFactory;
+    m_settings.destinationRoot = PathFromToolkit(m_host.GetDestinationDirectory());
     // Each book is named by its own files' tags and its playlist after its folder.
-    settings.albumFromSources = true;
-    settings.artistFromSources = true;
-    settings.playlistNamedAfterBook = true;
-    settings.jobs = m_jobs;
+    m_settings.albumFromSources = true;
+    m_settings.artistFromSources = true;
+    m_settings.playlistNamedAfterBook = true;
+    m_settings.jobs = m_jobs;
 
     m_books = m_queue.GetBooks();
     const std::size_t count = m_books.size();
+    m_shownStarted.assign(count, false);
+    m_shownEnded.assign(count, false);
+    m_results.assign(count, TBookResult{});
+    for (std::size_t i = 0; i < count; ++i) {
+        m_queue.SetStatus(i, text.Get(kTextWaiting));
+        m_results[i].index = i;
+    }
+    m_summary.clear();
+    m_running = true;
+    m_start = std::chrono::steady_clock::now();
+    std::vector<std::size_t> all(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        all[i] = i;
+    }
+    LogInfo(L"Library: splitting {} books into {}", count, m_settings.destinationRoot);
+    RunBooks(all, false);
+}
+
+void CLibraryRunner::RunBooks(const std::vector<std::size_t>& books, bool overwrite)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_pass = books;
+    m_overwritePass = overwrite;
+    const std::size_t count = books.size();
     {
         std::lock_guard lock(m_mutex);
         m_state = TState{};
@@ -86,21 +113,19 @@ void CLibraryRunner::Start()
         m_state.started.assign(count, false);
         m_state.ended.resize(count);
     }
-    m_shownStarted.assign(count, false);
-    m_shownEnded.assign(count, false);
-    m_results.assign(count, TBookResult{});
-    for (std::size_t i = 0; i < count; ++i) {
-        m_queue.SetStatus(i, text.Get(kTextWaiting));
+    std::vector<TLibraryBook> passBooks;
+    for (const std::size_t book : books) {
+        m_shownStarted[book] = false;
+        m_shownEnded[book] = false;
+        passBooks.push_back(m_books[book]);
     }
-    m_summary.clear();
     m_cancel = false;
-    m_running = true;
-    m_start = std::chrono::steady_clock::now();
 
-    m_dialog = new wxProgressDialog(text.Get(kTextProgressTitle),
-                                    loc::FormatText(text.Get(kTextBookAndTrack), 1, count, BookLabel(m_books[0]), 1),
-                                    kProgressMaximum, &m_host.GetRunWindow(),
-                                    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_ELAPSED_TIME);
+    m_dialog = new wxProgressDialog(
+        text.Get(kTextProgressTitle),
+        loc::FormatText(text.Get(kTextBookAndTrack), books.front() + 1, m_books.size(),
+                        DisplayText(BookLabel(m_books[books.front()])), 1),
+        kProgressMaximum, &m_host.GetRunWindow(), wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_ELAPSED_TIME);
     const int width = static_cast<int>(m_host.GetRunWindow().GetSize().GetWidth() * kProgressDialogWidthShare);
     m_dialog->SetMinSize(wxSize(width, -1));
     m_dialog->SetSize(wxSize(width, m_dialog->GetSize().GetHeight()));
@@ -109,7 +134,6 @@ void CLibraryRunner::Start()
         m_cancel = true;
         event.Skip();
     }, wxID_CANCEL);
-    LogInfo(L"Library: splitting {} books into {}", count, settings.destinationRoot);
 
     TLibraryEvents events;
     events.bookStarted = [this](std::size_t book) {
@@ -134,8 +158,13 @@ void CLibraryRunner::Start()
         m_state.ended[result.index] = std::make_unique<TBookResult>(result);
         m_state.percent[result.index] = 100;
     };
-    m_thread = std::thread([this, books = m_books, settings, events] {
-        RunLibrary(books, settings, events, &m_cancel);
+    TLibrarySettings settings = m_settings;
+    settings.overwrite = overwrite;
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+    m_thread = std::thread([this, passBooks = std::move(passBooks), settings = std::move(settings), events] {
+        RunLibrary(passBooks, settings, events, &m_cancel);
         std::lock_guard lock(m_mutex);
         m_state.done = true;
     });
@@ -176,19 +205,21 @@ void CLibraryRunner::OnTimer(wxTimerEvent&)
     wxString message;
     {
         std::lock_guard lock(m_mutex);
-        for (std::size_t i = 0; i < m_books.size(); ++i) {
-            if (m_state.ended[i] && !m_shownEnded[i]) {
-                m_shownEnded[i] = true;
-                m_results[i] = *m_state.ended[i];
-                m_queue.SetStatus(i, StatusOf(m_results[i]));
-            } else if (m_state.started[i] && !m_shownStarted[i] && !m_shownEnded[i]) {
-                m_shownStarted[i] = true;
-                m_queue.SetStatus(i, text.Get(kTextSplitting));
+        for (std::size_t i = 0; i < m_pass.size(); ++i) {
+            const std::size_t book = m_pass[i];
+            if (m_state.ended[i] && !m_shownEnded[book]) {
+                m_shownEnded[book] = true;
+                m_results[book] = *m_state.ended[i];
+                m_results[book].index = book;
+                m_queue.SetStatus(book, StatusOf(m_results[book]));
+            } else if (m_state.started[i] && !m_shownStarted[book] && !m_shownEnded[book]) {
+                m_shownStarted[book] = true;
+                m_queue.SetStatus(book, text.Get(kTextSplitting));
             }
             value += std::max(m_state.percent[i], 0);
         }
-        value /= static_cast<int>(std::max<std::size_t>(m_books.size(), 1));
-        const std::size_t current = m_state.current;
+        value /= static_cast<int>(std::max<std::size_t>(m_pass.size(), 1));
+        const std::size_t current = m_pass[m_state.current];
         message = loc::FormatText(text.Get(kTextBookAndTrack), current + 1, m_books.size(),
                                   DisplayText(BookLabel(m_books[current])), m_state.currentTrack);
         done = m_state.done;
@@ -215,6 +246,41 @@ void CLibraryRunner::Finish()
         m_dialog->Destroy();
         m_dialog = nullptr;
     }
+    // The books refused over an earlier run's tracks, offered once, unless
+    // the user stopped the queue.
+    std::vector<std::size_t> refused;
+    if (!m_overwritePass && !m_cancel) {
+        for (const TBookResult& result : m_results) {
+            if (result.outcome == EBookFailed &&
+                (result.messageId == ETextBookChanged || result.messageId == ETextTrackExists)) {
+                refused.push_back(result.index);
+            }
+        }
+    }
+    if (!refused.empty()) {
+        const loc::CLocalStrings& text = *m_strings;
+        std::wstring names;
+        for (const std::size_t book : refused) {
+            names += L"\n" + DisplayText(BookLabel(m_books[book]));
+        }
+        wxMessageDialog question(&m_host.GetRunWindow(),
+                                 loc::FormatText(text.Get(kTextOfferOverwrite), refused.size()) + names,
+                                 text.Get(ETextProgramName), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+        question.SetYesNoLabels(wxString(text.Get(kTextReplaceTracks)), wxString(text.Get(kTextKeepTracks)));
+        if (question.ShowModal() == wxID_YES) {
+            LogInfo(L"Library: splitting {} books again over the tracks of earlier runs", refused.size());
+            for (const std::size_t book : refused) {
+                m_queue.SetStatus(book, text.Get(kTextWaiting));
+            }
+            RunBooks(refused, true);
+            return;
+        }
+    }
+    ShowSummary();
+}
+
+void CLibraryRunner::ShowSummary()
+{
     const auto elapsed = std::chrono::steady_clock::now() - m_start;
     const auto units =
         static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()) * 10;

@@ -32,7 +32,10 @@ class CLocalStrings;
 // thread per job); what it reports is kept under a mutex and shown by a
 // timer on the GUI thread every 100 ms, so no report is handled inside a
 // yield of the progress dialog. The dialog's Cancel stops the running books
-// (they leave no track) and starts no other. GUI thread only.
+// (they leave no track) and starts no other. Books refused because their
+// folder holds the tracks of an earlier, different run are offered, once the
+// queue has ended, to be split again over those tracks (the command's
+// --overwrite); the summary then tells how they ended. GUI thread only.
 class CLibraryRunner {
 public:
     // pageSettings: the split, tag and options pages' settings (no sources).
@@ -58,16 +61,23 @@ public:
 private:
     // What the job threads report, kept for the timer.
     struct TState {
-        std::vector<int> percent;            // per book, -1 before it starts
+        // Per book of the pass.
+    std::vector<int> percent;            // -1 before it starts
         std::vector<bool> started;
         std::vector<std::unique_ptr<TBookResult>> ended;
-        std::size_t current = 0;             // the book that started last
+        std::size_t current = 0;             // the pass's book that started last
         int currentTrack = 0;                // the track it writes
         bool done = false;
     };
 
+    // Splits the books of the queue at `books` (places in m_books) on the
+    // runner's thread; `overwrite` replaces what earlier runs left.
+    void RunBooks(const std::vector<std::size_t>& books, bool overwrite);
     void OnTimer(wxTimerEvent& event);
+    // A pass over the books has ended: offers the refused books once, else
+    // shows the summary.
     void Finish();
+    void ShowSummary();
     wxString StatusOf(const TBookResult& result) const;
 
     ISplitRunHost& m_host;
@@ -86,6 +96,11 @@ private:
     bool m_inTimer = false;
     wxString m_summary;
     std::vector<TLibraryBook> m_books;
+    TLibrarySettings m_settings;
+    // The queue's places of the books the running pass splits, by their
+    // place in the pass.
+    std::vector<std::size_t> m_pass;
+    bool m_overwritePass = false;
     std::vector<bool> m_shownStarted;
     std::vector<bool> m_shownEnded;
     std::vector<TBookResult> m_results;

@@ -80,6 +80,7 @@ constexpr int kTextAddFolderHelp = 352;
 constexpr int kTextNoBooks = 353;         // "%s holds no MP3 files."
 constexpr int kTextQueue = 366;           // "Queue"
 constexpr int kTextChooseLibrary = 367;   // "Choose a folder of audiobooks"
+constexpr int kTextHelpLibrary = 490;     // the help page's section on Add Folder and the queue
 
 // Why a listed file cannot be split, for the status line.
 std::wstring ScanFailureReason(const TSourceInfo& info, const loc::CLocalStrings& text)
@@ -229,7 +230,7 @@ void CMainFrame::CreateToolBarAndTools()
     };
 
     addTool(ID_ADD_FILES, 5, 6, 7, "tb_add");
-    addTool(ID_ADD_FOLDER, kTextAddFolder, kTextAddFolder, kTextAddFolderHelp, "tb_add");
+    addTool(ID_ADD_FOLDER, kTextAddFolder, kTextAddFolder, kTextAddFolderHelp, "tb_add_folder");
     m_toolBar->AddSeparator();
     m_toolBar->AddSeparator();
     addTool(ID_SPLIT, 11, 12, 13, "tb_split");
@@ -273,7 +274,7 @@ void CMainFrame::CreatePages()
     panel->SetSizer(sizer);
 
     wxVector<wxBitmapBundle> images;
-    for (const char* name : {"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options"}) {
+    for (const char* name : {"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options", "tab_queue"}) {
         images.push_back(res::LoadBitmapBundle(name, kTabImageSize));
     }
     m_notebook->SetImages(images);
@@ -287,7 +288,7 @@ void CMainFrame::CreatePages()
     m_notebook->AddPage(m_id3TagPanel, text.Get(30), false, 2);
     m_notebook->AddPage(m_optionsPanel, text.Get(32), false, 3);
     m_libraryQueue = new CLibraryQueuePanel(m_notebook, m_strings);
-    m_notebook->AddPage(m_libraryQueue, text.Get(kTextQueue), false, 0);
+    m_notebook->AddPage(m_libraryQueue, text.Get(kTextQueue), false, 4);
     m_libraryQueue->SetChangeHandler([this] { UpdateSplitTool(); });
     m_libraryQueue->SetFolderDropHandler([this](const std::vector<std::wstring>& folders) {
         for (const std::wstring& folder : folders) {
@@ -530,7 +531,8 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
 {
     const loc::CLocalStrings& text = *m_strings;
     const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
-                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91) + text.Get(257);
+                          "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91) + text.Get(257) +
+                          text.Get(kTextHelpLibrary);
     wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
     // Lines of a readable length also beside a maximised frame.
     size.DecTo(wxSize(FromDIP(kHelpMaximumWidth), size.y));

@@ -181,10 +181,10 @@ int main(int argc, char** argv)
     const std::string out = argv[1];
 
     const std::vector<TRow> rows = {
-        {{"tb_add", "tb_split", "tb_help", "tb_info", "tb_quit", "tb_join"}, 48},
+        {{"tb_add", "tb_add_folder", "tb_split", "tb_help", "tb_info", "tb_quit", "tb_join"}, 48},
         {{"tb_add_inactive", "tb_split_inactive", "tb_help_inactive", "tb_info_inactive", "tb_quit_inactive",
           "tb_join_inactive"}, 48},
-        {{"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options"}, 32},
+        {{"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options", "tab_queue"}, 32},
         {{"button_up", "button_down", "button_delete", "button_clear"}, 24},
         {{"tab_audiofiles", "tab_split_options", "tab_id3", "tab_options", "button_up", "button_down",
           "button_delete", "button_clear"}, 16},

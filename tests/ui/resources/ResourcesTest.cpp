@@ -25,6 +25,8 @@ const std::vector<TPictureCase> kProgramPictures = {
     // toolbar tools, normal and disabled
     {"tb_add", 48, 48},
     {"tb_add_inactive", 48, 48},
+    {"tb_add_folder", 48, 48},
+    {"tb_add_folder_inactive", 48, 48},
     {"tb_split", 48, 48},
     {"tb_split_inactive", 48, 48},
     {"tb_help", 48, 48},
@@ -41,6 +43,7 @@ const std::vector<TPictureCase> kProgramPictures = {
     {"tab_split_options", 32, 32},
     {"tab_id3", 32, 32},
     {"tab_options", 32, 32},
+    {"tab_queue", 32, 32},
     // file list buttons
     {"button_up", 24, 24},
     {"button_down", 24, 24},

@@ -94,9 +94,9 @@ TEST_F(MainFrameGuiTest, StartsWithWelcomeDefaultsAndSplitDisabled)
     EXPECT_EQ(m_frame->GetTrackLengthLabel()->GetLabel(), " 10 min ");
     EXPECT_EQ(m_frame->GetNotebook()->GetPageCount(), 5u);
     EXPECT_EQ(m_frame->GetNotebook()->GetSelection(), CMainFrame::EPageFileList);
-    // The queue of books shows the file list's picture: it lists books.
+    // The queue of books has a picture of its own.
     const std::vector<wxString> captions = {"Audiobook MP3 Files", "Split", "ID3 Tag", "Options", "Queue"};
-    const std::vector<int> images = {0, 1, 2, 3, 0};
+    const std::vector<int> images = {0, 1, 2, 3, 4};
     for (std::size_t i = 0; i < captions.size(); ++i) {
         EXPECT_EQ(m_frame->GetNotebook()->GetPageText(i), captions[i]);
         EXPECT_EQ(m_frame->GetNotebook()->GetPageImage(i), images[i]);
@@ -250,6 +250,9 @@ TEST_F(MainFrameGuiTest, HelpShowsTheComposedPageAtATimesThreeTenthsTheFrame)
     EXPECT_NE(text.Find(m_strings->Get(36)), wxNOT_FOUND);
     EXPECT_NE(text.Find("https://korvane.example.org"), wxNOT_FOUND);
     EXPECT_NE(text.Find("Keyboard Shortcuts"), wxNOT_FOUND);
+    // The library: Add Folder and the queue.
+    EXPECT_NE(text.Find("A whole library at once\nAdd Folder (or a folder dropped on the file list)"), wxNOT_FOUND)
+        << text;
     EXPECT_GE(size.x, 650);
     EXPECT_GE(size.y, 520);
 }
