@@ -43,6 +43,16 @@ constexpr int kTextClose = 204;              // "Close"
 constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks were completed, in %s."
 constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
 constexpr int kTextLongChapters = 486;       // "Chapters much longer than the wanted track length: %s. ..."
+constexpr int kTextFilesReplaced = 494;      // "%d of its files would be replaced: %s"
+constexpr int kTextNoFileReplaced = 495;     // "None of its files has the name of a track or of the playlist ..."
+constexpr int kTextRemoveCancelled = 496;    // "Remove the tracks of the cancelled run?"
+constexpr int kTextRemoveTracks = 497;       // "Remove Tracks"
+constexpr int kTextKeepTracks = 493;         // "Keep Tracks"
+constexpr int kTextTracksRemoved = 498;      // "The tracks of the cancelled run were removed from %s."
+constexpr int kTextFolderNotShown = 499;     // "The folder %s could not be opened: ..."
+
+// The files a question names at most; "…" stands for the others.
+constexpr std::size_t kNamedFilesMaximum = 10;
 
 // While a run goes, the worker's notices are also fetched this often (ms),
 // whatever became of their wake-up event.
@@ -228,7 +238,14 @@ void CSplitRunner::StartSplit()
         m_host.SetDestinationDirectory(m_host.GetSourceDirectory());
     }
     if (!(choice.sourceDirectory && bookDirectory)) {
-        wxDirDialog dialog(&window, text.Get(kTextSelectDestination), m_host.GetDestinationDirectory(),
+        std::wstring start = PathFromToolkit(m_host.GetDestinationDirectory());
+        if (bookDirectory) {
+            // The name the run gives the book's directory (below).
+            const std::wstring album = ReadSourceTags(settings.sourcePaths.front()).album;
+            start = DestinationChooserStart(start, BookDirectoryName(settings.sourcePaths.front(), L"", album),
+                                            m_lastBookDirectory);
+        }
+        wxDirDialog dialog(&window, text.Get(kTextSelectDestination), ToolkitFromPath(start),
                            wxDD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, wxDirDialogNameStr);
         if (dialog.ShowModal() != wxID_OK) {
             return;
@@ -257,10 +274,20 @@ void CSplitRunner::StartSplit()
         const std::wstring album = ReadSourceTags(settings.sourcePaths.front()).album;
         const std::wstring folder = BookDirectoryName(settings.sourcePaths.front(), fallback, album);
         destination = JoinPath(destination, folder);
-        if (folder == BookDirectoryName(L"", L"", album)) {
-            // Named after the book, like its folder.
-            settings.playlistName = folder;
-        }
+    }
+    // The playlist is named after the album the tracks get (the book's own
+    // unless the tag page gives another), as the command names it; without
+    // an album after the track prefix.
+    const std::wstring albumName = BookDirectoryName(L"", L"", settings.tagOptions.album);
+    if (!albumName.empty()) {
+        settings.playlistName = albumName;
+    }
+    m_playlistPath.clear();
+    if (settings.createPlaylist) {
+        const std::wstring base = settings.playlistName.empty()
+                                      ? PlaylistBaseName(trackPrefix, settings.tagOptions.album)
+                                      : SanitizeTrackPrefix(settings.playlistName);
+        m_playlistPath = JoinPath(destination, base + L".m3u");
     }
 
     const std::wstring replaced = FindSourceUnderTrackName(destination, trackPrefix,
@@ -272,17 +299,35 @@ void CSplitRunner::StartSplit()
     }
 
     if (DirectoryHoldsFiles(destination)) {
-        const int answer = wxMessageBox(loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination),
-                                        text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &window);
+        // Which of its files the tracks and the playlist would replace.
+        const std::vector<std::wstring> replacedFiles =
+            FilesRunWouldReplace(destination, trackPrefix, settings.tagOptions.trackNumberDigits,
+                                 m_playlistPath.empty() ? std::wstring() : FileNameOfPath(m_playlistPath));
+        std::wstring names;
+        for (std::size_t i = 0; i < replacedFiles.size() && i < kNamedFilesMaximum; ++i) {
+            names += (i == 0 ? L"" : L", ") + DisplayText(replacedFiles[i]);
+        }
+        if (replacedFiles.size() > kNamedFilesMaximum) {
+            names += L", …";
+        }
+        const std::wstring detail = replacedFiles.empty()
+                                        ? text.Get(kTextNoFileReplaced)
+                                        : loc::FormatText(text.Get(kTextFilesReplaced), replacedFiles.size(), names);
+        const int answer =
+            wxMessageBox(loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination) + L"\n\n" + detail,
+                         text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &window);
         if (answer != wxOK) {
             return;
         }
     }
 
+    m_madeDirectory.clear();
+    m_lastBookDirectory = bookDirectory ? destination : std::wstring();
     if (bookDirectory) {
         std::error_code ec;
         if (fs::create_directory(PathFromWide(destination), ec)) {
             LogInfo(L"Created directory {}", destination);
+            m_madeDirectory = destination;
         }
         if (!fs::is_directory(PathFromWide(destination), ec)) {
             ShowError(loc::FormatText(text.Get(ETextDirectoryNotOpened), destination));
@@ -474,6 +519,9 @@ void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstri
             m_folderOpener ? m_folderOpener(folder) : wxLaunchDefaultApplication(ToolkitFromPath(folder));
         if (!opened) {
             LogWarn(L"Could not open the folder {}", folder);
+            const wxString told = loc::FormatText(text.Get(kTextFolderNotShown), folder);
+            m_host.SetRunStatus(told);
+            wxMessageBox(told, text.Get(ETextProgramName), wxOK | wxICON_WARNING, &m_host.GetRunWindow());
         }
     }
 }
@@ -517,7 +565,11 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
         const wxString message =
             loc::FormatText(text.Get(kTextCancelledWithTracks), result.tracksWritten, destination);
         m_host.SetRunStatus(message);
-        wxMessageBox(message, text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_host.GetRunWindow());
+        if (result.tracks.empty()) {
+            wxMessageBox(message, text.Get(ETextProgramName), wxOK | wxICON_INFORMATION, &m_host.GetRunWindow());
+        } else if (OfferRemoval(result, message)) {
+            m_host.SetRunStatus(loc::FormatText(text.Get(kTextTracksRemoved), folder));
+        }
         break;
     }
     default:
@@ -529,6 +581,43 @@ void CSplitRunner::OnFinished(const TSplitRunResult& result)
         break;
     }
     m_running = false;
+}
+
+bool CSplitRunner::OfferRemoval(const TSplitRunResult& result, const wxString& message)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    wxMessageDialog question(&m_host.GetRunWindow(), message + L"\n\n" + text.Get(kTextRemoveCancelled),
+                             text.Get(ETextProgramName), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+    question.SetYesNoLabels(wxString(text.Get(kTextRemoveTracks)), wxString(text.Get(kTextKeepTracks)));
+    if (question.ShowModal() != wxID_YES) {
+        return false;
+    }
+    // Only what this run wrote: its tracks, its playlist, and the book's
+    // directory when the run made it and nothing else is in it.
+    std::vector<std::wstring> paths;
+    for (const TTrackReport& track : result.tracks) {
+        paths.push_back(track.path);
+    }
+    if (!m_playlistPath.empty()) {
+        paths.push_back(m_playlistPath);
+    }
+    bool removed = true;
+    for (const std::wstring& path : paths) {
+        std::error_code ec;
+        fs::remove(PathFromWide(path), ec);
+        if (ec) {
+            LogWarn(L"Could not remove {}: {}", path, FromUtf8(ec.message()));
+            removed = false;
+        }
+    }
+    if (!m_madeDirectory.empty()) {
+        std::error_code ec;
+        if (fs::is_empty(PathFromWide(m_madeDirectory), ec) && !ec) {
+            fs::remove(PathFromWide(m_madeDirectory), ec);
+        }
+    }
+    LogInfo(L"Removed the {} tracks of the cancelled run", result.tracks.size());
+    return removed;
 }
 
 void CSplitRunner::OnCancelRequest(wxEvent& event)
@@ -588,4 +677,37 @@ void CSplitRunner::HandleNotices()
         work();
     }
     m_handlingNotices = false;
+}
+
+std::wstring DestinationChooserStart(const std::wstring& stored, const std::wstring& bookDirectoryName,
+                                     const std::wstring& lastBookDirectory)
+{
+    const std::wstring directory = WithoutTrailingSeparator(stored);
+    const fs::path path = PathFromWide(directory);
+    const bool madeByRun =
+        (!lastBookDirectory.empty() && directory == WithoutTrailingSeparator(lastBookDirectory)) ||
+        (!bookDirectoryName.empty() && WideFromPath(path.filename()) == bookDirectoryName);
+    if (!madeByRun || !path.has_parent_path() || path.parent_path() == path) {
+        return stored;
+    }
+    return WideFromPath(path.parent_path());
+}
+
+std::vector<std::wstring> FilesRunWouldReplace(const std::wstring& destinationDir, const std::wstring& trackPrefix,
+                                               int trackNumberDigits, const std::wstring& playlistFile)
+{
+    std::vector<std::wstring> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(PathFromWide(destinationDir), ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) {
+            continue;
+        }
+        const std::wstring name = WideFromPath(it->path().filename());
+        if (name == playlistFile || !TrackNumberOfEntry(name, trackPrefix, trackNumberDigits).empty()) {
+            names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -50,6 +50,22 @@ std::wstring BookDirectoryName(const std::wstring& firstSourcePath, const std::w
 std::wstring FindSourceUnderTrackName(const std::wstring& destinationDir, const std::wstring& trackPrefix,
                                       int trackNumberDigits, const std::vector<std::wstring>& sourcePaths);
 
+// Where the destination chooser opens: `stored`, the destination of the last
+// run, unless it is itself a book's sub directory made by a run (the
+// sub-directory of the last run, `lastBookDirectory`, or a directory named
+// `bookDirectoryName`, the one this run would make inside it): then its
+// parent, so that accepting the chooser as it opens does not put the book's
+// directory inside its own ("Book/Book"). Empty names match nothing.
+std::wstring DestinationChooserStart(const std::wstring& stored, const std::wstring& bookDirectoryName,
+                                     const std::wstring& lastBookDirectory);
+
+// The names of the files in `destinationDir` that a run would replace: those
+// spelt as a track of the run ("<prefix> <number>.mp3", see
+// FindSourceUnderTrackName) and the playlist `playlistFile` (a bare name;
+// empty without playlist), in name order.
+std::vector<std::wstring> FilesRunWouldReplace(const std::wstring& destinationDir, const std::wstring& trackPrefix,
+                                               int trackNumberDigits, const std::wstring& playlistFile);
+
 // The window's side of a split run (tool "Split", Ctrl+S): the checks and
 // the questions before it, the destination (with the optional sub directory
 // for the book), the progress dialog, the status line, the final message and
@@ -162,4 +178,14 @@ private:
     std::function<bool(const wxString& folder)> m_folderOpener;
     // Of the run going: what its tracks are measured against.
     TCutPolicy m_cutPolicy;
+    // Of the run going: its playlist's path (empty without one) and the
+    // book's sub directory when the run made it, removed again with the
+    // tracks of a cancelled run.
+    std::wstring m_playlistPath;
+    std::wstring m_madeDirectory;
+    // The book's sub directory of the last run (empty without one).
+    std::wstring m_lastBookDirectory;
+    // Asks after a cancel whether to remove the tracks written; true when they
+    // were removed.
+    bool OfferRemoval(const TSplitRunResult& result, const wxString& message);
 };

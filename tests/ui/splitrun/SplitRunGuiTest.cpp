@@ -602,7 +602,8 @@ void SplitRunGuiTest::CancelHeldRun(const std::function<void(wxProgressDialog*)>
     const std::vector<std::string> written = Mp3Names(tracks);
     const wxString told = wxString::Format("Cancelled by user! %d tracks were completed; they are in %s/.",
                                            static_cast<int>(written.size()), tracks.string());
-    EXPECT_EQ(dialogs.Messages(), std::vector<wxString>{told});
+    // Asked whether to remove them; not answered "Remove Tracks": kept.
+    EXPECT_EQ(dialogs.Messages(), std::vector<wxString>{told + "\n\nRemove the tracks of the cancelled run?"});
     EXPECT_EQ(dialogs.Others(), 0);
     EXPECT_EQ(Status(), told);
     EXPECT_EQ(ProgressDialog(), nullptr);
@@ -798,7 +799,9 @@ TEST_F(SplitRunGuiTest, NonEmptyDestinationIsQuestionedOnceForTheWholeRun)
 
     // Cancel: nothing of the run remains, the status line is left alone.
     wxTEST_DIALOG(Split(), CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_CANCEL, question));
-    EXPECT_EQ(question.message, "Directory " + out.string() + " is not empty. Overwrite existing files if necessary?");
+    EXPECT_EQ(question.message, "Directory " + out.string() +
+                                    " is not empty. Overwrite existing files if necessary?\n\nNone of its files has "
+                                    "the name of a track or of the playlist of this run.");
     EXPECT_EQ(question.caption, "Korvane");
     EXPECT_TRUE(question.style & wxICON_WARNING);
     EXPECT_EQ(question.style & (wxOK | wxCANCEL), wxOK | wxCANCEL);
@@ -820,6 +823,77 @@ TEST_F(SplitRunGuiTest, NonEmptyDestinationIsQuestionedOnceForTheWholeRun)
                                    std::to_string(Mp3Names(out).size()) + ". Folder: " + out.string());
     EXPECT_GE(Mp3Names(out).size(), 5u);
     EXPECT_EQ(ReadTextFile(out / ".notes"), "kept");
+
+    // Again: the question names the tracks the run would replace.
+    const std::vector<std::string> tracks = Mp3Names(out);
+    wxTEST_DIALOG(Split(), CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_CANCEL, question));
+    wxString names;
+    for (const std::string& name : tracks) {
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    EXPECT_TRUE(question.message.EndsWith(wxString::Format("\n\n%d of its files would be replaced: ",
+                                                           static_cast<int>(tracks.size())) + names))
+        << question.message;
+}
+
+TEST_F(SplitRunGuiTest, CancelledRunsTracksAreRemovedWhenAsked)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    ClickOption(ID_OPTIONS_CREATE_PLAYLIST);
+    m_gate = std::make_unique<CGate>(1, 1500);
+    Runner().SetDecoderFactory(m_gate->Factory());
+    TSeenMessage question;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitFor([this] { return m_gate->Reached(); }, 60000));
+            wxProgressDialog* progress = ProgressDialog();
+            ASSERT_NE(progress, nullptr);
+            wxWindow* button = progress->FindWindow(wxID_CANCEL);
+            ASSERT_NE(button, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(button);
+            button->GetEventHandler()->ProcessEvent(click);
+            m_gate->Release();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectMessage(wxID_YES, question));
+    EXPECT_TRUE(question.message.EndsWith("\n\nRemove the tracks of the cancelled run?")) << question.message;
+    EXPECT_TRUE(question.style & wxYES_NO);
+    // The book's directory the run made goes with its tracks and playlist;
+    // the sources stay.
+    const fs::path tracks = m_book / "Speech book";
+    EXPECT_FALSE(fs::exists(tracks));
+    EXPECT_EQ(Mp3Names(m_book), kBook);
+    EXPECT_EQ(Status(), "The tracks of the cancelled run were removed from " + tracks.string() + ".");
+}
+
+TEST_F(SplitRunGuiTest, PlaylistIsNamedAfterTheAlbumAndAFolderNotShownIsTold)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    ClickOption(ID_OPTIONS_CREATE_PLAYLIST);
+    Runner().SetFolderOpener([](const wxString&) { return false; });
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    wxString dialogMessage;
+    TSeenMessage success;
+    TSeenMessage notShown;
+    wxTEST_DIALOG(
+        {
+            Split();
+            ASSERT_TRUE(WaitForRunEnd());
+        },
+        CExpectDirectory(out, dialogMessage), CExpectMessage(wxID_YES, success), CExpectMessage(wxID_OK, notShown));
+    // No book directory: the playlist still takes the album's name.
+    EXPECT_TRUE(fs::exists(out / "Speech book.m3u"));
+    EXPECT_FALSE(fs::exists(out / "Track.m3u"));
+    const wxString told = "The folder " + out.string() + " could not be opened: no file manager was found to show it.";
+    EXPECT_EQ(notShown.message, told);
+    EXPECT_TRUE(notShown.style & wxICON_WARNING);
+    EXPECT_EQ(Status(), told);
 }
 
 TEST_F(SplitRunGuiTest, CancelledDirectoryDialogAndEmptyListDoNothing)

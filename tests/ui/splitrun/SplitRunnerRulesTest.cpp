@@ -1,5 +1,6 @@
 // The split run's rules that need no window: the name of the book's sub
-// directory, and which directory entries a run would replace with a track.
+// directory, which directory entries a run would replace with a track, and
+// where the destination chooser opens.
 
 #include <filesystem>
 #include <string>
@@ -119,6 +120,44 @@ TEST_F(FindSourceUnderTrackNameTest, SameFileUnderAnotherNameCollides)
 TEST_F(FindSourceUnderTrackNameTest, MissingDirectoryHoldsNothing)
 {
     EXPECT_EQ(FindSourceUnderTrackName(WideFromPath(m_dir.Path() / "absent"), L"Track", 3, {L"/x.mp3"}), L"");
+}
+
+TEST(SplitRunnerRulesTest, ChooserOpensAboveTheBookDirectoryOfARun)
+{
+    struct TCase {
+        const char* name;
+        const wchar_t* stored;
+        const wchar_t* bookDirectory;
+        const wchar_t* lastBookDirectory;
+        const wchar_t* start;
+    };
+    const std::vector<TCase> cases = {
+        {"an ordinary destination", L"/out", L"Book", L"", L"/out"},
+        {"the directory this run would make", L"/out/Book", L"Book", L"", L"/out"},
+        {"with a trailing separator", L"/out/Book/", L"Book", L"", L"/out"},
+        {"the last run's book directory", L"/out/Other", L"Book", L"/out/Other", L"/out"},
+        {"another book's directory of an earlier run", L"/out/Other", L"Book", L"/out/Third", L"/out/Other"},
+        {"a name that only begins like it", L"/out/Book 2", L"Book", L"", L"/out/Book 2"},
+        {"no book directory", L"/out/Book", L"", L"", L"/out/Book"},
+        {"the root stays", L"/", L"", L"/", L"/"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DestinationChooserStart(c.stored, c.bookDirectory, c.lastBookDirectory), c.start);
+    }
+}
+
+TEST_F(FindSourceUnderTrackNameTest, FilesRunWouldReplaceAreItsTrackNamesAndPlaylist)
+{
+    for (const char* name : {"Track 002.mp3", "Track 001.mp3", "TRACK 003.MP3", "Track 01.mp3", "cover.jpg",
+                             "Speech book.m3u", "Track.m3u", "notes.txt"}) {
+        Touch(m_dir.Path() / name);
+    }
+    fs::create_directory(m_dir.Path() / "Track 004.mp3");  // a directory is no file to replace
+    const std::vector<std::wstring> expected = {L"Speech book.m3u", L"TRACK 003.MP3", L"Track 001.mp3",
+                                                L"Track 002.mp3"};
+    EXPECT_EQ(FilesRunWouldReplace(WideFromPath(m_dir.Path()), L"Track", 3, L"Speech book.m3u"), expected);
+    EXPECT_EQ(FilesRunWouldReplace(WideFromPath(m_dir.Path()), L"Part", 3, L""), std::vector<std::wstring>{});
 }
 
 } // namespace
