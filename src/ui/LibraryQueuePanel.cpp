@@ -144,6 +144,8 @@ int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
     TLibraryBook rootBook;
     rootBook.folder = root;
     const std::wstring rootName = BookName(rootBook);
+    // One redraw for all the rows, not one per row.
+    m_list->Freeze();
     for (TLibraryBook& book : found) {
         book.relativePath = book.relativePath.empty() ? rootName : rootName + L"/" + book.relativePath;
         const bool queued = std::any_of(m_books.begin(), m_books.end(),
@@ -162,6 +164,7 @@ int CLibraryQueuePanel::AddFolder(const std::wstring& folder)
         ++m_lengthsPending;
         m_books.push_back(std::move(book));
     }
+    m_list->Thaw();
     if (m_lengthsPending > 0) {
         if (!m_lengthThread.joinable()) {
             m_lengthThread = std::thread([this] { ReadLengths(); });
