@@ -3,8 +3,9 @@
 #
 # Times the loudness options of korvane-split against `mpg123 -q -t FILE`
 # (a full-rate decode, no output), in the same run, alternating the runs
-# ROUNDS times (default 3), and prints the best time of each and its ratio
-# to the mpg123 run:
+# ROUNDS times (default 3), and prints the best CPU time (user + system: the
+# machine's other load counts less than in the wall clock) of each and its
+# ratio to the mpg123 run:
 #   - a plain split by time (no option of these: no measure, no transform),
 #   - the same with --gain 3 (the side-information edit of every frame),
 #   - the same with --even-loudness (each file measured first),
@@ -61,8 +62,9 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/loudness-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
 timed() {
-  /usr/bin/time -f "%e" -o "$work/time" "$@" > /dev/null
+  /usr/bin/time -f "%U %S" -o "$work/time" "$@" > /dev/null
 }
+cpu() { awk '{ printf "%.2f", $1 + $2 }' "$work/time"; }
 
 split() {  # name, then options; the source last
   local out="$work/out-$1"
@@ -80,11 +82,11 @@ best_mpg123=""
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
 for ((round = 1; round <= rounds; ++round)); do
   timed mpg123 -q -t "$file"
-  t=$(cat "$work/time"); less "$t" "$best_mpg123" && best_mpg123=$t
+  t=$(cpu); less "$t" "$best_mpg123" && best_mpg123=$t
   for i in "${!names[@]}"; do
     read -r -a options <<< "${labels[$i]}"
     split "${names[$i]}" "${options[@]}" --track-length 600 "$file"
-    t=$(cat "$work/time"); less "$t" "${best[${names[$i]}]:-}" && best[${names[$i]}]=$t
+    t=$(cpu); less "$t" "${best[${names[$i]}]:-}" && best[${names[$i]}]=$t
   done
 done
 
@@ -96,4 +98,4 @@ for i in "${!names[@]}"; do
   printf "%-48s %7s s  ratio %s\n" "korvane-split ${labels[$i]}" "${best[$name]}" \
     "$(awk -v a="${best[$name]}" -v b="$best_mpg123" 'BEGIN { printf "%.3f", a / b }')"
 done
-echo "(best of $rounds rounds, wall clock; 10-minute tracks)"
+echo "(best of $rounds rounds, CPU time; 10-minute tracks)"

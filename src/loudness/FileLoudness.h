@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
-// The loudness of a whole MP3 file (a source, or a track as written): decoded
-// by libmpg123 at the lowest of the full, half and quarter rate that stays at
+// The loudness of an MP3 file (a source, or a track as written): decoded by
+// libmpg123 at the lowest of the full, half and quarter rate that stays at
 // 11,025 Hz or above (44.1 kHz: a quarter; 22.05 kHz: a half; 8 kHz: the
 // full rate), which keeps a speech recording's integrated loudness within
-// 0.2 dB of a full-rate measure at a fraction of the work, and measured by
-// CLoudnessMeter. The sample peak is that of the decoded rate.
+// 0.2 dB of a full-rate measure, and measured by CLoudnessMeter. The sample
+// peak is that of the decoded rate.
+//
+// The decode costs about as much at a quarter rate as at the full one (the
+// synthesis is the smaller part of it), so a long file may be measured on
+// windows spread evenly over it (TLoudnessSampling): a speech recording's
+// loudness is the same throughout, and a few hundred windows measure it to
+// within 0.1 dB or so. Between the windows the frames are only read, not
+// decoded.
 
 enum EMeasureResult {
     EMeasureOk = 0,
@@ -28,13 +35,35 @@ struct TFileLoudness {
     int layer = 0;
     // The blocks' mean squares (CLoudnessMeter::BlockPowers), when asked for.
     std::vector<double> blockPowers;
+    // The share of the file's frames that was decoded, 0..1.
+    double decodedShare = 0;
 };
 
-// Measures the file at `path` (UTF-8 or the native bytes, as PathFromWide
-// gives them). `cancel`, when given, is polled between frames.
-TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bool>* cancel = nullptr,
-                                  bool keepBlocks = false);
+// Which part of a file is decoded. A file of up to `wholeUpToSeconds` is
+// decoded whole; a longer one in windows of `windowSeconds` that make
+// `decodedSeconds` together, one in each of as many equal periods of the
+// file, each at a place of its period drawn by a fixed sequence. The
+// accuracy follows the number of windows, not the share of the file.
+struct TLoudnessSampling {
+    double wholeUpToSeconds = 0;
+    double windowSeconds = 0;
+    double decodedSeconds = 0;
+};
 
-// The down-sampling libmpg123 is asked for at a source rate: 0 (full rate),
-// 1 (half) or 2 (quarter).
-int LoudnessDownSampling(long sourceRate);
+// What the even loudness measures a source with: files longer than 15
+// minutes on 450 windows of 2 s (a 60-minute file: a quarter of it). On
+// books read by real voices (20 minutes, four voices and formats) these
+// stayed within 0.15 dB of the whole file's measure.
+constexpr TLoudnessSampling kSourceSampling{900, 2, 900};
+
+// Measures the file at `path` (UTF-8 or the native bytes, as PathFromWide
+// gives them). `cancel`, when given, is polled between frames. Without
+// `sampling`, the whole file is decoded.
+TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bool>* cancel = nullptr,
+                                  bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr);
+
+// The same for the file open at `fd` (readable, seekable; its offset is not
+// used or moved: a file still being written may be measured). `name` is for
+// the log only.
+TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const std::atomic<bool>* cancel = nullptr,
+                                        bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr);

@@ -90,15 +90,27 @@ void CLoudnessMeter::Add(const float* samples, std::size_t frames)
     }
 }
 
+void CLoudnessMeter::Break()
+{
+    stepSum = 0;
+    stepSamples = 0;
+    if (runStarts.back() != steps.size()) {
+        runStarts.push_back(steps.size());
+    }
+}
+
 std::vector<double> CLoudnessMeter::BlockPowers() const
 {
     std::vector<double> blocks;
-    for (std::size_t i = kStepsPerBlock; i <= steps.size(); ++i) {
-        double sum = 0;
-        for (std::size_t k = i - kStepsPerBlock; k < i; ++k) {
-            sum += steps[k];
+    for (std::size_t run = 0; run < runStarts.size(); ++run) {
+        const std::size_t end = run + 1 < runStarts.size() ? runStarts[run + 1] : steps.size();
+        for (std::size_t i = runStarts[run] + kStepsPerBlock; i <= end; ++i) {
+            double sum = 0;
+            for (std::size_t k = i - kStepsPerBlock; k < i; ++k) {
+                sum += steps[k];
+            }
+            blocks.push_back(sum / kStepsPerBlock);
         }
-        blocks.push_back(sum / kStepsPerBlock);
     }
     return blocks;
 }

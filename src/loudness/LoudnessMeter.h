@@ -19,6 +19,10 @@ public:
     void SetFormat(unsigned sampleRate, unsigned channels);
     // `frames` samples per channel; ignored before SetFormat.
     void Add(const float* samples, std::size_t frames);
+    // The audio added next does not follow what came before (a measure of
+    // windows spread over a file): the step begun is dropped and no block
+    // spans the break. The filters run on.
+    void Break();
 
     // LUFS; kNoLoudness when no block passes the gates (silence, or less
     // than 400 ms of audio).
@@ -53,6 +57,8 @@ private:
     std::uint32_t stepLength = 0;
     // Mean square of each whole 100 ms step, channels summed.
     std::vector<double> steps;
+    // Where each run of steps without a break begins in `steps`.
+    std::vector<std::size_t> runStarts{0};
     double peak = 0;
 };
 

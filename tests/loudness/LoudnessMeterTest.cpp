@@ -86,6 +86,28 @@ TEST(LoudnessMeterTest, PeakAndAlbumFromBlocks)
     EXPECT_NEAR(CLoudnessMeter::GatedLoudness(album), expected, 0.1);
 }
 
+// Windows spread over a file: no block spans a break, and the step begun
+// before it is dropped, so a window's blocks hold its own audio only.
+TEST(LoudnessMeterTest, NoBlockAcrossABreak)
+{
+    const unsigned rate = 8000;
+    const auto loud = Sine(rate, {true}, 997, 0.5, 0.95);   // 9 whole steps and a half
+    const auto soft = Sine(rate, {true}, 997, 0.05, 1.0);   // 10 steps
+    CLoudnessMeter meter;
+    meter.SetFormat(rate, 1);
+    meter.Add(loud.data(), loud.size());
+    meter.Break();
+    meter.Break();  // a window that gave nothing
+    meter.Add(soft.data(), soft.size());
+    const std::vector<double> blocks = meter.BlockPowers();
+    ASSERT_EQ(blocks.size(), 6u + 7u);
+    // Each block is all loud or all soft (the filters' start aside).
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        const double expected = i < 6 ? 0.125 : 0.00125;  // mean square of the sine, +4 dB shelf left aside
+        EXPECT_NEAR(10 * std::log10(blocks[i] / expected), 0.0, 1.0) << i;
+    }
+}
+
 TEST(EvenLoudnessTest, StepsTowardsTheTargetHeldBackByThePeak)
 {
     const struct {
