@@ -134,6 +134,11 @@ void CMp3FileSplitter::SetFrameTransform(TFrameTransform transform)
     frameTransform = std::move(transform);
 }
 
+void CMp3FileSplitter::SetTrackFinisher(TTrackFinisher finisher)
+{
+    trackFinisher = std::move(finisher);
+}
+
 void CMp3FileSplitter::SetDecoderFactory(TDecoderFactory factory)
 {
     decoderFactory = std::move(factory);
@@ -627,6 +632,9 @@ int CMp3FileSplitter::CloseTrackFile()
     // Commit syncs the track to disk and renames it, relative to the
     // destination's descriptor, to its name; rename replaces a symbolic
     // link named like the track, never the file it points to.
+    if (trackFinisher && trackFile.Stream().flush()) {
+        trackFinisher(trackFile.Descriptor(), trackPath);
+    }
     const int error = trackFile.Commit(PathFromWide(trackPath).filename().native());
     if (error == 0) {
         ReportTrack();

@@ -65,6 +65,10 @@ public:
     // gain edit of its side information); the size stays. Called on the
     // worker thread for every audio frame, after the frame was decoded.
     using TFrameTransform = std::function<void(std::uint8_t* frame, std::uint32_t size)>;
+    // A track complete but for its name: its descriptor (read and write,
+    // the bytes flushed) and the path it will have. Called on the worker
+    // thread; what it writes goes through the descriptor.
+    using TTrackFinisher = std::function<void(int fd, const std::wstring& path)>;
     // Builds the decoder of the opened source stream (the stream outlives it).
     using TDecoderFactory = std::function<std::unique_ptr<IMp3Decoder>(std::istream& source)>;
 
@@ -134,6 +138,8 @@ public:
     // Optional: every frame of this file passes it on its way into the
     // tracks. Without one the frames are copied as they are, with no extra work.
     void SetFrameTransform(TFrameTransform transform);
+    // Optional: called for every track written, before it gets its name.
+    void SetTrackFinisher(TTrackFinisher finisher);
     // Replaces the libmpg123 decoder (tests play scripted levels).
     void SetDecoderFactory(TDecoderFactory factory);
     // true: every frame is decoded, also where the detector ignores its level
@@ -201,6 +207,7 @@ private:
     TTrackNotifier trackNotifier;
     TFrameObserver frameObserver;
     TFrameTransform frameTransform;
+    TTrackFinisher trackFinisher;
     // The transformed copy of the frame at hand.
     std::vector<std::uint8_t> transformed;
     bool dryRun = false;

@@ -169,7 +169,7 @@ int COutputFile::Create(int directoryFd)
     int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporaryName = fmt::format(".korvane-{:08x}{:x}.part", random(), serial++);
-        fd = ::openat(directoryFd, temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        fd = ::openat(directoryFd, temporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0666);
         error = fd < 0 ? errno : 0;
         if (error != EEXIST) {

@@ -105,8 +105,8 @@ public:
     bool IsOpen() const { return fd >= 0; }
     // The stream to write the file's bytes to.
     std::ostream& Stream() { return stream; }
-    // The descriptor of the file, for positioned reads and writes; flush the
-    // stream first.
+    // The descriptor of the file (read and write), for positioned reads and
+    // writes; flush the stream first.
     int Descriptor() const { return fd; }
     // The file's identity; after Commit, as its final name found it.
     TFileIdentity Identity() const { return identity; }

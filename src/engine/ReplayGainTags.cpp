@@ -1,10 +1,10 @@
 #include "engine/ReplayGainTags.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 10;
 constexpr std::size_t kFrameHeaderSize = 10;
-// Room left behind the frames of a tag that is written anew.
+// Room left behind the frames of a tag that grows or is new.
 constexpr std::size_t kPaddingSize = 200;
+// Bytes moved at a time when a tag grows.
+constexpr std::size_t kMoveBlock = 1 << 16;
 
 void PutBe32(std::string& out, std::size_t value)
 {
@@ -47,37 +49,92 @@ std::string TagHeader(std::size_t size)
     return header;
 }
 
-} // namespace
-
-std::string RenderReplayGainFrames(const TReplayGainValues& v)
+bool ReadAt(int fd, off_t offset, char* data, std::size_t count)
 {
-    return TxxxFrame("REPLAYGAIN_TRACK_GAIN", fmt::format("{:+.2f} dB", v.trackGainDb)) +
-           TxxxFrame("REPLAYGAIN_TRACK_PEAK", fmt::format("{:.6f}", v.trackPeak)) +
-           TxxxFrame("REPLAYGAIN_ALBUM_GAIN", fmt::format("{:+.2f} dB", v.albumGainDb)) +
-           TxxxFrame("REPLAYGAIN_ALBUM_PEAK", fmt::format("{:.6f}", v.albumPeak));
+    while (count > 0) {
+        const ssize_t n = ::pread(fd, data, count, offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        offset += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
-bool WriteReplayGainTags(const std::wstring& path, const TReplayGainValues& values)
+bool WriteAt(int fd, off_t offset, const char* data, std::size_t count)
 {
-    const std::string frames = RenderReplayGainFrames(values);
-    const std::filesystem::path file = PathFromWide(path);
-    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
-    if (!io) {
-        LogWarn(L"ReplayGain: could not open {}", path);
+    while (count > 0) {
+        const ssize_t n = ::pwrite(fd, data, count, offset);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        offset += n;
+        count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Moves the bytes from `from` to the end of the file `by` bytes back, last
+// block first, so that none is overwritten before it is moved.
+bool MoveTail(int fd, off_t from, off_t by)
+{
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
         return false;
     }
+    std::vector<char> block(kMoveBlock);
+    off_t end = st.st_size;
+    while (end > from) {
+        const off_t start = std::max(from, end - static_cast<off_t>(kMoveBlock));
+        const auto count = static_cast<std::size_t>(end - start);
+        if (!ReadAt(fd, start, block.data(), count) || !WriteAt(fd, start + by, block.data(), count)) {
+            return false;
+        }
+        end = start;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string RenderReplayGainFrames(EReplayGainScope scope, double gainDb, double peak)
+{
+    const bool track = scope == EReplayGainTrack;
+    return TxxxFrame(track ? "REPLAYGAIN_TRACK_GAIN" : "REPLAYGAIN_ALBUM_GAIN", fmt::format("{:+.2f} dB", gainDb)) +
+           TxxxFrame(track ? "REPLAYGAIN_TRACK_PEAK" : "REPLAYGAIN_ALBUM_PEAK", fmt::format("{:.6f}", peak));
+}
+
+bool InsertTagFrames(int fd, const std::string& frames, std::wstring* reason)
+{
+    auto fail = [reason](std::wstring why) {
+        LogWarn(L"ReplayGain: {}", why);
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
+        return false;
+    };
     // The tag as it stands: its size and where its frames end.
     std::size_t tagEnd = 0;
     std::string area;  // the frames, without padding
-    unsigned char header[kHeaderSize] = {};
-    if (io.read(reinterpret_cast<char*>(header), kHeaderSize) && header[0] == 'I' && header[1] == 'D' &&
-        header[2] == '3' && header[3] == 3 && header[5] == 0) {
-        tagEnd = kHeaderSize + ((std::size_t{header[6]} & 0x7F) << 21 | (std::size_t{header[7]} & 0x7F) << 14 |
-                                (std::size_t{header[8]} & 0x7F) << 7 | (header[9] & 0x7F));
+    char header[kHeaderSize] = {};
+    if (ReadAt(fd, 0, header, kHeaderSize) && std::string_view(header, 4) == std::string_view("ID3\x03", 4) &&
+        header[5] == 0) {
+        tagEnd = kHeaderSize;
+        for (int i = 6; i < 10; ++i) {
+            tagEnd += (std::size_t{static_cast<unsigned char>(header[i])} & 0x7F) << (7 * (9 - i));
+        }
         area.resize(tagEnd - kHeaderSize);
-        if (!io.read(area.data(), static_cast<std::streamsize>(area.size()))) {
-            LogWarn(L"ReplayGain: the ID3v2 tag of {} is cut off", path);
-            return false;
+        if (!ReadAt(fd, kHeaderSize, area.data(), area.size())) {
+            return fail(L"the ID3v2 tag is cut off");
         }
         std::size_t at = 0;
         while (at + kFrameHeaderSize <= area.size() && area[at] != '\0') {
@@ -85,57 +142,56 @@ bool WriteReplayGainTags(const std::wstring& path, const TReplayGainValues& valu
             at += kFrameHeaderSize + (std::size_t{f[4]} << 24 | std::size_t{f[5]} << 16 | std::size_t{f[6]} << 8 | f[7]);
         }
         if (at > area.size()) {
-            LogWarn(L"ReplayGain: the ID3v2 tag of {} is damaged", path);
-            return false;
+            return fail(L"the ID3v2 tag is damaged");
         }
         area.resize(at);
     }
-    io.clear();
 
     if (tagEnd != 0 && area.size() + frames.size() <= tagEnd - kHeaderSize) {
         std::string rewritten = frames + area;
         rewritten.resize(tagEnd - kHeaderSize, '\0');
-        io.seekp(static_cast<std::streamoff>(kHeaderSize));
-        io.write(rewritten.data(), static_cast<std::streamsize>(rewritten.size()));
-        io.flush();
-        if (!io) {
-            LogWarn(L"ReplayGain: could not write the tag of {}", path);
-            return false;
+        if (!WriteAt(fd, kHeaderSize, rewritten.data(), rewritten.size())) {
+            return fail(DescribeFileError(errno));
         }
         return true;
     }
-
-    // A tag of its own size: the file is copied behind it.
+    // A tag of its own size: the bytes behind the old one move back.
     std::string tag = frames + area;
     tag.resize(tag.size() + kPaddingSize, '\0');
     tag = TagHeader(tag.size()) + tag;
-    const std::filesystem::path temporary = file.string() + ".rg-part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(tag.data(), static_cast<std::streamsize>(tag.size()));
-        io.seekg(static_cast<std::streamoff>(tagEnd));
-        std::vector<char> buffer(1 << 16);
-        while (io.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || io.gcount() > 0) {
-            out.write(buffer.data(), io.gcount());
-        }
-        out.flush();
-        if (!out || io.bad()) {
-            out.close();
-            std::remove(temporary.c_str());
-            LogWarn(L"ReplayGain: could not write {}", path);
-            return false;
-        }
+    if (!MoveTail(fd, static_cast<off_t>(tagEnd), static_cast<off_t>(tag.size() - tagEnd)) ||
+        !WriteAt(fd, 0, tag.data(), tag.size())) {
+        return fail(DescribeFileError(errno));
     }
-    io.close();
-    const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) {
-        ::close(fd);
+    return true;
+}
+
+bool InsertTagFramesAt(const std::wstring& path, const std::string& frames, TFileIdentity& identity,
+                       std::wstring* reason)
+{
+    const int fd = ::open(PathFromWide(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    auto fail = [&](std::wstring why) {
+        LogWarn(L"ReplayGain: {}: {}", path, why);
+        if (reason != nullptr) {
+            *reason = std::move(why);
+        }
+        return false;
+    };
+    if (fd < 0) {
+        return fail(DescribeFileError(errno == ELOOP ? kFileReplaced : errno));
     }
-    if (!synced || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        LogWarn(L"ReplayGain: could not replace {}", path);
+    struct TCloser {
+        int fd;
+        ~TCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        (identity.IsSet() && IdentityOfDescriptor(fd) != identity)) {
+        return fail(DescribeFileError(kFileReplaced));
+    }
+    if (!InsertTagFrames(fd, frames, reason)) {
         return false;
     }
+    identity = IdentityOfDescriptor(fd);
     return true;
 }

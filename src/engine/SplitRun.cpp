@@ -472,6 +472,9 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     next->SetFrameObserver(settings.frameObserver);
     next->SetFullAnalysis(settings.fullAnalysis);
     SetUpGain(*next, fileIndex);
+    if (settings.replayGain && !settings.dryRun) {
+        SetUpReplayGain(*next);
+    }
     task = next;
     {
         std::lock_guard lock(shared->mutex);
@@ -509,7 +512,7 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
     if (settings.evenLoudness) {
         std::shared_ptr<TShared> state = shared;
         pool.Schedule([this, gain, source, fileIndex, token, dispatch, state] {
-            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled);
+            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled, false, &kSourceSampling);
             TSourceLoudness found;
             found.measured = measured.result == EMeasureOk;
             if (found.measured) {
@@ -578,67 +581,54 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
     }
 }
 
-bool CSplitRun::TagReplayGain(int fileIndex, int nextTrackNumber)
+void CSplitRun::SetUpReplayGain(CSplitTask& next)
 {
-    std::vector<std::wstring> paths;
-    for (const TTrackReport& track : tracks) {
-        paths.push_back(track.path);
-    }
-    std::weak_ptr<int> token = alive;
     std::shared_ptr<TShared> state = shared;
-    TDispatcher dispatch = dispatcher;
+    next.SetTrackFinisher([state](int fd, const std::wstring& path) {
+        // The track's blocks count towards the album's loudness.
+        const TFileLoudness measured = MeasureDescriptorLoudness(fd, path, &state->cancelled, true);
+        TShared::TTrackLoudness found;
+        if (measured.result == EMeasureOk) {
+            found.tagged = InsertTagFrames(
+                fd, RenderReplayGainFrames(EReplayGainTrack, ReplayGainDb(measured.integratedLufs), measured.peak));
+            found.peak = measured.peak;
+            found.blocks = measured.blockPowers;
+        }
+        std::lock_guard lock(state->mutex);
+        state->trackLoudness[path] = std::move(found);
+    });
+}
+
+std::vector<std::wstring> CSplitRun::TagReplayGainAlbum()
+{
+    std::map<std::wstring, TShared::TTrackLoudness> measured;
     {
         std::lock_guard lock(shared->mutex);
-        ++shared->tasksInFlight;
+        measured.swap(shared->trackLoudness);
     }
-    const bool scheduled = pool.Schedule([this, paths, token, state, dispatch, fileIndex, nextTrackNumber] {
-        // The album's loudness comes from every track's blocks together.
-        std::vector<TFileLoudness> measured;
-        std::vector<double> album;
-        double albumPeak = 0;
-        for (const std::wstring& path : paths) {
-            measured.push_back(MeasureFileLoudness(path, &state->cancelled, true));
-            const std::vector<double>& blocks = measured.back().blockPowers;
-            album.insert(album.end(), blocks.begin(), blocks.end());
-            albumPeak = std::max(albumPeak, measured.back().peak);
-            if (state->cancelled) {
-                break;
-            }
+    std::vector<double> album;
+    double albumPeak = 0;
+    for (const TTrackReport& track : tracks) {
+        const auto found = measured.find(track.path);
+        if (found != measured.end() && found->second.tagged) {
+            album.insert(album.end(), found->second.blocks.begin(), found->second.blocks.end());
+            albumPeak = std::max(albumPeak, found->second.peak);
         }
-        const double albumLufs = CLoudnessMeter::GatedLoudness(album);
-        std::vector<std::wstring> failed;
-        for (std::size_t i = 0; i < measured.size() && !state->cancelled; ++i) {
-            const TFileLoudness& m = measured[i];
-            const TReplayGainValues values{ReplayGainDb(m.integratedLufs), m.peak, ReplayGainDb(albumLufs), albumPeak};
-            if (m.result != EMeasureOk || !WriteReplayGainTags(paths[i], values)) {
-                failed.push_back(paths[i]);
-            }
-        }
-        LogInfo(L"ReplayGain: album {:.1f} LUFS, peak {:.3f}, {} tracks tagged", albumLufs, albumPeak,
-                measured.size() - failed.size());
-        const bool cancelled = state->cancelled;
-        dispatch([this, token, failed, cancelled, fileIndex, nextTrackNumber] {
-            if (token.expired()) {
-                return;
-            }
-            for (const std::wstring& path : failed) {
-                if (events.notice) {
-                    events.notice(ETextReplayGainFailed, path);
-                }
-            }
-            EndRun(cancelled ? ETaskCancelled : ETaskOk, fileIndex, nextTrackNumber);
-        });
-        {
-            std::lock_guard lock(state->mutex);
-            --state->tasksInFlight;
-        }
-        state->idle.notify_all();
-    });
-    if (!scheduled) {
-        std::lock_guard lock(shared->mutex);
-        --shared->tasksInFlight;
     }
-    return scheduled;
+    const double albumLufs = CLoudnessMeter::GatedLoudness(album);
+    const std::string frames = RenderReplayGainFrames(EReplayGainAlbum, ReplayGainDb(albumLufs), albumPeak);
+    std::vector<std::wstring> failed;
+    for (TTrackReport& track : tracks) {
+        const auto found = measured.find(track.path);
+        // The name must still stand for the track written; its identity
+        // then follows the write, for the total patch after it.
+        if (found == measured.end() || !found->second.tagged || !InsertTagFramesAt(track.path, frames, track.file)) {
+            failed.push_back(track.path);
+        }
+    }
+    LogInfo(L"ReplayGain: album {:.1f} LUFS, peak {:.3f}, {} tracks tagged", albumLufs, albumPeak,
+            tracks.size() - failed.size());
+    return failed;
 }
 
 void CSplitRun::Handle(const TNotice& notice)
@@ -693,13 +683,6 @@ void CSplitRun::Handle(const TNotice& notice)
         return;
     }
     endDetail = notice.detail;
-    if (notice.status == ETaskOk && settings.replayGain && !settings.dryRun && !tracks.empty()) {
-        // The task is done; the run ends once the tags are written.
-        task.reset();
-        if (TagReplayGain(notice.fileIndex, notice.trackNumber)) {
-            return;
-        }
-    }
     EndRun(notice.status, notice.fileIndex, notice.trackNumber);
 }
 
@@ -713,16 +696,19 @@ void CSplitRun::EndRun(int status, int fileIndex, int nextTrackNumber)
     // total) fails a run that went well: the path and the reason. Each
     // failure is logged; the first one is told.
     std::wstring fileFailure;
+    if (status == ETaskOk && settings.replayGain && !settings.dryRun) {
+        for (const std::wstring& path : TagReplayGainAlbum()) {
+            if (events.notice) {
+                events.notice(ETextReplayGainFailed, path);
+            }
+        }
+    }
     const TId3TagOptions& tags = settings.tagOptions;
     if (status == ETaskOk && !settings.dryRun && tags.numberOfTotal && tags.createTags &&
         (tags.version == 1 || tags.version == 2)) {
         for (const TTrackReport& track : tracks) {
             std::wstring reason;
-            // The ReplayGain pass has written into the tracks since their
-            // rename, which changed their identity; the patch then relies on
-            // not following links and on finding a regular file.
-            const TFileIdentity expected = settings.replayGain ? TFileIdentity{} : track.file;
-            if (!PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()), expected, &reason) &&
+            if (!PatchTrackTotal(track.path, static_cast<unsigned>(tracks.size()), track.file, &reason) &&
                 fileFailure.empty()) {
                 fileFailure = track.path + L": " + reason;
             }

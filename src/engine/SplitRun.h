@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -227,8 +228,9 @@ struct TSplitRunSettings {
     // own frames. Reported through events.loudness.
     bool evenLoudness = false;
     // The ReplayGain track and album gain and peak in each track's ID3v2.3
-    // tag, measured on the tracks as written once the last file is split
-    // (the book is the album). Not in a dry run.
+    // tag (the book is the album): each track is measured as written and
+    // gets its own values before it has its name, the album's once the last
+    // file is split. Not in a dry run.
     bool replayGain = false;
 };
 
@@ -404,14 +406,25 @@ private:
         int tasksInFlight = 0;  // started, and the final notification not yet returned
         // Set by Cancel and the destructor; the loudness measures poll it.
         std::atomic<bool> cancelled{false};
+        // settings.replayGain: what the worker measured in each track
+        // written, by path (under the mutex).
+        struct TTrackLoudness {
+            bool tagged = false;  // measured, and its own values written
+            double peak = 0;
+            std::vector<double> blocks;
+        };
+        std::map<std::wstring, TTrackLoudness> trackLoudness;
     };
 
     bool StartFile(int firstTrackNumber, int fileIndex);
     void Handle(const TNotice& notice);
     void EndRun(int status, int fileIndex, int nextTrackNumber);
-    // Measures the tracks written and writes their ReplayGain tags on the
-    // worker, then ends the run; false when it could not be scheduled.
-    bool TagReplayGain(int fileIndex, int nextTrackNumber);
+    // settings.replayGain: measures each track before it has its name and
+    // writes its ReplayGain track values.
+    void SetUpReplayGain(CSplitTask& task);
+    // Adds the album values to every track measured; the paths of the
+    // tracks that miss them.
+    std::vector<std::wstring> TagReplayGainAlbum();
     // The frame transform and frame observer of one file with a gain
     // (settings.gainDb or the even loudness); the measure, when asked for,
     // is scheduled on the pool ahead of the file's split.

@@ -69,6 +69,11 @@ void CSplitTask::SetFrameTransform(CMp3FileSplitter::TFrameTransform transform)
     splitter->SetFrameTransform(std::move(transform));
 }
 
+void CSplitTask::SetTrackFinisher(CMp3FileSplitter::TTrackFinisher finisher)
+{
+    splitter->SetTrackFinisher(std::move(finisher));
+}
+
 bool CSplitTask::Start(CThreadPool& pool)
 {
     // The pool's one worker runs its tasks in order: the marks are found

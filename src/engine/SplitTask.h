@@ -74,6 +74,8 @@ public:
     void SetFrameObserver(CMp3FileSplitter::TFrameObserver observer);
     // See CMp3FileSplitter::SetFrameTransform.
     void SetFrameTransform(CMp3FileSplitter::TFrameTransform transform);
+    // See CMp3FileSplitter::SetTrackFinisher.
+    void SetTrackFinisher(CMp3FileSplitter::TTrackFinisher finisher);
     // See CMp3FileSplitter::SetFullAnalysis.
     void SetFullAnalysis(bool full);
 
