@@ -75,4 +75,18 @@ std::wstring FillDirectives(std::wstring_view text, const std::vector<std::wstri
     return out;
 }
 
+std::wstring FormatDecimal(const CLocalStrings& strings, double value, int decimals)
+{
+    decimals = decimals < 0 ? 0 : (decimals > 6 ? 6 : decimals);
+    std::wstring text = fmt::format(L"{:.{}f}", value, decimals);
+    if (text == fmt::format(L"-{:.{}f}", 0.0, decimals)) {
+        text.erase(0, 1);  // no "-0.0" for a value that rounds to zero
+    }
+    const std::size_t point = text.find(L'.');
+    if (point != std::wstring::npos) {
+        text.replace(point, 1, strings.Get(kTextDecimalSeparator));
+    }
+    return text;
+}
+
 }  // namespace loc

@@ -58,6 +58,15 @@ std::wstring FormatText(std::wstring_view text, const Args&... args)
     return FillDirectives(text, {fmt::format(L"{}", args)...});
 }
 
+// The catalog text that holds the language's decimal separator ("." in
+// English, "," in German).
+constexpr int32_t kTextDecimalSeparator = 441;
+
+// A number as the catalog's language writes it: `value` rounded to
+// `decimals` digits (0 to 6) after that separator, "2.1" in English and
+// "2,1" in German. No digit grouping.
+std::wstring FormatDecimal(const CLocalStrings& strings, double value, int decimals);
+
 // The language code of a locale name: its first two characters ("" stays "").
 std::string LanguageCodeFromLocaleName(std::string_view localeName);
 

@@ -148,9 +148,15 @@ constexpr TStringEntry kGerman[] = {
      L"<dd>Dateien hinzufügen: Strg + O</dd>"
      L"<dd>Ausgewählte Datei entfernen: Entf</dd>"
      L"<dd>Aufteilen: Strg + S</dd>"
+     L"<dd>Vorschau: Strg + P</dd>"
      L"<dd>Aufteilen abbrechen: Esc</dd>"
      L"<dd>Hilfe: F1</dd>"
      L"<dd>Beenden: Alt + F4</dd>"
+     L"<dd>Nächste oder vorige Seite: Strg + Tab oder Strg + Bild ab, Strg + Umschalt + Tab oder Strg + Bild auf</dd>"
+     L"<dt><b>In der Vorschau</b></dt>"
+     L"<dd>Voriger oder nächster Schnitt: Pfeil links oder rechts</dd>"
+     L"<dd>Schnitt abspielen oder anhalten: Leertaste</dd>"
+     L"<dd>Vorschau schließen: Esc</dd>"
      L"</dl>"},
     {92, L"Ihre Hilfe wird gebraucht:\nDie deutsche Übersetzung des Programms ist noch unvollständig.\nBitte kontaktieren Sie die Autoren und unterstützen Sie das Projekt."},
     {93, L"Voreinstellungen"},
@@ -356,6 +362,28 @@ constexpr TStringEntry kGerman[] = {
     {497, L"Tracks entfernen"},
     {498, L"Die Tracks des abgebrochenen Laufs wurden aus %s entfernt."},
     {499, L"Der Ordner %s konnte nicht geöffnet werden: Es wurde kein Dateimanager gefunden, der ihn anzeigt."},
+    {440, L"Abbrechen"},
+    {441, L","},
+    {442, L"Diese Aufteilung würde etwa %d Tracks schreiben. Trotzdem aufteilen?"},
+    {443, L"Die gewählte Sprache gilt ab dem nächsten Start von Korvane."},
+    {444, L"Sie bleibt nur erhalten, wenn „Einstellungen speichern und Ordner merken“ eingeschaltet ist."},
+    {445, L"Eine Vorgabe setzt alle Optionen dieser Seite auf einmal; wer eine Option von Hand ändert, wechselt zu „Eigene Einstellungen“."},
+    {446, L"Die Länge, die ein Track mindestens erreicht: Der Schnitt fällt in die nächste passende Pause danach, ohne Stilleerkennung genau dorthin."},
+    {447, L"Die Tracklänge in Minuten zum Eintippen; der Schieberegler bietet auch Längen in Sekunden."},
+    {448, L"In einer Sprechpause schneiden statt mitten in einem Wort."},
+    {449, L"Was als Stille gilt: „automatisch“ misst das Hintergrundrauschen der Aufnahme selbst; „niedrig“, „mittel“ und „hoch“ sind feste Pegel."},
+    {450, L"Wie lange eine Pause dauern muss, um einen Schnitt zu erhalten; kürzere Pausen wie ein Atemholen werden übergangen."},
+    {451, L"Fügt an jedem Schnitt eine kurze Stille ein, damit kein Track abrupt beginnt oder endet."},
+    {452, L"Kapitel, die länger als die Tracklänge sind, werden in Pausen weiter geteilt; für sie gelten die Optionen unten."},
+    {453, L"Schneidet in der ersten Pause über 1,4 s, sobald die Tracklänge erreicht ist. Passt für die meisten gelesenen Bücher."},
+    {454, L"Schneidet in Pausen über 0,8 s und fügt an jedem Schnitt Stille ein. Für lebhafte Gespräche mit Hintergrundgeräuschen."},
+    {455, L"Schneidet genau bei der Tracklänge, ohne nach Pausen zu suchen."},
+    {456, L"Schneidet an jeder Pause über 2,5 s: ein Track je Teil der Aufnahme."},
+    {457, L"Die Optionen so, wie Sie sie unten einstellen."},
+    {458, L"Jede Kapitelmarke des Buchs beginnt einen Track; die Stilleerkennung gilt nur für lange Kapitel, die weiter geteilt werden."},
+    {459, L"Tracklänge: %s"},
+    {460, L"„Kapitel“ wartet auf ein Buch mit Kapitelmarken; bis dahin gelten die Optionen unten."},
+    {461, L"Die Liste hat jetzt keine Kapitelmarken: Die Aufteilungsoptionen sind „Eigene Einstellungen“, bis ein Buch mit Kapiteln in der Liste steht."},
 };
 
 }  // namespace

@@ -153,9 +153,15 @@ constexpr TStringEntry kEnglish[] = {
      L"<dd>Add files: Ctrl + O</dd>"
      L"<dd>Remove selected file: Del</dd>"
      L"<dd>Split: Ctrl + S</dd>"
+     L"<dd>Preview: Ctrl + P</dd>"
      L"<dd>Abort splitting: ESC</dd>"
      L"<dd>Help dialog: F1</dd>"
      L"<dd>Exit: Alt + F4</dd>"
+     L"<dd>Next or previous page: Ctrl + Tab or Ctrl + Page Down, Ctrl + Shift + Tab or Ctrl + Page Up</dd>"
+     L"<dt><b>In the preview</b></dt>"
+     L"<dd>Previous or next cut: Left or Right arrow</dd>"
+     L"<dd>Play or stop the cut: Space</dd>"
+     L"<dd>Close the preview: Esc</dd>"
      L"</dl>"},
     {92, L"Your help is needed:\nThe application's English translation is still incomplete.\nPlease contact the authors and support the project."},
     {93, L"Presets"},
@@ -358,6 +364,28 @@ constexpr TStringEntry kEnglish[] = {
     {497, L"Remove Tracks"},
     {498, L"The tracks of the cancelled run were removed from %s."},
     {499, L"The folder %s could not be opened: no file manager was found to show it."},
+    {440, L"Cancel"},
+    {441, L"."},
+    {442, L"This split would write about %d tracks. Split anyway?"},
+    {443, L"The chosen language applies from the next start of Korvane."},
+    {444, L"It is kept only with \"Save settings and remember directories\" on."},
+    {445, L"A preset sets every option of this page in one step; changing an option by hand switches to \"Custom Settings\"."},
+    {446, L"The length a track reaches at least: the cut goes into the next fitting pause after it, or exactly there without silence detection."},
+    {447, L"The track length in minutes, to type in; the slider also offers lengths in seconds."},
+    {448, L"Cut in a pause of the speech instead of in the middle of a word."},
+    {449, L"What counts as silence: \"automatic\" measures the recording's own background noise; \"low\", \"medium\" and \"high\" are fixed levels."},
+    {450, L"How long a pause must last to take a cut; shorter pauses, such as a breath, are passed over."},
+    {451, L"Adds a short silence at each cut, so that no track starts or ends abruptly."},
+    {452, L"Chapters longer than the track length are cut further, in pauses; the options below apply to them."},
+    {453, L"Cuts in the first pause longer than 1.4 s once the track length is reached. Right for most narrated books."},
+    {454, L"Cuts in pauses longer than 0.8 s and inserts silence at each cut. For lively talk with background sound."},
+    {455, L"Cuts exactly at the track length, without looking for pauses."},
+    {456, L"Cuts at every pause longer than 2.5 s: one track per part of the recording."},
+    {457, L"The options as you set them below."},
+    {458, L"Each chapter mark of the book starts a track; silence detection applies only to long chapters cut further."},
+    {459, L"Track length: %s"},
+    {460, L"\"Chapters\" waits for a book with chapter marks; until then the options below apply."},
+    {461, L"The list has no chapter marks now: the split options are \"Custom Settings\" until a book with chapters is listed."},
 };
 
 }  // namespace

@@ -144,9 +144,15 @@ constexpr TStringEntry kSpanish[] = {
      L"<dd>Añadir archivos: Ctrl + O</dd>"
      L"<dd>Quitar el archivo seleccionado: Supr</dd>"
      L"<dd>Dividir: Ctrl + S</dd>"
+     L"<dd>Vista previa: Ctrl + P</dd>"
      L"<dd>Cancelar la división: Esc</dd>"
      L"<dd>Ayuda: F1</dd>"
      L"<dd>Salir: Alt + F4</dd>"
+     L"<dd>Página siguiente o anterior: Ctrl + Tab o Ctrl + Av Pág, Ctrl + Mayús + Tab o Ctrl + Re Pág</dd>"
+     L"<dt><b>En la vista previa</b></dt>"
+     L"<dd>Corte anterior o siguiente: flecha izquierda o derecha</dd>"
+     L"<dd>Reproducir o detener el corte: Espacio</dd>"
+     L"<dd>Cerrar la vista previa: Esc</dd>"
      L"</dl>"},
     {92, L"Se necesita su ayuda:\nLa traducción al español de la aplicación aún está incompleta.\nPóngase en contacto con los autores y apoye el proyecto."},
     {93, L"Ajustes predefinidos"},
@@ -343,6 +349,28 @@ constexpr TStringEntry kSpanish[] = {
     {497, L"Eliminar pistas"},
     {498, L"Las pistas de la operación cancelada se eliminaron de %s."},
     {499, L"No se pudo abrir la carpeta %s: no se encontró ningún gestor de archivos que la muestre."},
+    {440, L"Cancelar"},
+    {441, L","},
+    {442, L"Esta división escribiría unas %d pistas. ¿Dividir de todos modos?"},
+    {443, L"El idioma elegido se aplica a partir del próximo inicio de Korvane."},
+    {444, L"Solo se conserva con «Guardar la configuración y recordar las carpetas» activado."},
+    {445, L"Un ajuste predefinido fija de una vez todas las opciones de esta página; cambiar una opción a mano pasa a «Configuración personalizada»."},
+    {446, L"La duración que alcanza como mínimo una pista: el corte va a la siguiente pausa adecuada, o justo ahí sin detección de silencios."},
+    {447, L"La duración de pista en minutos, para escribirla; el control deslizante ofrece también duraciones en segundos."},
+    {448, L"Cortar en una pausa del habla en lugar de en mitad de una palabra."},
+    {449, L"Lo que cuenta como silencio: «automático» mide el propio ruido de fondo de la grabación; los demás niveles son fijos."},
+    {450, L"Cuánto debe durar una pausa para recibir un corte; las pausas más cortas, como una respiración, se pasan por alto."},
+    {451, L"Añade un breve silencio en cada corte, para que ninguna pista empiece ni termine de golpe."},
+    {452, L"Los capítulos más largos que la duración de pista se dividen más en las pausas; a ellos se aplican las opciones de abajo."},
+    {453, L"Corta en la primera pausa de más de 1,4 s una vez alcanzada la duración de pista. Adecuado para la mayoría de los libros narrados."},
+    {454, L"Corta en pausas de más de 0,8 s e inserta silencio en cada corte. Para conversaciones animadas con ruido de fondo."},
+    {455, L"Corta exactamente en la duración de pista, sin buscar pausas."},
+    {456, L"Corta en cada pausa de más de 2,5 s: una pista por cada parte de la grabación."},
+    {457, L"Las opciones tal como las ajusta abajo."},
+    {458, L"Cada marca de capítulo del libro empieza una pista; la detección de silencios solo se aplica a los capítulos largos que se dividen más."},
+    {459, L"Duración de pista: %s"},
+    {460, L"«Capítulos» espera un libro con marcas de capítulo; hasta entonces se aplican las opciones de abajo."},
+    {461, L"La lista ya no tiene marcas de capítulo: las opciones de división son «Configuración personalizada» hasta que se añada un libro con capítulos."},
 };
 
 }  // namespace

@@ -268,6 +268,28 @@ constexpr TStringEntry kFrench[] = {
     {499,
      L"Impossible d’ouvrir le dossier %s\u00A0: aucun gestionnaire de fichiers n’a été trouvé pour "
      L"l’afficher."},
+    {440, L"Annuler"},
+    {441, L","},
+    {442, L"Ce découpage écrirait environ %d pistes. Découper quand même\u00A0?"},
+    {443, L"La langue choisie s’applique au prochain démarrage de Korvane."},
+    {444, L"Elle n’est conservée que si «\u00A0Enregistrer les réglages et mémoriser les dossiers\u00A0» est coché."},
+    {445, L"Un préréglage fixe d’un coup toutes les options de cette page\u00A0; modifier une option à la main passe à «\u00A0Réglages personnalisés\u00A0»."},
+    {446, L"La durée qu’une piste atteint au moins\u00A0: la coupe se place dans la pause suivante qui convient, ou exactement là sans détection des silences."},
+    {447, L"La durée des pistes en minutes, à saisir\u00A0; le curseur propose aussi des durées en secondes."},
+    {448, L"Couper dans une pause de la parole plutôt qu’au milieu d’un mot."},
+    {449, L"Ce qui compte comme silence\u00A0: «\u00A0automatique\u00A0» mesure le bruit de fond de l’enregistrement lui-même\u00A0; les autres niveaux sont fixes."},
+    {450, L"Durée minimale d’une pause pour recevoir une coupe\u00A0; les pauses plus courtes, comme une respiration, sont ignorées."},
+    {451, L"Ajoute un court silence à chaque coupe, pour qu’aucune piste ne commence ni ne finisse brusquement."},
+    {452, L"Les chapitres plus longs que la durée des pistes sont redécoupés dans les pauses\u00A0; les options ci-dessous s’y appliquent."},
+    {453, L"Coupe dans la première pause de plus de 1,4\u00A0s une fois la durée des pistes atteinte. Convient à la plupart des livres lus."},
+    {454, L"Coupe dans les pauses de plus de 0,8\u00A0s et insère un silence à chaque coupe. Pour une conversation animée avec bruit de fond."},
+    {455, L"Coupe exactement à la durée des pistes, sans chercher de pause."},
+    {456, L"Coupe à chaque pause de plus de 2,5\u00A0s\u00A0: une piste par partie de l’enregistrement."},
+    {457, L"Les options telles que vous les réglez ci-dessous."},
+    {458, L"Chaque marque de chapitre du livre commence une piste\u00A0; la détection des silences ne vaut que pour les longs chapitres redécoupés."},
+    {459, L"Durée des pistes\u00A0: %s"},
+    {460, L"«\u00A0Chapitres\u00A0» attend un livre avec des marques de chapitre\u00A0; d’ici là, les options ci-dessous s’appliquent."},
+    {461, L"La liste n’a plus de marques de chapitre\u00A0: les options de découpage sont «\u00A0Réglages personnalisés\u00A0» jusqu’à ce qu’un livre avec chapitres soit ajouté."},
 };
 
 }  // namespace

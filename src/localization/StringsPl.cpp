@@ -139,9 +139,15 @@ constexpr TStringEntry kPolish[] = {
      L"<dd>Dodaj pliki: Ctrl + O</dd>"
      L"<dd>Usuń zaznaczony plik: Delete</dd>"
      L"<dd>Podziel: Ctrl + S</dd>"
+     L"<dd>Podgląd: Ctrl + P</dd>"
      L"<dd>Przerwij dzielenie: Esc</dd>"
      L"<dd>Pomoc: F1</dd>"
      L"<dd>Zakończ: Alt + F4</dd>"
+     L"<dd>Następna lub poprzednia strona: Ctrl + Tab lub Ctrl + Page Down, Ctrl + Shift + Tab lub Ctrl + Page Up</dd>"
+     L"<dt><b>W podglądzie</b></dt>"
+     L"<dd>Poprzednie lub następne cięcie: strzałka w lewo lub w prawo</dd>"
+     L"<dd>Odtwórz lub zatrzymaj cięcie: Spacja</dd>"
+     L"<dd>Zamknij podgląd: Esc</dd>"
      L"</dl>"},
     {92, L"Potrzebujemy Twojej pomocy:\nPolskie tłumaczenie programu jest jeszcze niekompletne.\nSkontaktuj się z autorami i wesprzyj projekt."},
     {93, L"Ustawienia wstępne"},
@@ -332,6 +338,28 @@ constexpr TStringEntry kPolish[] = {
     {497, L"Usuń ścieżki"},
     {498, L"Ścieżki anulowanego przebiegu zostały usunięte z %s."},
     {499, L"Nie można otworzyć folderu %s: nie znaleziono menedżera plików, który by go pokazał."},
+    {440, L"Anuluj"},
+    {441, L","},
+    {442, L"Ten podział zapisałby około %d ścieżek. Podzielić mimo to?"},
+    {443, L"Wybrany język obowiązuje od następnego uruchomienia programu Korvane."},
+    {444, L"Zostanie zachowany tylko przy włączonej opcji „Zapisuj ustawienia i zapamiętuj katalogi”."},
+    {445, L"Ustawienie wstępne ustawia naraz wszystkie opcje tej strony; ręczna zmiana opcji przełącza na „Ustawienia własne”."},
+    {446, L"Długość, którą ścieżka osiąga co najmniej: cięcie trafia w następną pasującą pauzę, a bez wykrywania ciszy dokładnie w to miejsce."},
+    {447, L"Długość ścieżki w minutach do wpisania; suwak oferuje też długości w sekundach."},
+    {448, L"Ciąć w pauzie mowy zamiast w środku słowa."},
+    {449, L"Co liczy się jako cisza: „automatyczny” mierzy własny szum tła nagrania; pozostałe poziomy są stałe."},
+    {450, L"Jak długo musi trwać pauza, aby w niej ciąć; krótsze pauzy, jak oddech, są pomijane."},
+    {451, L"Dodaje krótką ciszę przy każdym cięciu, aby żadna ścieżka nie zaczynała się ani nie kończyła gwałtownie."},
+    {452, L"Rozdziały dłuższe niż długość ścieżki są dalej dzielone w pauzach; dotyczą ich opcje poniżej."},
+    {453, L"Tnie w pierwszej pauzie dłuższej niż 1,4 s po osiągnięciu długości ścieżki. Pasuje do większości czytanych książek."},
+    {454, L"Tnie w pauzach dłuższych niż 0,8 s i wstawia ciszę przy każdym cięciu. Do żywej rozmowy z dźwiękiem w tle."},
+    {455, L"Tnie dokładnie przy długości ścieżki, bez szukania pauz."},
+    {456, L"Tnie przy każdej pauzie dłuższej niż 2,5 s: jedna ścieżka na część nagrania."},
+    {457, L"Opcje tak, jak ustawisz je poniżej."},
+    {458, L"Każdy znacznik rozdziału książki zaczyna ścieżkę; wykrywanie ciszy dotyczy tylko długich rozdziałów dzielonych dalej."},
+    {459, L"Długość ścieżki: %s"},
+    {460, L"„Rozdziały” czekają na książkę ze znacznikami rozdziałów; do tego czasu obowiązują opcje poniżej."},
+    {461, L"Lista nie ma już znaczników rozdziałów: opcje podziału to „Ustawienia własne”, dopóki nie pojawi się książka z rozdziałami."},
 };
 
 }  // namespace

@@ -143,9 +143,15 @@ constexpr TStringEntry kPortuguese[] = {
      L"<dd>Adicionar arquivos: Ctrl + O</dd>"
      L"<dd>Remover o arquivo selecionado: Delete</dd>"
      L"<dd>Dividir: Ctrl + S</dd>"
+     L"<dd>Pré-visualização: Ctrl + P</dd>"
      L"<dd>Cancelar a divisão: Esc</dd>"
      L"<dd>Ajuda: F1</dd>"
      L"<dd>Sair: Alt + F4</dd>"
+     L"<dd>Página seguinte ou anterior: Ctrl + Tab ou Ctrl + Page Down, Ctrl + Shift + Tab ou Ctrl + Page Up</dd>"
+     L"<dt><b>Na pré-visualização</b></dt>"
+     L"<dd>Corte anterior ou seguinte: seta para a esquerda ou para a direita</dd>"
+     L"<dd>Tocar ou parar o corte: Espaço</dd>"
+     L"<dd>Fechar a pré-visualização: Esc</dd>"
      L"</dl>"},
     {92, L"Precisamos da sua ajuda:\nA tradução do programa para o português ainda está incompleta.\nEntre em contato com os autores e apoie o projeto."},
     {93, L"Predefinições"},
@@ -335,6 +341,28 @@ constexpr TStringEntry kPortuguese[] = {
     {497, L"Remover faixas"},
     {498, L"As faixas da execução cancelada foram removidas de %s."},
     {499, L"Não foi possível abrir a pasta %s: nenhum gerenciador de arquivos foi encontrado para mostrá-la."},
+    {440, L"Cancelar"},
+    {441, L","},
+    {442, L"Esta divisão gravaria cerca de %d faixas. Dividir mesmo assim?"},
+    {443, L"O idioma escolhido vale a partir da próxima inicialização do Korvane."},
+    {444, L"Ele só é mantido com \"Salvar as configurações e lembrar as pastas\" ativado."},
+    {445, L"Uma predefinição ajusta de uma vez todas as opções desta página; mudar uma opção à mão passa para \"Configurações personalizadas\"."},
+    {446, L"A duração que uma faixa atinge no mínimo: o corte vai para a próxima pausa adequada, ou exatamente ali sem detecção de silêncio."},
+    {447, L"A duração da faixa em minutos, para digitar; o controle deslizante também oferece durações em segundos."},
+    {448, L"Cortar numa pausa da fala em vez de no meio de uma palavra."},
+    {449, L"O que conta como silêncio: \"automático\" mede o próprio ruído de fundo da gravação; os outros níveis são fixos."},
+    {450, L"Quanto uma pausa deve durar para receber um corte; pausas mais curtas, como uma respiração, são ignoradas."},
+    {451, L"Acrescenta um breve silêncio em cada corte, para que nenhuma faixa comece ou termine de repente."},
+    {452, L"Capítulos mais longos que a duração da faixa são divididos nas pausas; as opções abaixo valem para eles."},
+    {453, L"Corta na primeira pausa de mais de 1,4 s depois de atingida a duração da faixa. Serve para a maioria dos livros narrados."},
+    {454, L"Corta em pausas de mais de 0,8 s e insere silêncio em cada corte. Para conversas animadas com som de fundo."},
+    {455, L"Corta exatamente na duração da faixa, sem procurar pausas."},
+    {456, L"Corta em cada pausa de mais de 2,5 s: uma faixa por parte da gravação."},
+    {457, L"As opções como você as ajusta abaixo."},
+    {458, L"Cada marca de capítulo do livro inicia uma faixa; a detecção de silêncio só vale para capítulos longos divididos mais."},
+    {459, L"Duração da faixa: %s"},
+    {460, L"\"Capítulos\" espera um livro com marcas de capítulo; até lá valem as opções abaixo."},
+    {461, L"A lista não tem mais marcas de capítulo: as opções de divisão ficam em \"Configurações personalizadas\" até que um livro com capítulos seja listado."},
 };
 
 }  // namespace

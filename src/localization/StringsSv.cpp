@@ -136,9 +136,15 @@ constexpr TStringEntry kSwedish[] = {
      L"<dd>Lägg till filer: Ctrl + O</dd>"
      L"<dd>Ta bort markerad fil: Delete</dd>"
      L"<dd>Dela: Ctrl + S</dd>"
+     L"<dd>Förhandsvisning: Ctrl + P</dd>"
      L"<dd>Avbryt delningen: Esc</dd>"
      L"<dd>Hjälp: F1</dd>"
      L"<dd>Avsluta: Alt + F4</dd>"
+     L"<dd>Nästa eller föregående sida: Ctrl + Tab eller Ctrl + Page Down, Ctrl + Skift + Tab eller Ctrl + Page Up</dd>"
+     L"<dt><b>I förhandsvisningen</b></dt>"
+     L"<dd>Föregående eller nästa snitt: vänster- eller högerpil</dd>"
+     L"<dd>Spela eller stoppa snittet: Mellanslag</dd>"
+     L"<dd>Stäng förhandsvisningen: Esc</dd>"
      L"</dl>"},
     {92, L"Vi behöver din hjälp:\nProgrammets svenska översättning är ännu inte komplett.\nKontakta utvecklarna och stöd projektet."},
     {93, L"Förinställningar"},
@@ -328,6 +334,28 @@ constexpr TStringEntry kSwedish[] = {
     {497, L"Ta bort spår"},
     {498, L"Spåren från den avbrutna körningen togs bort från %s."},
     {499, L"Mappen %s kunde inte öppnas: ingen filhanterare hittades som kan visa den."},
+    {440, L"Avbryt"},
+    {441, L","},
+    {442, L"Den här delningen skulle skriva cirka %d spår. Dela ändå?"},
+    {443, L"Det valda språket gäller från nästa start av Korvane."},
+    {444, L"Det behålls bara när ”Spara inställningar och kom ihåg mappar” är på."},
+    {445, L"En förinställning ställer in alla alternativ på den här sidan på en gång; ändrar du ett alternativ för hand byts till ”Anpassade inställningar”."},
+    {446, L"Längden ett spår minst når: snittet hamnar i nästa passande paus efter den, eller exakt där utan tystnadsdetektering."},
+    {447, L"Spårlängden i minuter att skriva in; reglaget erbjuder även längder i sekunder."},
+    {448, L"Klipp i en paus i talet i stället för mitt i ett ord."},
+    {449, L"Vad som räknas som tystnad: ”automatisk” mäter inspelningens eget bakgrundsbrus; de andra nivåerna är fasta."},
+    {450, L"Hur länge en paus måste vara för att få ett snitt; kortare pauser, som ett andetag, hoppas över."},
+    {451, L"Lägger till en kort tystnad vid varje snitt, så att inget spår börjar eller slutar tvärt."},
+    {452, L"Kapitel som är längre än spårlängden delas vidare i pauser; alternativen nedan gäller för dem."},
+    {453, L"Klipper i första pausen längre än 1,4 s när spårlängden är nådd. Passar de flesta upplästa böcker."},
+    {454, L"Klipper i pauser längre än 0,8 s och lägger in tystnad vid varje snitt. För livligt samtal med bakgrundsljud."},
+    {455, L"Klipper exakt vid spårlängden, utan att leta efter pauser."},
+    {456, L"Klipper vid varje paus längre än 2,5 s: ett spår per del av inspelningen."},
+    {457, L"Alternativen så som du ställer in dem nedan."},
+    {458, L"Varje kapitelmarkering i boken börjar ett spår; tystnadsdetekteringen gäller bara långa kapitel som delas vidare."},
+    {459, L"Spårlängd: %s"},
+    {460, L"”Kapitel” väntar på en bok med kapitelmarkeringar; tills dess gäller alternativen nedan."},
+    {461, L"Listan har inga kapitelmarkeringar nu: delningsalternativen är ”Anpassade inställningar” tills en bok med kapitel listas."},
 };
 
 }  // namespace

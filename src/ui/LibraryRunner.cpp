@@ -29,6 +29,7 @@ constexpr int kTextKeepTracks = 493;       // "Keep Tracks"
 constexpr int kProgressMaximum = 100;
 constexpr int kProgressMaximumDuringRun = 99;
 constexpr double kProgressDialogWidthShare = 0.8;
+constexpr int kTextCancel = 440;  // "Cancel"
 constexpr int kTimerMs = 100;
 
 }  // namespace
@@ -130,6 +131,10 @@ void CLibraryRunner::RunBooks(const std::vector<std::size_t>& books, bool overwr
     m_dialog->SetMinSize(wxSize(width, -1));
     m_dialog->SetSize(wxSize(width, m_dialog->GetSize().GetHeight()));
     m_dialog->CentreOnParent();
+    if (wxWindow* button = m_dialog->FindWindow(wxID_CANCEL); button != nullptr) {
+        // wx labels it in the system's language.
+        button->SetLabel(text.Get(kTextCancel));
+    }
     m_dialog->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         m_cancel = true;
         event.Skip();

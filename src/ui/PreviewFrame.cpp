@@ -53,10 +53,11 @@ enum ETextId : int {
 constexpr int kColumnCount = 5;
 constexpr int kPlayTimerMs = 50;
 
-// "1.8": a pause length in seconds with one decimal, in the catalog's text.
-std::wstring PauseSeconds(std::uint32_t milliseconds)
+// "1.8" ("1,8" in German): a pause length in seconds, cut to tenths, as the
+// catalog's language writes it.
+std::wstring PauseSeconds(const loc::CLocalStrings& text, std::uint32_t milliseconds)
 {
-    return fmt::format(L"{}.{}", milliseconds / 1000, (milliseconds % 1000) / 100);
+    return loc::FormatDecimal(text, (milliseconds / 100) / 10.0, 1);
 }
 
 } // namespace
@@ -266,7 +267,7 @@ void CPreviewFrame::FillTrackList()
         } else {
             switch (track.cutKind) {
             case ECutPause:
-                cut = loc::FormatText(text.Get(kTextPauseOf), PauseSeconds(track.pauseMs));
+                cut = loc::FormatText(text.Get(kTextPauseOf), PauseSeconds(text, track.pauseMs));
                 break;
             case ECutTrackLength:
                 cut = text.Get(kTextAtTrackLength);

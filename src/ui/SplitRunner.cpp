@@ -43,6 +43,7 @@ constexpr int kTextClose = 204;              // "Close"
 constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks were completed, in %s."
 constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
 constexpr int kTextLongChapters = 486;       // "Chapters much longer than the wanted track length: %s. ..."
+constexpr int kTextCancel = 440;             // "Cancel"
 constexpr int kTextFilesReplaced = 494;      // "%d of its files would be replaced: %s"
 constexpr int kTextNoFileReplaced = 495;     // "None of its files has the name of a track or of the playlist ..."
 constexpr int kTextRemoveCancelled = 496;    // "Remove the tracks of the cancelled run?"
@@ -313,10 +314,12 @@ void CSplitRunner::StartSplit()
         const std::wstring detail = replacedFiles.empty()
                                         ? text.Get(kTextNoFileReplaced)
                                         : loc::FormatText(text.Get(kTextFilesReplaced), replacedFiles.size(), names);
-        const int answer =
-            wxMessageBox(loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination) + L"\n\n" + detail,
-                         text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING, &window);
-        if (answer != wxOK) {
+        wxMessageDialog question(&window,
+                                 loc::FormatText(text.Get(ETextDirectoryNotEmpty), destination) + L"\n\n" + detail,
+                                 text.Get(ETextProgramName), wxOK | wxCANCEL | wxICON_WARNING);
+        // GTK's own Cancel speaks the system's language, not the program's.
+        question.SetOKCancelLabels(wxID_OK, wxString(text.Get(kTextCancel)));
+        if (question.ShowModal() != wxID_OK) {
             return;
         }
     }
@@ -415,6 +418,8 @@ void CSplitRunner::CreateProgressDialog()
     // control with the focus: the button, which GTK does not focus itself.
     dialog->Bind(wxEVT_CHAR_HOOK, &CSplitRunner::OnDialogKey, this);
     if (wxWindow* button = dialog->FindWindow(wxID_CANCEL); button != nullptr) {
+        // wx labels it in the system's language.
+        button->SetLabel(m_strings->Get(kTextCancel));
         button->SetFocus();
     }
     m_progressDialog = dialog;

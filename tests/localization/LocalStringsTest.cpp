@@ -138,6 +138,26 @@ TEST(LanguageCodeTest, KeepsTheFirstTwoCharacters)
 
 namespace {
 
+TEST(FormatDecimalTest, UsesTheSeparatorOfTheLanguage)
+{
+    struct TCase {
+        const char* language;
+        double value;
+        int decimals;
+        const wchar_t* expected;
+    };
+    const std::vector<TCase> cases = {
+        {"en", 2.1, 1, L"2.1"},   {"de", 2.1, 1, L"2,1"},     {"fr", 0.85, 2, L"0,85"},
+        {"sv", 12.0, 1, L"12,0"}, {"pl", 1234.5, 1, L"1234,5"},  // no grouping
+        {"de", 3.0, 0, L"3"},     {"de", -0.04, 1, L"0,0"},   {"it", 1.5, 1, L"1.5"},  // English fallback
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.value));
+        const loc::CLocalStrings strings(c.language);
+        EXPECT_EQ(loc::FormatDecimal(strings, c.value, c.decimals), c.expected);
+    }
+}
+
 TEST(FormatTextTest, FillsDirectivesInOrder)
 {
     struct TCase {

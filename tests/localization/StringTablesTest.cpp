@@ -29,7 +29,7 @@ TIdSet Ids(std::initializer_list<std::pair<int32_t, int32_t>> ranges)
 
 // Every identifier of the English table (the version block 0, 1, 3, 4 lives
 // in the catalog's fallback only).
-const TIdSet kEnglishIds = Ids({{5, 34}, {36, 61}, {67, 80}, {82, 83}, {87, 87}, {90, 155}, {200, 204}, {230, 235}, {250, 258}, {280, 297}, {300, 307}, {320, 368}, {380, 383}, {480, 486}, {490, 499}});
+const TIdSet kEnglishIds = Ids({{5, 34}, {36, 61}, {67, 80}, {82, 83}, {87, 87}, {90, 155}, {200, 204}, {230, 235}, {250, 258}, {280, 297}, {300, 307}, {320, 368}, {380, 383}, {440, 461}, {480, 486}, {490, 499}});
 
 struct TLanguage {
     const char* code;
@@ -38,13 +38,13 @@ struct TLanguage {
 };
 
 const std::vector<TLanguage> kLanguages = {
-    {"en", 255, {}},
-    {"de", 254, Ids({{36, 36}})},
-    {"es", 235, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {139, 139}, {148, 154}})},
-    {"fr", 233, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {90, 91}, {102, 102}, {110, 110}, {139, 139}, {148, 154}})},
-    {"pl", 232, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {124, 126}, {139, 139}, {148, 154}})},
-    {"sv", 234, Ids({{14, 19}, {36, 36}, {78, 78}, {102, 102}, {110, 110}, {124, 126}, {139, 139}, {148, 154}})},
-    {"pt", 232, Ids({{14, 19}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {124, 126}, {137, 137}, {139, 139}, {148, 154}})},
+    {"en", 277, {}},
+    {"de", 276, Ids({{36, 36}})},
+    {"es", 257, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {139, 139}, {148, 154}})},
+    {"fr", 255, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {90, 91}, {102, 102}, {110, 110}, {139, 139}, {148, 154}})},
+    {"pl", 254, Ids({{14, 19}, {36, 36}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {124, 126}, {139, 139}, {148, 154}})},
+    {"sv", 256, Ids({{14, 19}, {36, 36}, {78, 78}, {102, 102}, {110, 110}, {124, 126}, {139, 139}, {148, 154}})},
+    {"pt", 254, Ids({{14, 19}, {78, 78}, {82, 83}, {102, 102}, {110, 110}, {124, 126}, {137, 137}, {139, 139}, {148, 154}})},
 };
 
 std::wstring TextOf(loc::TStringTable table, int32_t id)
@@ -164,7 +164,7 @@ TEST(StringTablesTest, HelpPagesHaveTheFourSectionsAndNameTheControlsAsShown)
             level[0] = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(level[0])));
             EXPECT_TRUE(asIs || help.find(level) != std::wstring::npos);
         }
-        for (const wchar_t* text : {L"korvane-split --help", L"--noise auto", L"F1", L"Alt + F4", L" + O", L" + S"}) {
+        for (const wchar_t* text : {L"korvane-split --help", L"--noise auto", L"F1", L"Alt + F4", L" + O", L" + S", L" + P", L" + Tab"}) {
             SCOPED_TRACE(text);
             EXPECT_NE(help.find(text), std::wstring::npos);
         }
