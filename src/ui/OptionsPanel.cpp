@@ -29,6 +29,8 @@ constexpr int kTextCreatePlayList = 145;
 constexpr int kTextCreateSubDir = 146;
 constexpr int kTextDefaultDstIsSrcDir = 147;
 constexpr int kTextLanguageFirst = 148;  // 148..154: the languages in choice order
+constexpr int kTextLanguageNextStart = 443;
+constexpr int kTextLanguageNeedsSaving = 444;
 
 // The language choice: index -> ISO 639 code.
 constexpr std::array<const wchar_t*, COptionsPanel::kLanguageCount> kLanguageCodes = {
@@ -36,11 +38,15 @@ constexpr std::array<const wchar_t*, COptionsPanel::kLanguageCount> kLanguageCod
 
 constexpr int kBorder = 10;
 constexpr int kInnerBorder = 5;
+// The language note wraps at this width (within the page at the frame's
+// minimum size).
+constexpr int kNoteWidth = 480;
 
 } // namespace
 
 wxBEGIN_EVENT_TABLE(COptionsPanel, wxScrolledWindow)
     EVT_CHECKBOX(ID_OPTIONS_SAVE_SETTINGS, COptionsPanel::OnSaveSettings)
+    EVT_CHOICE(ID_OPTIONS_LANGUAGE, COptionsPanel::OnLanguage)
     EVT_CHECKBOX(ID_OPTIONS_MERGE_BEFORE_SPLIT, COptionsPanel::OnMergeBeforeSplit)
     EVT_CHECKBOX(ID_OPTIONS_SPLIT_SEPARATELY, COptionsPanel::OnSplitAllFilesSeparately)
 wxEND_EVENT_TABLE()
@@ -64,6 +70,13 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     }
     m_language = new wxChoice(generalBox, ID_OPTIONS_LANGUAGE, wxDefaultPosition, wxDefaultSize, languages);
     SetAccessibleName(m_language, languageCaption);
+    // Sized for its longest text, so the page does not move when it shows.
+    m_textLanguageNextStart = text.Get(kTextLanguageNextStart);
+    m_textLanguageNeedsSaving = text.Get(kTextLanguageNeedsSaving);
+    m_languageNote = new wxStaticText(generalBox, wxID_ANY, m_textLanguageNextStart + " " + m_textLanguageNeedsSaving);
+    m_languageNote->Wrap(FromDIP(kNoteWidth));
+    m_languageNote->SetMinSize(m_languageNote->GetBestSize());
+    m_languageNote->SetLabelText(wxEmptyString);
     m_saveSettings = new wxCheckBox(generalBox, ID_OPTIONS_SAVE_SETTINGS, text.Get(kTextSaveSettings));
     m_createPlayList = new wxCheckBox(generalBox, ID_OPTIONS_CREATE_PLAYLIST, text.Get(kTextCreatePlayList));
     auto* languageRow = new wxBoxSizer(wxHORIZONTAL);
@@ -72,6 +85,7 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     languageRow->Add(m_language, inRow);
     // The row's own border lines the caption up with the check boxes below.
     general->Add(languageRow, wxSizerFlags(0).Border(wxLEFT | wxRIGHT | wxTOP, kBorder - kInnerBorder));
+    general->Add(m_languageNote, wxSizerFlags(0).Border(wxLEFT | wxRIGHT, kBorder));
     general->Add(m_saveSettings, checkBoxFlags);
     general->Add(m_createPlayList, checkBoxFlags);
 
@@ -106,6 +120,7 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_defaultDstIsSrcDir->SetValue(settings::kOptionsDefaultDstIsSrcDir.defaultValue);
     m_language->SetSelection(LanguageIndexFromCode(GetSystemLanguage()));
     RestoreSettings();
+    m_runningLanguage = m_language->GetSelection();
 }
 
 COptionsPanel::~COptionsPanel()
@@ -164,6 +179,32 @@ std::wstring COptionsPanel::GetSelectedLanguage() const
 void COptionsPanel::OnSaveSettings(wxCommandEvent&)
 {
     settings::SetSaveSettings(m_saveSettings->IsChecked());
+    UpdateLanguageNote();
+}
+
+void COptionsPanel::OnLanguage(wxCommandEvent&)
+{
+    UpdateLanguageNote();
+}
+
+void COptionsPanel::UpdateLanguageNote()
+{
+    wxString note;
+    if (m_language->GetSelection() != m_runningLanguage) {
+        note = m_textLanguageNextStart;
+        if (!m_saveSettings->IsChecked()) {
+            note += " " + m_textLanguageNeedsSaving;
+        }
+    }
+    m_languageNote->SetLabelText(note);
+    m_languageNote->Wrap(FromDIP(kNoteWidth));
+}
+
+wxString COptionsPanel::GetLanguageNote() const
+{
+    wxString note = m_languageNote->GetLabelText();
+    note.Replace("\n", " ");
+    return note;
 }
 
 void COptionsPanel::OnMergeBeforeSplit(wxCommandEvent&)

@@ -9,6 +9,7 @@
 
 class wxCheckBox;
 class wxChoice;
+class wxStaticText;
 
 namespace loc {
 class CLocalStrings;
@@ -32,7 +33,9 @@ class CLocalStrings;
 // started with saving off, this run's settings are written at exit.
 //
 // The language choice is only stored ("/Options/Language"); the application
-// applies it at the next start.
+// applies it at the next start. A note under the choice says so as soon as
+// another language than the running one is picked, and that the choice is
+// kept only with "Save settings and remember directories" on.
 //
 // Settings: reads the seven "/Options/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
@@ -64,8 +67,14 @@ public:
     // The code of the selected language, as it will be stored.
     std::wstring GetSelectedLanguage() const;
 
+    // The note under the language choice; empty while the running language
+    // is selected.
+    wxString GetLanguageNote() const;
+
 private:
     void OnSaveSettings(wxCommandEvent& event);
+    void OnLanguage(wxCommandEvent& event);
+    void UpdateLanguageNote();
     void OnMergeBeforeSplit(wxCommandEvent& event);
     void OnSplitAllFilesSeparately(wxCommandEvent& event);
 
@@ -74,6 +83,11 @@ private:
     void SaveSettings() const;
 
     wxChoice* m_language = nullptr;
+    wxStaticText* m_languageNote = nullptr;
+    wxString m_textLanguageNextStart;
+    wxString m_textLanguageNeedsSaving;
+    // The choice as the page was built: the language the program runs in.
+    int m_runningLanguage = 0;
     wxCheckBox* m_saveSettings = nullptr;
     wxCheckBox* m_mergeBeforeSplit = nullptr;
     wxCheckBox* m_splitSeparately = nullptr;

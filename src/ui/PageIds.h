@@ -26,6 +26,8 @@ enum ESplitPanelId {
     // The button that opens the preview; its click travels up to the main frame.
     ID_SPLIT_PREVIEW = 10007,
     ID_SPLIT_LONG_CHAPTERS = 10008,
+    // The track length typed in minutes, beside its slider.
+    ID_SPLIT_TRACK_LENGTH_MINUTES = 10009,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -10,6 +12,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
@@ -18,6 +21,7 @@
 #include "localization/LocalStrings.h"
 #include "ui/Accessibility.h"
 #include "ui/PageIds.h"
+#include "ui/WheelWithFocus.h"
 
 namespace {
 
@@ -42,6 +46,16 @@ constexpr int kTextPreviewHelp = 321;
 constexpr int kPresetCount = 6;
 constexpr int kTextChaptersPreset = 250;
 constexpr int kTextSplitLongChapters = 253;
+constexpr int kTextPresetsHelp = 445;
+constexpr int kTextTrackLengthHelp = 446;
+constexpr int kTextTrackLengthMinutesHelp = 447;
+constexpr int kTextSilenceDetectionHelp = 448;
+constexpr int kTextNoiseLevelHelp = 449;
+constexpr int kTextMinimumDurationHelp = 450;
+constexpr int kTextInsertSilenceHelp = 451;
+constexpr int kTextSplitLongChaptersHelp = 452;
+constexpr int kTextPresetDescriptionFirst = 453;  // 453..458: one line per preset, in index order
+constexpr int kTextChaptersWaiting = 460;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
 
 // Positions 0..8; from position 9 on the length grows by a minute a step.
@@ -66,6 +80,13 @@ constexpr std::array<TPresetValues, 4> kPresetValues = {{
 constexpr int kBorder = 10;
 constexpr int kInnerBorder = 5;
 constexpr int kSliderMinimumWidth = 220;
+// A wider slider gains nothing: a maximised window leaves the rest empty.
+constexpr int kSliderMaximumWidth = 480;
+// The preset's description wraps at this width (the page's at the frame's
+// minimum size) and keeps the height of its longest text.
+constexpr int kDescriptionWidth = 560;
+// The typed track length: minutes (the slider's whole minutes).
+constexpr int kLongestMinutes = 90;
 constexpr int kDurationLineStep = 100;  // ms per arrow key
 constexpr int kDurationPageStep = 500;
 // What the duration label is sized for: wider than any value it shows.
@@ -95,6 +116,8 @@ wxBEGIN_EVENT_TABLE(CSplitPanel, wxScrolledWindow)
     EVT_CHOICE(ID_SPLIT_NOISE_LEVEL, CSplitPanel::OnNoiseLevel)
     EVT_COMMAND_SCROLL(ID_SPLIT_MINIMUM_DURATION, CSplitPanel::OnMinimumDurationScroll)
     EVT_CHECKBOX(ID_SPLIT_INSERT_SILENCE, CSplitPanel::OnInsertSilence)
+    EVT_CHECKBOX(ID_SPLIT_LONG_CHAPTERS, CSplitPanel::OnSplitLongChapters)
+    EVT_SPINCTRL(ID_SPLIT_TRACK_LENGTH_MINUTES, CSplitPanel::OnTrackLengthMinutes)
 wxEND_EVENT_TABLE()
 
 CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
@@ -114,6 +137,23 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     }
     m_presets = new wxRadioBox(this, ID_SPLIT_PRESETS, text.Get(kTextPresets), wxDefaultPosition, wxDefaultSize,
                                presetNames, 1, wxRA_SPECIFY_COLS);
+    m_presets->SetToolTip(text.Get(kTextPresetsHelp));
+    for (int i = 0; i < kPresetCount; ++i) {
+        m_presetDescriptions.push_back(text.Get(kTextPresetDescriptionFirst + i));
+        m_presets->SetItemToolTip(static_cast<unsigned>(i), m_presetDescriptions.back());
+    }
+    m_textChaptersWaiting = text.Get(kTextChaptersWaiting);
+    // Sized for the longest description, so the page below it stays put.
+    m_presetDescription = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    wxSize descriptionSize;
+    std::vector<wxString> descriptions = m_presetDescriptions;
+    descriptions.push_back(m_textChaptersWaiting);
+    for (const wxString& description : descriptions) {
+        m_presetDescription->SetLabelText(description);
+        m_presetDescription->Wrap(FromDIP(kDescriptionWidth));
+        descriptionSize.IncTo(m_presetDescription->GetBestSize());
+    }
+    m_presetDescription->SetMinSize(descriptionSize);
 
     // Split options: the track length.
     auto* options = new wxStaticBoxSizer(wxVERTICAL, this, text.Get(kTextSplitOptions));
@@ -126,7 +166,13 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
                                  kTrackLengthPositions - 1, wxDefaultPosition, wxDefaultSize, wxSL_HORIZONTAL,
                                  wxDefaultValidator, trackLengthCaption);
     m_trackLength->SetMinSize(wxSize(kSliderMinimumWidth, -1));
+    m_trackLength->SetMaxSize(wxSize(FromDIP(kSliderMaximumWidth), -1));
+    m_trackLength->SetToolTip(text.Get(kTextTrackLengthHelp));
     SetAccessibleName(m_trackLength, trackLengthCaption);
+    m_trackLengthMinutes = new wxSpinCtrl(optionsBox, ID_SPLIT_TRACK_LENGTH_MINUTES, wxEmptyString, wxDefaultPosition,
+                                          wxDefaultSize, wxSP_ARROW_KEYS, 1, kLongestMinutes, 10);
+    m_trackLengthMinutes->SetToolTip(text.Get(kTextTrackLengthMinutesHelp));
+    SetAccessibleName(m_trackLengthMinutes, text.Get(kTextTrackLengthMinutesHelp));
     wxString widestTrackLength = m_textShortest;
     for (int position = 1; position < kTrackLengthPositions; ++position) {
         const int seconds = TrackLengthForPosition(position);
@@ -141,6 +187,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     auto* trackLengthRow = new wxBoxSizer(wxHORIZONTAL);
     trackLengthRow->Add(trackLengthText, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
     trackLengthRow->Add(m_trackLength, wxSizerFlags(1).CenterVertical().Border(wxALL, kInnerBorder));
+    trackLengthRow->Add(m_trackLengthMinutes, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
     trackLengthRow->Add(m_trackLengthLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
     options->Add(trackLengthRow, wxSizerFlags(0).Expand());
 
@@ -148,6 +195,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     auto* silence = new wxStaticBoxSizer(wxVERTICAL, optionsBox, text.Get(kTextSilenceDetection));
     wxStaticBox* silenceBox = silence->GetStaticBox();
     m_silenceDetection = new wxCheckBox(silenceBox, ID_SPLIT_SILENCE_DETECTION, text.Get(kTextSplitInSilence));
+    m_silenceDetection->SetToolTip(text.Get(kTextSilenceDetectionHelp));
 
     const wxString noiseLevelCaption = text.Get(kTextNoiseLevel);
     m_noiseLevelCaption = new wxStaticText(silenceBox, wxID_ANY, noiseLevelCaption);
@@ -156,6 +204,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
         noiseLevels.Add(text.Get(kTextNoiseLevelFirst + i));
     }
     m_noiseLevel = new wxChoice(silenceBox, ID_SPLIT_NOISE_LEVEL, wxDefaultPosition, wxDefaultSize, noiseLevels);
+    m_noiseLevel->SetToolTip(text.Get(kTextNoiseLevelHelp));
     SetAccessibleName(m_noiseLevel, noiseLevelCaption);
 
     const wxString minimumDurationCaption = text.Get(kTextMinimumDuration);
@@ -166,38 +215,52 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     m_minimumDuration->SetLineSize(kDurationLineStep);
     m_minimumDuration->SetPageSize(kDurationPageStep);
     m_minimumDuration->SetMinSize(wxSize(kSliderMinimumWidth, -1));
+    m_minimumDuration->SetMaxSize(wxSize(FromDIP(kSliderMaximumWidth), -1));
+    m_minimumDuration->SetToolTip(text.Get(kTextMinimumDurationHelp));
     SetAccessibleName(m_minimumDuration, minimumDurationCaption);
     m_minimumDurationLabel =
         MakeFixedLabel(silenceBox, Fill("%d %s", kDurationPlaceholderValue, m_textMilliseconds));
 
     auto* grid = new wxGridBagSizer(0, 0);
     const wxSizerFlags cell = wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder);
-    grid->Add(m_silenceDetection, wxGBPosition(0, 0), wxGBSpan(1, 3), wxALL | wxALIGN_CENTER_VERTICAL, kInnerBorder);
+    grid->Add(m_silenceDetection, wxGBPosition(0, 0), wxGBSpan(1, 2), wxALL | wxALIGN_CENTER_VERTICAL, kInnerBorder);
     grid->Add(m_noiseLevelCaption, wxGBPosition(1, 0), wxGBSpan(1, 1), cell.GetFlags(), cell.GetBorderInPixels());
     grid->Add(m_noiseLevel, wxGBPosition(1, 1), wxGBSpan(1, 1), cell.GetFlags(), cell.GetBorderInPixels());
     grid->Add(m_minimumDurationCaption, wxGBPosition(2, 0), wxGBSpan(1, 1), cell.GetFlags(),
               cell.GetBorderInPixels());
-    grid->Add(m_minimumDuration, wxGBPosition(2, 1), wxGBSpan(1, 1), wxALL | wxEXPAND, kInnerBorder);
-    grid->Add(m_minimumDurationLabel, wxGBPosition(2, 2), wxGBSpan(1, 1), cell.GetFlags(),
-              cell.GetBorderInPixels());
+    // The slider stretches up to its largest width, its label beside it.
+    auto* durationRow = new wxBoxSizer(wxHORIZONTAL);
+    durationRow->Add(m_minimumDuration, wxSizerFlags(1).CenterVertical().Border(wxALL, kInnerBorder));
+    durationRow->Add(m_minimumDurationLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    grid->Add(durationRow, wxGBPosition(2, 1), wxGBSpan(1, 1), wxEXPAND);
     grid->AddGrowableCol(1);
     silence->Add(grid, wxSizerFlags(0).Expand());
     options->Add(silence, wxSizerFlags(0).Expand().Border(wxALL, kInnerBorder));
 
     options->AddSpacer(kBorder);
     m_insertSilence = new wxCheckBox(optionsBox, ID_SPLIT_INSERT_SILENCE, text.Get(kTextInsertSilence));
+    m_insertSilence->SetToolTip(text.Get(kTextInsertSilenceHelp));
     options->Add(m_insertSilence, wxSizerFlags(0).Border(wxALL, kInnerBorder));
     m_splitLongChapters = new wxCheckBox(optionsBox, ID_SPLIT_LONG_CHAPTERS, text.Get(kTextSplitLongChapters));
+    m_splitLongChapters->SetToolTip(text.Get(kTextSplitLongChaptersHelp));
     options->Add(m_splitLongChapters, wxSizerFlags(0).Border(wxALL, kInnerBorder));
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
+    page->Add(m_presetDescription, wxSizerFlags(0).Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
     page->Add(options, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
     // Its click reaches the main frame, which opens the preview.
     auto* preview = new wxButton(this, ID_SPLIT_PREVIEW, text.Get(kTextPreview));
     preview->SetToolTip(text.Get(kTextPreviewHelp));
     page->Add(preview, wxSizerFlags(0).Right().Border(wxLEFT | wxRIGHT | wxBOTTOM, kBorder));
     SetSizer(page);
+
+    // Turning the wheel over the page scrolls it; only a control with the
+    // focus takes the wheel.
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_trackLength, m_trackLengthMinutes, m_noiseLevel,
+                                                              m_minimumDuration}) {
+        TakeWheelOnlyWithFocus(control, this);
+    }
 
     m_presets->SetSelection(EPresetAudiobook);
     ApplyPreset(EPresetAudiobook);
@@ -284,17 +347,49 @@ bool CSplitPanel::IsSplitLongChapters() const
     return m_splitLongChapters->IsChecked();
 }
 
-void CSplitPanel::SetChaptersAvailable(bool available)
+bool CSplitPanel::SetChaptersAvailable(bool available)
 {
     m_presets->Enable(EPresetChapters, available);
+    bool switchedToCustom = false;
     if (!available && GetPreset() == EPresetChapters) {
-        SwitchToCustom();
         m_chaptersWanted = true;
+        SwitchToCustom();
+        switchedToCustom = true;
     } else if (available && m_chaptersWanted && GetPreset() == EPresetCustom) {
         m_presets->SetSelection(EPresetChapters);
         m_chaptersWanted = false;
     }
     m_splitLongChapters->Enable(GetPreset() == EPresetChapters);
+    UpdateSilenceControls();
+    UpdatePresetDescription();
+    return switchedToCustom;
+}
+
+void CSplitPanel::OnSplitLongChapters(wxCommandEvent&)
+{
+    UpdateSilenceControls();
+}
+
+int CSplitPanel::PositionForMinutes(int minutes)
+{
+    // One minute is the table's 60 s; from two minutes on a minute a step.
+    constexpr int kOneMinutePosition = 7;
+    constexpr int kTwoMinutesPosition = 9;
+    if (minutes <= 1) {
+        return kOneMinutePosition;
+    }
+    return std::min(kTwoMinutesPosition + minutes - 2, kTrackLengthPositions - 1);
+}
+
+void CSplitPanel::OnTrackLengthMinutes(wxSpinEvent&)
+{
+    const int position = PositionForMinutes(m_trackLengthMinutes->GetValue());
+    if (position == m_trackLength->GetValue()) {
+        RefreshTrackLengthLabel();
+        return;
+    }
+    m_trackLength->SetValue(position);
+    TrackLengthChanged();
 }
 
 void CSplitPanel::OnTrackLengthScroll(wxScrollEvent&)
@@ -356,6 +451,7 @@ void CSplitPanel::RecordAndRefresh()
     NoiseLevelChanged();
     MinimumDurationChanged();
     UpdateSilenceControls();
+    UpdatePresetDescription();
 }
 
 void CSplitPanel::TrackLengthChanged()
@@ -404,13 +500,19 @@ void CSplitPanel::RefreshTrackLengthLabel()
         label = Fill("%d %s ", seconds / 60, m_textMinutes);
     }
     m_trackLengthLabel->SetLabelText(label);
+    // Seconds show as the nearest whole minute, at least one.
+    m_trackLengthMinutes->SetValue(std::max(1, (seconds + 30) / 60));
     // The slider itself tells a screen reader only its position.
     SetAccessibleDescription(m_trackLength, label.Strip(wxString::both));
 }
 
 void CSplitPanel::UpdateSilenceControls()
 {
-    const bool on = m_silenceDetection->IsChecked();
+    // Only the marks cut under Chapters, unless long chapters are cut
+    // further in pauses.
+    const bool applies = GetPreset() != EPresetChapters || m_splitLongChapters->IsChecked();
+    m_silenceDetection->Enable(applies);
+    const bool on = applies && m_silenceDetection->IsChecked();
     m_noiseLevelCaption->Enable(on);
     m_noiseLevel->Enable(on);
     m_minimumDurationCaption->Enable(on);
@@ -422,6 +524,32 @@ void CSplitPanel::SwitchToCustom()
 {
     // SetSelection sends no event: this is not a user's choice of preset.
     m_presets->SetSelection(EPresetCustom);
+    UpdateSilenceControls();
+    UpdatePresetDescription();
+}
+
+void CSplitPanel::UpdatePresetDescription()
+{
+    const int preset = GetPreset();
+    if (preset < 0 || preset >= static_cast<int>(m_presetDescriptions.size())) {
+        return;
+    }
+    const wxString& description =
+        m_chaptersWanted && preset == EPresetCustom ? m_textChaptersWaiting : m_presetDescriptions[preset];
+    if (description == m_shownDescription) {
+        return;
+    }
+    m_shownDescription = description;
+    m_presetDescription->SetLabelText(description);
+    m_presetDescription->Wrap(FromDIP(kDescriptionWidth));
+}
+
+wxString CSplitPanel::GetPresetDescription() const
+{
+    // As shown, wrapped lines joined again.
+    wxString description = m_presetDescription->GetLabelText();
+    description.Replace("\n", " ");
+    return description;
 }
 
 void CSplitPanel::RestoreSettings()

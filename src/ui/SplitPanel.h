@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <wx/event.h>
 #include <wx/scrolwin.h>
@@ -10,6 +11,8 @@ class wxChoice;
 class wxRadioBox;
 class wxScrollEvent;
 class wxSlider;
+class wxSpinCtrl;
+class wxSpinEvent;
 class wxStaticText;
 
 namespace loc {
@@ -91,12 +94,20 @@ public:
     // it goes while selected, the presets switch to "Custom Settings" (which
     // keeps the same values), and Chapters comes back with the next file that
     // has marks unless another preset was chosen meanwhile. A stored Chapters
-    // preset waits so for the first such file.
-    void SetChaptersAvailable(bool available);
+    // preset waits so for the first such file. Returns whether this call
+    // switched from Chapters to "Custom Settings", which the page's
+    // description line then tells.
+    bool SetChaptersAvailable(bool available);
+
+    // The whole minutes typed beside the slider give its position: one
+    // minute 60 s (position 7), 2 to 90 minutes positions 9 to 97.
+    static int PositionForMinutes(int minutes);
 
     // The texts beside the sliders ("10 min ", "1400 ms"), for tests.
     wxString GetTrackLengthText() const;
     wxString GetMinimumDurationText() const;
+    // The line under the presets that says what the chosen one does.
+    wxString GetPresetDescription() const;
 
 private:
     void OnPreset(wxCommandEvent& event);
@@ -105,6 +116,8 @@ private:
     void OnMinimumDurationScroll(wxScrollEvent& event);
     void OnSilenceDetection(wxCommandEvent& event);
     void OnInsertSilence(wxCommandEvent& event);
+    void OnSplitLongChapters(wxCommandEvent& event);
+    void OnTrackLengthMinutes(wxSpinEvent& event);
     // Custom Settings and Chapters keep what the user sets.
     bool KeepsOptions() const;
 
@@ -117,7 +130,10 @@ private:
     void NoiseLevelChanged();
     void MinimumDurationChanged();
     void RefreshTrackLengthLabel();
+    // Enables the silence controls as checked, and not at all under
+    // Chapters without "Split long chapters in pauses" (only the marks cut).
     void UpdateSilenceControls();
+    void UpdatePresetDescription();
     void SwitchToCustom();
     void RestoreSettings();
     void SaveSettings() const;
@@ -130,6 +146,12 @@ private:
 
     wxRadioBox* m_presets = nullptr;
     wxSlider* m_trackLength = nullptr;
+    // The track length in whole minutes, typed; follows the slider.
+    wxSpinCtrl* m_trackLengthMinutes = nullptr;
+    wxStaticText* m_presetDescription = nullptr;
+    std::vector<wxString> m_presetDescriptions;  // by preset index
+    wxString m_textChaptersWaiting;
+    wxString m_shownDescription;
     wxStaticText* m_trackLengthLabel = nullptr;
     wxCheckBox* m_silenceDetection = nullptr;
     wxStaticText* m_noiseLevelCaption = nullptr;

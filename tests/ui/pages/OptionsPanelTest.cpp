@@ -127,6 +127,40 @@ TEST_F(OptionsPanelTest, StoredLanguageWinsAndIsWrittenAsItsCode)
     EXPECT_EQ(store.ReadString("/Options/Language"), "fr");
 }
 
+TEST_F(OptionsPanelTest, PickingAnotherLanguageSaysWhenItApplies)
+{
+    CMemoryStore store;
+    store.Write("/Options/Language", "sv");
+    Build();
+    const std::wstring nextStart = m_strings->Get(443);
+    const std::wstring needsSaving = m_strings->Get(444);
+    EXPECT_EQ(m_panel->GetLanguageNote(), "") << "the running language needs no note";
+    struct TStep {
+        const char* name;
+        int language;    // -1: click "Save settings" instead
+        std::wstring note;
+    };
+    const std::vector<TStep> steps = {
+        {"another language, settings not saved", 1, nextStart + L" " + needsSaving},
+        {"saving switched on", -1, nextStart},
+        {"a third language", 3, nextStart},
+        {"saving off again", -1, nextStart + L" " + needsSaving},
+        {"back to the running one", 5, L""},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.language >= 0) {
+            Choose(Language(), step.language);
+        } else {
+            wxCheckBox* save = Box(ID_OPTIONS_SAVE_SETTINGS);
+            const bool before = save->IsChecked();
+            Click(save);
+            ASSERT_TRUE(WaitFor([&] { return save->IsChecked() != before; }));
+        }
+        EXPECT_EQ(m_panel->GetLanguageNote(), step.note);
+    }
+}
+
 TEST_F(OptionsPanelTest, StoredUnknownLanguageSelectsEnglish)
 {
     CMemoryStore store;

@@ -6,7 +6,8 @@
 // page is whole or scrolls to every control.
 //
 // With KORVANE_SCREENSHOT_DIR set, the frame at its minimum size is saved
-// as <dir>/minimum-<language>-<page>.png for a look by eye
+// as <dir>/minimum-<language>-<page>.png, and at nearly the display's size
+// as <dir>/large-<language>-<page>.png, for a look by eye
 // (scripts/screenshots.sh).
 
 #include <cstdlib>
@@ -141,6 +142,19 @@ TEST_P(MainFrameLayoutTest, AtTheMinimumSizeEveryPageIsWholeOrScrolls)
             const wxLongLong until = wxGetLocalTimeMillis() + 400;
             WaitFor([&] { return wxGetLocalTimeMillis() > until; });
             SaveScreenshot(frame, std::string(dir) + "/minimum-" + language + "-" + names[page] + ".png");
+        }
+    }
+    if (dir != nullptr) {
+        // And nearly as large as the test display, as a maximised window.
+        const wxSize large(1260, 980);
+        frame->SetSize(large);
+        WaitFor([&] { return frame->GetSize() == large; });
+        for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+            notebook->SetSelection(page);
+            WaitFor([&] { return notebook->GetPage(page)->IsShownOnScreen(); });
+            const wxLongLong until = wxGetLocalTimeMillis() + 400;
+            WaitFor([&] { return wxGetLocalTimeMillis() > until; });
+            SaveScreenshot(frame, std::string(dir) + "/large-" + language + "-" + names[page] + ".png");
         }
     }
     frame->Destroy();

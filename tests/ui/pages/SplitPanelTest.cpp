@@ -2,19 +2,28 @@
 // its labels, the presets and the switch to "Custom Settings", the
 // notification to the main frame, and the six settings keys.
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/config.h>
 #include <wx/radiobox.h>
+#include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include "PageTestSupport.h"
 #include "ui/Accessibility.h"
 #include "ui/PageIds.h"
 #include "ui/SplitPanel.h"
+
+// WheelInput.cpp
+void FakeWheelNotch(bool up);
 
 namespace {
 
@@ -60,9 +69,42 @@ protected:
         }
     }
 
+    wxSpinCtrl* TrackLengthMinutes() const
+    {
+        return static_cast<wxSpinCtrl*>(m_panel->FindWindow(ID_SPLIT_TRACK_LENGTH_MINUTES));
+    }
+    wxCheckBox* SplitLongChapters() const
+    {
+        return static_cast<wxCheckBox*>(m_panel->FindWindow(ID_SPLIT_LONG_CHAPTERS));
+    }
+
+    // What the spin box sends when the user types a number and leaves it.
+    static void Type(wxSpinCtrl* spin, int value)
+    {
+        spin->SetValue(value);
+        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
+        event.SetPosition(value);
+        event.SetEventObject(spin);
+        spin->HandleWindowEvent(event);
+    }
+
     CSplitPanel* m_panel = nullptr;
     std::vector<int> m_notifications;
 };
+
+// One notch of the mouse wheel (up or down) over the middle of a window,
+// as the X server delivers it.
+void TurnWheel(wxWindow* over, bool up)
+{
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(over->GetScreenPosition() + wxPoint(over->GetSize().x / 2, over->GetSize().y / 2));
+    PumpEvents();
+    FakeWheelNotch(up);
+    for (int i = 0; i < 10; ++i) {
+        PumpEvents();
+        wxMilliSleep(10);
+    }
+}
 
 TEST(SplitPanelTableTest, TrackLengthForEachSliderPosition)
 {
@@ -431,4 +473,174 @@ TEST_F(SplitPanelTest, WithoutAStoreNothingIsWrittenAndDefaultsShow)
     EXPECT_EQ(wxConfigBase::Get(false), nullptr);
 }
 
-} // namespace
+TEST_F(SplitPanelTest, WheelChangesAControlOnlyWhenItHasTheFocus)
+{
+    Build();
+    struct TCase {
+        const char* name;
+        wxWindow* control;
+        std::function<int()> value;
+    };
+    const std::vector<TCase> cases = {
+        {"track length", TrackLength(), [this] { return TrackLength()->GetValue(); }},
+        {"typed minutes", TrackLengthMinutes(), [this] { return TrackLengthMinutes()->GetValue(); }},
+        {"noise level", NoiseLevel(), [this] { return NoiseLevel()->GetSelection(); }},
+        {"minimum duration", MinimumDuration(), [this] { return MinimumDuration()->GetValue(); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Presets()->SetFocus();
+        ASSERT_TRUE(WaitFor([this] { return wxWindow::FindFocus() != nullptr && Presets()->IsDescendant(wxWindow::FindFocus()); }));
+        const int before = c.value();
+        TurnWheel(c.control, true);
+        EXPECT_EQ(c.value(), before) << "without the focus the wheel leaves the value";
+
+        c.control->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return c.control->HasFocus(); }));
+        TurnWheel(c.control, true);
+        EXPECT_TRUE(WaitFor([&] { return c.value() != before; }, 3000)) << "with the focus it changes it";
+    }
+}
+
+TEST_F(SplitPanelTest, WheelOverASliderWithoutFocusScrollsThePage)
+{
+    Build();
+    // Cut off below the track-length slider: the page scrolls.
+    m_panel->SetScrollRate(10, 10);
+    const wxRect slider(TrackLength()->GetScreenPosition() - m_panel->GetScreenPosition(), TrackLength()->GetSize());
+    ASSERT_LT(slider.GetBottom() + 20, m_panel->GetSizer()->GetMinSize().y - 50);
+    m_frame->SetMinClientSize(wxSize(50, 50));
+    m_frame->SetClientSize(m_frame->GetClientSize().x, slider.GetBottom() + 20);
+    ASSERT_TRUE(WaitFor([this] { return m_panel->GetClientSize().y < m_panel->GetVirtualSize().y; }));
+    Presets()->SetFocus();
+    TurnWheel(TrackLength(), false);
+    EXPECT_EQ(TrackLength()->GetValue(), 17);
+    int x = 0;
+    int y = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        m_panel->GetViewStart(&x, &y);
+        return y > 0;
+    }, 3000)) << "the page scrolled down";
+}
+
+TEST_F(SplitPanelTest, TypedMinutesAndTheSliderFollowEachOther)
+{
+    Build();
+    struct TCase {
+        int typed;
+        int position;
+        const char* label;
+        int shown;  // what the box shows afterwards
+    };
+    const std::vector<TCase> cases = {
+        {25, 32, "25 min ", 25}, {2, 9, "2 min ", 2}, {1, 7, "60 s ", 1}, {90, 97, "90 min ", 90},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m_notifications.clear();
+        Type(TrackLengthMinutes(), c.typed);
+        EXPECT_EQ(m_panel->GetTrackLengthSliderPosition(), c.position);
+        EXPECT_EQ(m_panel->GetTrackLengthText(), c.label);
+        EXPECT_EQ(TrackLengthMinutes()->GetValue(), c.shown);
+        ASSERT_FALSE(m_notifications.empty()) << "the main frame is told";
+        EXPECT_EQ(m_notifications.back(), c.position);
+    }
+    // The slider sets the box: seconds as the nearest whole minute.
+    struct TSlid {
+        int position;
+        int minutes;
+    };
+    for (const TSlid& c : std::vector<TSlid>{{17, 10}, {8, 2}, {6, 1}, {0, 1}}) {
+        SCOPED_TRACE(c.position);
+        Drag(TrackLength(), c.position);
+        EXPECT_EQ(TrackLengthMinutes()->GetValue(), c.minutes);
+    }
+
+    // Typed for real: the number, then Enter.
+    TrackLengthMinutes()->SetFocus();
+    ASSERT_TRUE(WaitFor([this] { return TrackLengthMinutes()->HasFocus(); }));
+    wxUIActionSimulator simulator;
+    simulator.Char('a', wxMOD_CONTROL);
+    simulator.Text("45");
+    simulator.Char(WXK_RETURN);
+    EXPECT_TRUE(WaitFor([this] { return m_panel->GetTrackLengthSliderPosition() == 52; }, 5000));
+}
+
+TEST_F(SplitPanelTest, EveryOptionExplainsItself)
+{
+    Build();
+    for (wxWindow* control : std::initializer_list<wxWindow*>{
+             Presets(), TrackLength(), TrackLengthMinutes(), SilenceDetection(), NoiseLevel(), MinimumDuration(),
+             InsertSilence(), SplitLongChapters()}) {
+        SCOPED_TRACE(control->GetName().ToStdString());
+        EXPECT_FALSE(control->GetToolTipText().empty());
+    }
+    for (unsigned item = 0; item < Presets()->GetCount(); ++item) {
+        SCOPED_TRACE(item);
+        ASSERT_NE(Presets()->GetItemToolTip(item), nullptr);
+        EXPECT_EQ(Presets()->GetItemToolTip(item)->GetTip(), m_strings->Get(453 + static_cast<int>(item)));
+    }
+    // The line under the presets follows the choice.
+    m_panel->SetChaptersAvailable(true);
+    for (int preset = 0; preset < static_cast<int>(Presets()->GetCount()); ++preset) {
+        SCOPED_TRACE(preset);
+        Choose(Presets(), preset);
+        EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(453 + preset));
+    }
+}
+
+TEST_F(SplitPanelTest, ChaptersDisableTheSilenceOptionsUnlessLongChaptersAreCut)
+{
+    Build();
+    m_panel->SetChaptersAvailable(true);
+    Choose(Presets(), CSplitPanel::EPresetChapters);
+    EXPECT_FALSE(SilenceDetection()->IsEnabled()) << "only the marks cut";
+    EXPECT_FALSE(NoiseLevel()->IsEnabled());
+    EXPECT_FALSE(MinimumDuration()->IsEnabled());
+    EXPECT_TRUE(InsertSilence()->IsEnabled()) << "silence goes in at the marks too";
+
+    Click(SplitLongChapters());
+    ASSERT_TRUE(WaitFor([this] { return SplitLongChapters()->IsChecked(); }));
+    EXPECT_TRUE(SilenceDetection()->IsEnabled());
+    EXPECT_TRUE(NoiseLevel()->IsEnabled());
+    EXPECT_TRUE(MinimumDuration()->IsEnabled());
+
+    // The chaptered book goes: "Custom Settings", said on the page and to
+    // the caller, with the options usable again.
+    Click(SplitLongChapters());
+    ASSERT_TRUE(WaitFor([this] { return !SplitLongChapters()->IsChecked(); }));
+    EXPECT_TRUE(m_panel->SetChaptersAvailable(false));
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
+    EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(460));
+    EXPECT_TRUE(SilenceDetection()->IsEnabled());
+    EXPECT_TRUE(NoiseLevel()->IsEnabled());
+    EXPECT_FALSE(m_panel->SetChaptersAvailable(false)) << "told once";
+    EXPECT_FALSE(m_panel->SetChaptersAvailable(true));
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetChapters);
+    EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(458));
+}
+
+TEST_F(SplitPanelTest, SlidersStopGrowingInAWideWindow)
+{
+    Build();
+    m_frame->SetClientSize(1800, 900);
+    ASSERT_TRUE(WaitFor([this] { return m_panel->GetSize().x >= 1700; }));
+    m_frame->Layout();
+    PumpEvents();
+    for (wxSlider* slider : {TrackLength(), MinimumDuration()}) {
+        SCOPED_TRACE(slider->GetName().ToStdString());
+        EXPECT_LE(slider->GetSize().x, slider->FromDIP(480));
+        EXPECT_GE(slider->GetSize().x, 220);
+    }
+    // The duration's label stays beside its slider.
+    wxWindow* label = nullptr;
+    for (wxWindow* window : Descendants(m_panel)) {
+        if (window->GetLabel() == m_panel->GetMinimumDurationText()) {
+            label = window;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    EXPECT_LT(label->GetScreenPosition().x - MinimumDuration()->GetScreenRect().GetRight(), 30);
+}
+
+}  // namespace
