@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,8 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/listbox.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
@@ -47,7 +50,9 @@
 #include "ui/ToolkitPath.h"
 #include "ui/SplitPanel.h"
 #include "ui/SplitRunner.h"
+#include "ui/ToolBarFocus.h"
 #include "ui/ToolBarStaticBox.h"
+#include "ui/WheelWithFocus.h"
 
 namespace {
 
@@ -81,6 +86,35 @@ constexpr int kTextNoBooks = 353;         // "%s holds no MP3 files."
 constexpr int kTextQueue = 366;           // "Queue"
 constexpr int kTextChooseLibrary = 367;   // "Choose a folder of audiobooks"
 constexpr int kTextHelpLibrary = 490;     // the help page's section on Add Folder and the queue
+constexpr int kTextSplit = 11;            // "Split"
+constexpr int kTextCancel = 440;          // "Cancel"
+constexpr int kTextManyTracks = 442;      // "This split would write about %d tracks. Split anyway?"
+constexpr int kTextTrackLengthStatus = 459;  // "Track length: %s"
+constexpr int kTextChaptersGone = 461;    // "The list has no chapter marks now: ..."
+
+// A split into more tracks than this asks first: a slip of the track
+// length (5 s instead of 10 min) would otherwise start thousands of files.
+constexpr int kTracksWithoutQuestion = 500;
+
+// Gives the keyboard focus back to the main frame's page once a modal
+// dialog has closed, when the focus went nowhere with it (GTK leaves it
+// with no widget when the focused one was in a window now gone, such as
+// the progress dialog's Cancel button).
+class CFocusAfterDialogs : public wxModalDialogHook {
+public:
+    explicit CFocusAfterDialogs(std::function<void(wxDialog*)> restore) : m_restore(std::move(restore))
+    {
+        Register();
+    }
+    ~CFocusAfterDialogs() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* /*dialog*/) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override { m_restore(dialog); }
+
+private:
+    std::function<void(wxDialog*)> m_restore;
+};
 
 // Why a listed file cannot be split, for the status line.
 std::wstring ScanFailureReason(const TSourceInfo& info, const loc::CLocalStrings& text)
@@ -183,7 +217,64 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
     m_libraryRunner = std::make_unique<CLibraryRunner>(static_cast<ISplitRunHost&>(*this), *m_libraryQueue, m_strings,
                                                        [this] { return GetPageSettings(); });
     RegisterShortcuts();
+    Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    // Only for the frame's own dialogs: the preview's leave its focus alone.
+    m_focusAfterDialogs = std::make_unique<CFocusAfterDialogs>([this](wxDialog* dialog) {
+        if (dialog != nullptr && wxGetTopLevelParent(dialog->GetParent()) == this) {
+            CallAfter(&CMainFrame::FocusPageIfLost);
+        }
+    });
     SetStatusText(text.Get(34));
+    m_notebook->SetFocus();
+}
+
+void CMainFrame::FocusPageIfLost()
+{
+    if (!IsShown()) {
+        return;
+    }
+    // Another dialog still open keeps the focus.
+    for (wxWindow* window : wxTopLevelWindows) {
+        const auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal()) {
+            return;
+        }
+    }
+    wxWindow* focus = FindFocus();
+    if (focus != nullptr && focus != this && IsDescendant(focus) && focus->IsShownOnScreen() && focus->IsEnabled()) {
+        return;
+    }
+    // A window with the X focus gone elsewhere takes it back.
+    Raise();
+    m_notebook->SetFocus();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // Before the focused control sees the key: a slider takes Ctrl+Page
+    // Up/Down as its own page step, a text field Ctrl+Tab as a Tab.
+    const int key = event.GetKeyCode();
+    const int modifiers = event.GetModifiers();
+    if (key == WXK_TAB && (modifiers == wxMOD_NONE || modifiers == wxMOD_SHIFT) &&
+        MoveFocusWithinToolBar(*m_toolBar, modifiers == wxMOD_NONE)) {
+        return;
+    }
+    int step = 0;
+    if (key == WXK_TAB && modifiers == wxMOD_CONTROL) {
+        step = 1;
+    } else if (key == WXK_TAB && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)) {
+        step = -1;
+    } else if (key == WXK_PAGEDOWN && modifiers == wxMOD_CONTROL) {
+        step = 1;
+    } else if (key == WXK_PAGEUP && modifiers == wxMOD_CONTROL) {
+        step = -1;
+    }
+    if (step == 0) {
+        event.Skip();
+        return;
+    }
+    const int count = static_cast<int>(m_notebook->GetPageCount());
+    m_notebook->SetSelection((m_notebook->GetSelection() + step + count) % count);
     m_notebook->SetFocus();
 }
 
@@ -247,6 +338,7 @@ void CMainFrame::CreateToolBarAndTools()
     sliderSize.x = std::max(sliderSize.x, FromDIP(kMinimumSliderWidth));
     sliderSize.y = std::max(sliderSize.y, 5);
     m_trackLengthSlider->SetMinSize(sliderSize);
+    TakeWheelOnlyWithFocus(m_trackLengthSlider, nullptr);
     box->AddItem(m_trackLengthSlider, 0);
     // Created with the widest text it will show, and kept at that size.
     m_trackLengthLabel = new wxStaticText(box->GetItemParent(), wxID_ANY, fmt::format(L" {} {} ", 9999, text.Get(52)),
@@ -470,6 +562,18 @@ void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
         m_libraryRunner->Start();
         return;
     }
+    if (!m_splitRunner->IsRunning() && m_fileList->GetFileCount() > 0) {
+        const int tracks = EstimateListTracks();
+        if (tracks > kTracksWithoutQuestion) {
+            const loc::CLocalStrings& text = *m_strings;
+            wxMessageDialog question(this, loc::FormatText(text.Get(kTextManyTracks), tracks), text.Get(0),
+                                     wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION);
+            question.SetYesNoLabels(wxString(text.Get(kTextSplit)), wxString(text.Get(kTextCancel)));
+            if (question.ShowModal() != wxID_YES) {
+                return;
+            }
+        }
+    }
     m_splitRunner->StartSplit();
 }
 
@@ -576,17 +680,20 @@ void CMainFrame::OnTrackLength(wxScrollEvent& event)
     }
     const int seconds = m_splitPanel->GetTrackLength();
     wxString label;
-    wxString status;
     if (seconds > 90) {
-        const int minutes = seconds / 60;
-        label = fmt::format(L" {} {} ", minutes, text.Get(52));
-        status = loc::FormatText(text.Get(55), minutes);
+        label = fmt::format(L" {} {} ", seconds / 60, text.Get(52));
     } else {
         label = fmt::format(L" {} {} ", seconds, text.Get(53));
-        status = loc::FormatText(text.Get(56), seconds);
     }
     m_trackLengthLabel->SetLabel(label);
-    SetStatusText(status);
+    // Told only when the length changed: a preset that keeps it, or the
+    // first update while the frame is built, says nothing about it.
+    const int position = m_splitPanel->GetTrackLengthSliderPosition();
+    if (m_shownTrackLengthPosition >= 0 && position != m_shownTrackLengthPosition) {
+        SetStatusText(loc::FormatText(text.Get(kTextTrackLengthStatus),
+                                      m_splitPanel->GetTrackLengthText().Strip(wxString::both).ToStdWstring()));
+    }
+    m_shownTrackLengthPosition = position;
     if (!fromToolBar) {
         m_trackLengthSlider->SetValue(m_splitPanel->GetTrackLengthSliderPosition());
     }
@@ -608,6 +715,42 @@ int CMainFrame::EstimateTrackCount(std::int64_t duration, int trackLengthSeconds
     return static_cast<int>(full == 0 || rest > delay ? full + 1 : full);
 }
 
+CMainFrame::TListTotals CMainFrame::ComputeListTotals() const
+{
+    TListTotals totals;
+    if (m_fileList == nullptr || m_splitPanel == nullptr || m_optionsPanel == nullptr) {
+        return totals;
+    }
+    const bool separately = !m_optionsPanel->IsMergeBeforeSplit() || m_optionsPanel->IsSplitAllFilesSeparately();
+    const int length = m_splitPanel->GetTrackLengthSliderPosition() == 0 ? 0 : m_splitPanel->GetTrackLength();
+    const int silence = m_splitPanel->GetMinimumSilenceDuration();
+    for (int i = 0; i < m_fileList->GetFileCount(); ++i) {
+        const TSourceInfo* info = m_fileList->GetSourceInfo(i);
+        if (info == nullptr || info->result != ESourceScanOk) {
+            continue;
+        }
+        totals.any = true;
+        totals.duration += info->duration;
+        if (separately) {
+            totals.tracks += EstimateTrackCount(info->duration, length, silence);
+        }
+    }
+    if (!separately) {
+        totals.tracks = EstimateTrackCount(totals.duration, length, silence);
+    }
+    return totals;
+}
+
+int CMainFrame::EstimateListTracks() const
+{
+    // Chapters cut at their marks, "as short as possible" at every pause:
+    // the track length tells nothing of their count.
+    if (m_splitPanel->IsSplitAtChapters() || m_splitPanel->GetTrackLengthSliderPosition() == 0) {
+        return 0;
+    }
+    return ComputeListTotals().tracks;
+}
+
 void CMainFrame::UpdateTotals()
 {
     if (m_fileList == nullptr || m_splitPanel == nullptr || m_optionsPanel == nullptr ||
@@ -615,31 +758,13 @@ void CMainFrame::UpdateTotals()
         return;
     }
     const loc::CLocalStrings& text = *m_strings;
-    const bool separately = !m_optionsPanel->IsMergeBeforeSplit() || m_optionsPanel->IsSplitAllFilesSeparately();
+    const TListTotals listTotals = ComputeListTotals();
     const int length = m_splitPanel->GetTrackLengthSliderPosition() == 0 ? 0 : m_splitPanel->GetTrackLength();
-    const int silence = m_splitPanel->GetMinimumSilenceDuration();
-    std::int64_t total = 0;
-    int tracks = 0;
-    bool any = false;
-    for (int i = 0; i < m_fileList->GetFileCount(); ++i) {
-        const TSourceInfo* info = m_fileList->GetSourceInfo(i);
-        if (info == nullptr || info->result != ESourceScanOk) {
-            continue;
-        }
-        any = true;
-        total += info->duration;
-        if (separately) {
-            tracks += EstimateTrackCount(info->duration, length, silence);
-        }
-    }
-    if (!separately) {
-        tracks = EstimateTrackCount(total, length, silence);
-    }
     wxString totals;
-    if (any) {
-        const std::wstring duration = FormatSourceDuration(total);
+    if (listTotals.any) {
+        const std::wstring duration = FormatSourceDuration(listTotals.duration);
         totals = length == 0 ? loc::FormatText(text.Get(kTextTotal), duration)
-                             : loc::FormatText(text.Get(kTextTotalAndTracks), duration, tracks);
+                             : loc::FormatText(text.Get(kTextTotalAndTracks), duration, listTotals.tracks);
     }
     SetStatusText(totals, 1);
 }
@@ -687,14 +812,18 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
             m_tagsSource = m_fileList->GetFile(0);
             const TSourceTags tags = ReadSourceTags(m_tagsSource.ToStdWstring());
             m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
-            m_splitPanel->SetChaptersAvailable(!tags.chapters.empty());
+            if (m_splitPanel->SetChaptersAvailable(!tags.chapters.empty())) {
+                SetStatusText(status + " " + text.Get(kTextChaptersGone));
+            }
         }
     } else {
         m_tagsSource.clear();
         UpdateSplitTool();
         m_toolBar->EnableTool(ID_PREVIEW, false);
         m_id3TagPanel->SetSourceTags(wxString(), wxString());
-        m_splitPanel->SetChaptersAvailable(false);
+        if (m_splitPanel->SetChaptersAvailable(false)) {
+            SetStatusText(status + " " + text.Get(kTextChaptersGone));
+        }
     }
     UpdateTotals();
 }

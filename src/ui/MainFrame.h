@@ -24,6 +24,8 @@ class CSplitPanel;
 class CSplitRunner;
 class wxCloseEvent;
 class wxCommandEvent;
+class wxKeyEvent;
+class wxModalDialogHook;
 class wxNotebook;
 class wxScrollEvent;
 class wxSlider;
@@ -172,8 +174,27 @@ private:
     // The status line's second field: total length of the readable listed
     // files and "about N tracks" for the current track length.
     void UpdateTotals();
+    struct TListTotals {
+        std::int64_t duration = 0;  // 100 ns units
+        int tracks = 0;
+        bool any = false;           // a listed file was read
+    };
+    TListTotals ComputeListTotals() const;
+    // The tracks a split of the list would make about, as the status line
+    // tells them; 0 where the track length does not decide the count
+    // (Chapters, "as short as possible").
+    int EstimateListTracks() const;
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up switch
+    // pages wherever the focus is; Tab goes on from tool to tool.
+    void OnCharHook(wxKeyEvent& event);
+    // After a modal dialog: the notebook gets the focus unless a shown,
+    // enabled control of the frame has it.
+    void FocusPageIfLost();
 
     wxNotebook* m_notebook = nullptr;
+    // The slider position the status line last told (-1: none yet).
+    int m_shownTrackLengthPosition = -1;
+    std::unique_ptr<wxModalDialogHook> m_focusAfterDialogs;
     CListBoxPanel* m_fileList = nullptr;
     wxSlider* m_trackLengthSlider = nullptr;
     wxStaticText* m_trackLengthLabel = nullptr;

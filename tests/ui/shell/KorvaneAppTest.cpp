@@ -13,7 +13,9 @@
 #include <wx/button.h>
 #include <wx/stockitem.h>
 #include <wx/translation.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/msgdlg.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
@@ -37,6 +39,7 @@
 #include "ui/OptionsPanel.h"
 #include "ui/PageIds.h"
 #include "ui/SplitPanel.h"
+#include "ui/SplitRunner.h"
 
 namespace {
 
@@ -258,6 +261,57 @@ TEST_F(KorvaneAppTest, ShortcutsWorkWhateverControlHasTheFocus)
             EXPECT_EQ(frame->GetFileList()->GetFileCount(), files) << "Delete on another page";
         }
     }
+    Close(frame);
+}
+
+TEST_F(KorvaneAppTest, KeysWorkAtOnceAfterTheFinalMessageOfASplit)
+{
+    const fs::path book = m_dir.Path() / "book";
+    fs::create_directories(book);
+    fs::copy_file(kData / "speech1.mp3", book / "speech1.mp3");
+    CMainFrame* frame = Start({(book / "speech1.mp3").string()});
+    ASSERT_NE(frame, nullptr);
+    frame->GetSplitRunner()->SetFolderOpener([](const wxString&) { return true; });
+    // Into a folder beside the book: no directory dialog.
+    for (int id : {ID_OPTIONS_DEFAULT_DST_IS_SRC_DIR, ID_OPTIONS_CREATE_SUB_DIR}) {
+        auto* box = dynamic_cast<wxCheckBox*>(frame->GetOptionsPanel()->FindWindow(id));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(true);
+    }
+    // The final message opens for real and is closed with Return, as a
+    // user closes it; the help is answered at once.
+    wxUIActionSimulator simulator;
+    int messages = 0;
+    int helps = 0;
+    CDialogInterceptor interceptor([&](wxDialog& dialog) {
+        if (dynamic_cast<CHtmlDialog*>(&dialog) != nullptr) {
+            ++helps;
+            return int(wxID_OK);
+        }
+        if (dynamic_cast<wxMessageDialog*>(&dialog) == nullptr) {
+            return int(wxID_CANCEL);
+        }
+        ++messages;
+        wxTheApp->CallAfter([&simulator] {
+            WaitFor([] { return false; }, 500);
+            simulator.Char(WXK_RETURN);
+        });
+        return int(wxID_NONE);
+    });
+    wxCommandEvent split(wxEVT_TOOL, CMainFrame::ID_SPLIT);
+    frame->GetEventHandler()->ProcessEvent(split);
+    ASSERT_TRUE(WaitFor([&] { return !frame->GetSplitRunner()->IsRunning(); }, 120000));
+    EXPECT_EQ(messages, 1);
+    EXPECT_TRUE(WaitFor([&] {
+        wxWindow* focus = wxWindow::FindFocus();
+        return focus != nullptr && focus != frame && frame->IsDescendant(focus);
+    }, 5000)) << "the focus is back in the window";
+
+    // The pointer over the window: without a window manager the keyboard
+    // follows it.
+    simulator.MouseMove(frame->GetScreenRect().GetPosition() + frame->GetSize() / 2);
+    simulator.Char(WXK_F1);
+    EXPECT_TRUE(WaitFor([&] { return helps == 1; }, 5000)) << "F1 at once";
     Close(frame);
 }
 

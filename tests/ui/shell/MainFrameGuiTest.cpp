@@ -13,6 +13,7 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/radiobox.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
@@ -32,6 +33,7 @@
 #include "ui/MainFrame.h"
 #include "ui/PageIds.h"
 #include "ui/SplitPanel.h"
+#include "ui/ToolBarFocus.h"
 
 namespace {
 
@@ -115,12 +117,12 @@ TEST_F(MainFrameGuiTest, EitherSliderMovesTheOtherWithLabelAndStatus)
         const char* status;
     };
     const std::vector<TCase> cases = {
-        {"90 s stays in seconds", true, 8, " 90 s ", "Changed minimum track length to 90 seconds."},
-        {"120 s in minutes", true, 9, " 2 min ", "Changed minimum track length to 2 minutes."},
-        {"the shortest", false, 0, " 5 s ", "Changed minimum track length to 5 seconds."},
-        {"the longest", false, 97, " 90 min ", "Changed minimum track length to 90 minutes."},
-        {"page at 30 s", false, 5, " 30 s ", "Changed minimum track length to 30 seconds."},
-        {"toolbar at 25 min", true, 32, " 25 min ", "Changed minimum track length to 25 minutes."},
+        {"90 s stays in seconds", true, 8, " 90 s ", "Track length: 90 s"},
+        {"120 s in minutes", true, 9, " 2 min ", "Track length: 2 min"},
+        {"the shortest", false, 0, " 5 s ", "Track length: as short as possible"},
+        {"the longest", false, 97, " 90 min ", "Track length: 90 min"},
+        {"page at 30 s", false, 5, " 30 s ", "Track length: 30 s"},
+        {"toolbar at 25 min", true, 32, " 25 min ", "Track length: 25 min"},
     };
     int notifications = 0;
     m_frame->Bind(wxEVT_SCROLL_CHANGED, [&](wxScrollEvent& event) {
@@ -140,6 +142,18 @@ TEST_F(MainFrameGuiTest, EitherSliderMovesTheOtherWithLabelAndStatus)
         // A toolbar move reaches the page without a notification coming back.
         EXPECT_EQ(notifications - before, c.fromToolBar ? 0 : 1);
     }
+
+    // A preset that keeps the track length says nothing about it.
+    m_frame->SetStatusText("before");
+    auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+    ASSERT_NE(presets, nullptr);
+    presets->SetSelection(CSplitPanel::EPresetPodcast);
+    wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+    choice.SetInt(CSplitPanel::EPresetPodcast);
+    choice.SetEventObject(presets);
+    presets->GetEventHandler()->ProcessEvent(choice);
+    EXPECT_EQ(m_frame->GetSplitPanel()->GetPreset(), CSplitPanel::EPresetPodcast);
+    EXPECT_EQ(Status(), "before");
 }
 
 TEST_F(MainFrameGuiTest, ArrowKeysOnTheToolbarSliderMoveThePageSlider)
@@ -294,6 +308,92 @@ TEST_F(MainFrameGuiTest, AboutToolShowsTheAboutBoxAndQuitClosesTheFrame)
     ProcessCommand(CMainFrame::ID_QUIT);
     EXPECT_TRUE(WaitFor([] { return wxTopLevelWindows.empty(); }));
     EXPECT_EQ(m_keys->OnKeyDown(CKeyEventProcessor::KeyF1), false) << "the shortcuts went with the frame";
+}
+
+TEST_F(MainFrameGuiTest, CtrlTabAndCtrlPageKeysSwitchPagesAlsoFromASlider)
+{
+    struct TCase {
+        const char* name;
+        int key;
+        int modifiers;
+        int from;
+        int to;
+    };
+    const std::vector<TCase> cases = {
+        {"Ctrl+Page Down", WXK_PAGEDOWN, wxMOD_CONTROL, CMainFrame::EPageSplitOptions, CMainFrame::EPageId3Tag},
+        {"Ctrl+Page Up", WXK_PAGEUP, wxMOD_CONTROL, CMainFrame::EPageSplitOptions, CMainFrame::EPageFileList},
+        {"Ctrl+Tab", WXK_TAB, wxMOD_CONTROL, CMainFrame::EPageSplitOptions, CMainFrame::EPageId3Tag},
+        {"Ctrl+Shift+Tab", WXK_TAB, wxMOD_CONTROL | wxMOD_SHIFT, CMainFrame::EPageSplitOptions,
+         CMainFrame::EPageFileList},
+        {"Ctrl+Page Up wraps round", WXK_PAGEUP, wxMOD_CONTROL, CMainFrame::EPageFileList, CMainFrame::EPageQueue},
+        {"Ctrl+Tab wraps round", WXK_TAB, wxMOD_CONTROL, CMainFrame::EPageQueue, CMainFrame::EPageFileList},
+    };
+    wxNotebook* notebook = m_frame->GetNotebook();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        notebook->SetSelection(c.from);
+        // On the split page the key starts on its slider, which takes Page
+        // Up/Down as its own steps.
+        wxWindow* start = c.from == CMainFrame::EPageSplitOptions ? static_cast<wxWindow*>(PageSlider()) : notebook;
+        start->SetFocus();
+        ASSERT_TRUE(WaitFor([&] { return start->HasFocus(); }));
+        wxUIActionSimulator simulator;
+        simulator.Char(c.key, c.modifiers);
+        EXPECT_TRUE(WaitFor([&] { return notebook->GetSelection() == c.to; }, 5000));
+        PumpEvents();
+        EXPECT_EQ(PageSlider()->GetValue(), 17) << "the slider kept its value";
+    }
+}
+
+TEST_F(MainFrameGuiTest, TabReachesEveryToolOfTheToolbar)
+{
+    wxToolBar* toolBar = m_frame->GetToolBar();
+    wxUIActionSimulator simulator;
+    // Without a window manager the keyboard follows the pointer.
+    simulator.MouseMove(m_frame->GetScreenRect().GetPosition() + m_frame->GetSize() / 2);
+    m_frame->GetNotebook()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetNotebook()->HasFocus(); }));
+    // Backwards from the page into the toolbar, then through it.
+    std::vector<int> visited;
+    for (int i = 0; i < 20; ++i) {
+        const int before = FocusedToolPosition(*toolBar);
+        simulator.Char(WXK_TAB, wxMOD_SHIFT);
+        WaitFor([&] { return FocusedToolPosition(*toolBar) != before; }, 2000);
+        const int now = FocusedToolPosition(*toolBar);
+        if (now < 0 && !visited.empty()) {
+            break;
+        }
+        if (now >= 0) {
+            visited.push_back(now);
+        }
+    }
+    wxWindow* sliderBox = m_frame->GetTrackLengthSlider();
+    while (sliderBox->GetParent() != toolBar) {
+        sliderBox = sliderBox->GetParent();
+    }
+    const std::vector<int> expected = {
+        toolBar->GetToolPos(CMainFrame::ID_QUIT), toolBar->GetToolPos(CMainFrame::ID_ABOUT),
+        toolBar->GetToolPos(CMainFrame::ID_HELP), toolBar->GetToolPos(sliderBox->GetId()),
+        toolBar->GetToolPos(CMainFrame::ID_ADD_FOLDER), toolBar->GetToolPos(CMainFrame::ID_ADD_FILES),
+    };  // Split and Preview are disabled without files
+    EXPECT_EQ(visited, expected);
+
+    // The About tool, reached so and pressed, opens the About box and
+    // nothing else.
+    m_frame->GetNotebook()->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetNotebook()->HasFocus(); }));
+    const int about = toolBar->GetToolPos(CMainFrame::ID_ABOUT);
+    for (int i = 0; i < 6 && FocusedToolPosition(*toolBar) != about; ++i) {
+        const int before = FocusedToolPosition(*toolBar);
+        simulator.Char(WXK_TAB, wxMOD_SHIFT);
+        WaitFor([&] { return FocusedToolPosition(*toolBar) != before; }, 2000);
+    }
+    ASSERT_EQ(FocusedToolPosition(*toolBar), about);
+    CDialogInterceptor interceptor([](wxDialog&) { return int(wxID_OK); });
+    simulator.Char(WXK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return !interceptor.Answered().empty(); }));
+    PumpEvents();
+    EXPECT_EQ(interceptor.Answered(), (std::vector<std::string>{"CAboutDialog"}));
 }
 
 TEST_F(MainFrameGuiTest, ShortcutsWaitWhileAModalDialogIsOpen)

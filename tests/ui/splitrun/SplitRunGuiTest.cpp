@@ -198,6 +198,9 @@ struct TSeenMessage {
     wxString caption;
     long style = 0;
     wxWindow* parent = nullptr;
+    wxString yesLabel;
+    wxString noLabel;
+    wxString cancelLabel;
 };
 
 // Answers one message box and notes what it showed.
@@ -213,6 +216,9 @@ protected:
         m_seen->caption = dialog->GetCaption();
         m_seen->style = dialog->GetMessageDialogStyle();
         m_seen->parent = dialog->GetParent();
+        m_seen->yesLabel = dialog->GetYesLabel();
+        m_seen->noLabel = dialog->GetNoLabel();
+        m_seen->cancelLabel = dialog->GetCancelLabel();
         return m_answer;
     }
 
@@ -1154,4 +1160,91 @@ TEST_F(SplitRunGuiTest, SplitRunScreenshots)
     }
 }
 
-} // namespace
+// Silence as MPEG-2.5 Layer III frames (8 kHz, 8 kbit/s, mono: 72 bytes
+// and 72 ms each): 70,000 of them make 5,040 s.
+void WriteLongSilence(const fs::path& path, int frames)
+{
+    std::array<char, 72> frame{};
+    frame[0] = static_cast<char>(0xFF);
+    frame[1] = static_cast<char>(0xE3);  // sync, MPEG 2.5, Layer III, no CRC
+    frame[2] = static_cast<char>(0x18);  // 8 kbit/s, 8000 Hz, no padding
+    frame[3] = static_cast<char>(0xC0);  // single channel
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < frames; ++i) {
+        out.write(frame.data(), static_cast<std::streamsize>(frame.size()));
+    }
+}
+
+TEST_F(SplitRunGuiTest, SplitIntoMoreThanFiveHundredTracksAsksFirst)
+{
+    WriteLongSilence(m_book / "long.mp3", 70000);
+    AddFiles(m_book, {"long.mp3"});
+    ASSERT_TRUE(WaitFor([this] { return !m_frame->GetStatusBar()->GetStatusText(1).empty(); }));
+    SetTrackLength(1);  // 10 s: 504 tracks
+
+    TSeenMessage question;
+    wxString directoryMessage;
+    wxTEST_DIALOG(Split(), CExpectMessage(wxID_NO, question));
+    EXPECT_EQ(question.message, "This split would write about 504 tracks. Split anyway?");
+    EXPECT_EQ(question.yesLabel, "Split");
+    EXPECT_EQ(question.noLabel, "Cancel");
+    EXPECT_TRUE(question.style & wxNO_DEFAULT);
+    EXPECT_FALSE(Running());
+
+    // Confirmed, the run goes on to its destination (not chosen here).
+    wxTEST_DIALOG(Split(), CExpectMessage(wxID_YES, question), CExpectDirectory({}, directoryMessage));
+    EXPECT_EQ(directoryMessage, "Select the destination directory");
+
+    // 45 s tracks are 112: no question. Nor for "as short as possible",
+    // where the track length says nothing of the count.
+    for (int position : {6, 0}) {
+        SCOPED_TRACE(position);
+        SetTrackLength(position);
+        directoryMessage.clear();
+        wxTEST_DIALOG(Split(), CExpectDirectory({}, directoryMessage));
+        EXPECT_FALSE(directoryMessage.empty());
+    }
+}
+
+TEST_F(SplitRunGuiTest, ButtonsOfTheRunSpeakTheProgramsLanguage)
+{
+    // The frame again, in German.
+    m_frame->Destroy();
+    PumpEvents();
+    m_strings->SetLanguage("de");
+    m_frame = new CMainFrame(m_strings, m_keys);
+    m_frame->Show();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+
+    // The question before writing into a folder that holds files.
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    WriteTextFile(out / "notes.txt", "kept");
+    wxString directoryMessage;
+    TSeenMessage question;
+    wxTEST_DIALOG(Split(), CExpectDirectory(out, directoryMessage), CExpectMessage(wxID_CANCEL, question));
+    EXPECT_TRUE(question.message.StartsWith("Der Ordner")) << question.message;
+    EXPECT_EQ(question.cancelLabel, "Abbrechen");
+
+    // The progress dialog, held in the first file.
+    UseSourceDirectoryWithBookDirectory();
+    m_gate = std::make_unique<CGate>(0, 200);
+    Runner().SetDecoderFactory(m_gate->Factory());
+    CRecordMessages dialogs;
+    Split();
+    ASSERT_TRUE(WaitFor([this] { return m_gate->Reached(); }, 60000));
+    wxProgressDialog* progress = ProgressDialog();
+    ASSERT_NE(progress, nullptr);
+    wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->GetLabel(), "Abbrechen");
+    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(click);
+    m_gate->Release();
+    ASSERT_TRUE(WaitForRunEnd());
+}
+
+}  // namespace
