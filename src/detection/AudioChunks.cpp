@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "base/FileIo.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 
@@ -281,19 +282,10 @@ bool AudioChunks::Spill()
             return false;
         }
     }
-    std::size_t written = 0;
-    while (written < bytes_.size()) {
-        const ssize_t n = pwrite(fd_, bytes_.data() + written, bytes_.size() - written,
-                                 static_cast<off_t>(fileBytes_ + written));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            LogWarn(L"AudioChunks: Could not write the spill file (errno {}); the track stays in memory", errno);
-            spillFailed_ = true;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
+    if (const int error = WriteFullyAt(fd_, fileBytes_, bytes_.data(), bytes_.size()); error != 0) {
+        LogWarn(L"AudioChunks: Could not write the spill file (errno {}); the track stays in memory", error);
+        spillFailed_ = true;
+        return false;
     }
     fileBytes_ += bytes_.size();
     bytes_.clear();
@@ -302,18 +294,7 @@ bool AudioChunks::Spill()
 
 bool AudioChunks::ReadFile(std::size_t position, std::size_t count, std::uint8_t* out) const
 {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd_, out + done, count - done, static_cast<off_t>(position + done));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return ReadFullyAt(fd_, position, out, count) == 0;
 }
 
 void AudioChunks::CloseFile()

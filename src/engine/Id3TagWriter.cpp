@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/FileIo.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "engine/OutputFile.h"
@@ -229,47 +230,6 @@ void WriteId3v1Tag(std::ostream& out, std::wstring_view title, std::wstring_view
     LogDebug(L"Wrote ID3v1.1 tag (128 bytes)");
 }
 
-namespace {
-
-// All of [offset, offset + count) read or written, or false.
-bool ReadAt(int fd, std::size_t offset, void* data, std::size_t count)
-{
-    auto* at = static_cast<char*>(data);
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, at, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-        offset += static_cast<std::size_t>(n);
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAt(int fd, std::size_t offset, const void* data, std::size_t count)
-{
-    const auto* at = static_cast<const char*>(data);
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, at, count, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        at += n;
-        offset += static_cast<std::size_t>(n);
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-} // namespace
-
 bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdentity& expected, std::wstring* reason)
 {
     auto fail = [&](std::wstring why) {
@@ -297,7 +257,7 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdenti
     }
 
     unsigned char header[kHeaderSize] = {};
-    if (!ReadAt(fd, 0, header, kHeaderSize) || header[0] != 'I' || header[1] != 'D' || header[2] != '3' ||
+    if (ReadFullyAt(fd, 0, header, kHeaderSize) != 0 || header[0] != 'I' || header[1] != 'D' || header[2] != '3' ||
         header[3] != 3) {
         return fail(L"it does not start with an ID3v2.3 tag");
     }
@@ -309,7 +269,7 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdenti
     std::size_t at = kHeaderSize;
     while (at + kFrameHeaderSize <= tagEnd) {
         unsigned char frame[kFrameHeaderSize] = {};
-        if (!ReadAt(fd, at, frame, kFrameHeaderSize) || frame[0] == 0) {
+        if (ReadFullyAt(fd, at, frame, kFrameHeaderSize) != 0 || frame[0] == 0) {
             break;
         }
         const std::size_t body = (static_cast<std::size_t>(frame[4]) << 24) | (static_cast<std::size_t>(frame[5]) << 16) |
@@ -321,7 +281,7 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdenti
         // The frame and everything behind it up to the tag's end (padding)
         // is rewritten; only TRCK and zeros may stand there.
         std::string rest(tagEnd - at - kFrameHeaderSize, '\0');
-        if (body > rest.size() || !ReadAt(fd, at + kFrameHeaderSize, rest.data(), rest.size()) ||
+        if (body > rest.size() || ReadFullyAt(fd, at + kFrameHeaderSize, rest.data(), rest.size()) != 0 ||
             rest.find_first_not_of('\0', body) != std::string::npos || body < 5) {
             break;
         }
@@ -340,8 +300,8 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdenti
             return fail(L"no room for the total in its tag");
         }
         area.resize(tagEnd - at, '\0');
-        if (!WriteAt(fd, at, area.data(), area.size())) {
-            return fail(DescribeFileError(errno != 0 ? errno : EIO));
+        if (const int error = WriteFullyAt(fd, at, area.data(), area.size()); error != 0) {
+            return fail(DescribeFileError(error));
         }
         return true;
     }

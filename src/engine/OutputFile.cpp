@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include "base/FileIo.h"
 #include "base/Utf8.h"
 
 namespace {
@@ -84,27 +85,8 @@ bool CDescriptorStreamBuf::WriteAll(const char* data, std::size_t count)
     if (error != 0) {
         return false;
     }
-    if (fd < 0) {
-        error = EBADF;
-        return false;
-    }
-    while (count > 0) {
-        const ssize_t n = ::write(fd, data, count);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            return false;
-        }
-        if (n == 0) {
-            error = EIO;
-            return false;
-        }
-        data += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
+    error = fd < 0 ? EBADF : WriteFully(fd, data, count);
+    return error == 0;
 }
 
 bool CDescriptorStreamBuf::Drain()
