@@ -53,6 +53,8 @@ public:
     // update at most a second earlier, over the 60 s of levels before that.
     // Levels older than that have left the window before they could count.
     bool NeedsLevel() const override;
+    // The inner detector's: the threshold moves only the cuts still to come.
+    std::uint32_t GetEarliestSplitPoint() const override { return inner_.GetEarliestSplitPoint(); }
     // The window span, one update period and two seconds for the frames that
     // straddle those limits (no MPEG frame lasts longer than 144 ms).
     static constexpr std::uint64_t kLevelLead = CLevelWindow::kDefaultSpan + kUpdatePeriod + 20'000'000;

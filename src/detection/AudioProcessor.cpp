@@ -1,5 +1,7 @@
 #include "detection/AudioProcessor.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 
 namespace {
@@ -190,6 +192,20 @@ void CAudioProcessor::ObserveLevel(std::uint32_t, std::uint32_t)
 bool CAudioProcessor::NeedsLevel() const
 {
     return state_ == ESearchAndAnalyseSignal && minimumSilenceDuration_ != 0;
+}
+
+std::uint32_t CAudioProcessor::GetEarliestSplitPoint() const
+{
+    // A cut goes into the silence being counted or a later one (CutIndex),
+    // or to the best pause kept, which only a later pause replaces; a cut by
+    // time goes right behind a frame still to come. The signal frames after
+    // the silence count with it until they end it.
+    const std::uint32_t run = silenceFrames_ + signalFrames_;
+    std::uint32_t earliest = frameCount_ - std::min(run, frameCount_);
+    if (bestPauseMs_ != 0) {
+        earliest = std::min(earliest, bestCutIndex_);
+    }
+    return earliest;
 }
 
 void CAudioProcessor::SetTrackLength(std::uint32_t milliseconds)

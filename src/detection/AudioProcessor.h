@@ -37,6 +37,9 @@ public:
     // Only while a silence is looked for: the frames before the track length
     // is reached, and every frame of a cut by time, are taken as they come.
     bool NeedsLevel() const override;
+    // The first frame of the silence being counted, or of the best pause
+    // kept, if earlier; with neither, the next frame.
+    std::uint32_t GetEarliestSplitPoint() const override;
     // Audio processed since the last Reset, 100 ns units.
     std::uint64_t GetElapsed() const { return elapsed_; }
     std::uint32_t GetTrackLength() const { return trackLength_; }

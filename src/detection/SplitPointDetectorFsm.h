@@ -58,5 +58,10 @@ public:
     // cuts stay those of a run that decoded every frame. The default (always
     // true) suits a detector that cannot tell.
     virtual bool NeedsLevel() const { return true; }
+    // The lowest frame index a cut can still take, whatever frames come: the
+    // frames before it stay in the track being built, so the engine may write
+    // them out before the cut is known. The default (0) suits a detector
+    // that cannot tell: every frame then waits for the cut.
+    virtual std::uint32_t GetEarliestSplitPoint() const { return 0; }
     virtual ~ISplitPointDetectorFsm() = default;
 };

@@ -7,9 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
+#include <unistd.h>
+
+#include "base/FileIo.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "decoding/Mp3Decoder.h"
@@ -115,6 +119,13 @@ void CMp3FileSplitter::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
     }
 }
 
+void CMp3FileSplitter::SetPartialTrack(std::shared_ptr<TPartialTrack> track)
+{
+    if (track) {
+        partial = std::move(track);
+    }
+}
+
 void CMp3FileSplitter::SetChapterFoundBy(std::vector<std::wstring> foundBy)
 {
     chapterFoundByList = std::move(foundBy);
@@ -181,7 +192,11 @@ void CMp3FileSplitter::Split()
         LogError(L"Mp3FileSplitter: Unexpected failure: {}", FromUtf8(e.what()));
         code = kSplitUnexpectedError;
     }
-    trackFile.Discard();  // open only after an exception
+    // A track left partly written is finished by the next file of a merged
+    // run; after a failure, or at the end of the run, it goes.
+    if (code != ESplitOk || finishAtEnd) {
+        partial->Discard();
+    }
 
     // The notifier may destroy this object: everything it needs is copied
     // to the stack first, and nothing of the object is touched afterwards.
@@ -209,14 +224,17 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
         source.close();
         // The last file of a merged run ends the run even when it is empty:
         // the frames carried over from the files before it are its last track.
-        if (finishAtEnd && !chunks.IsEmpty()) {
+        if (finishAtEnd && TrackFrames() != 0) {
             return FinishFile(firstTrack, percent);
         }
         percent = 100;
         return ESplitOk;
     }
 
-    // Track bytes beyond a few MB wait in the destination, not in memory. A
+    // The frames that wait for a cut go to the track's file once it is
+    // sure they stay in it (WriteSettledFrames); those that still wait
+    // beyond a few MB (a long pause, a best-pause window) spill to the
+    // destination rather than staying in memory. A
     // dry run keeps only each frame's header (see ProcessFrame): it needs
     // no room anywhere.
     const std::string spillDirectory = dryRun ? std::string() : PathFromWide(destinationDir).string();
@@ -363,7 +381,7 @@ int CMp3FileSplitter::CutAtChapter(std::uint32_t duration)
     // The frame at hand follows the cut: the track before the mark is no
     // last track, so SplitAt must not wait for one (see cutAtBufferEnd).
     cutAtBufferEnd = true;
-    const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), TCut{CutKindOfMark(origin), 0});
+    const int s = SplitAt(TrackFrames(), TCut{CutKindOfMark(origin), 0});
     detector->Reset();
     analysedFrames = 0;
     chapterTitle = std::move(title);
@@ -376,7 +394,7 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     if (cutAtBufferEnd) {
         // More audio follows the cut: the track before it is no last track
         // (SplitAt, seeing the flag, makes the cut and clears it).
-        const int s = SplitAt(static_cast<std::uint32_t>(chunks.GetChunkCount()), bufferEndCut);
+        const int s = SplitAt(TrackFrames(), bufferEndCut);
         if (s != ESplitOk) {
             return s;
         }
@@ -434,10 +452,11 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
         return ESplitEngineError;
     }
     if (r == ESearchAndIgnoreSignal || r == ESearchAndAnalyseSignal) {
-        if (chunks.GetChunkCount() > pendingSplitDeadline) {
-            return SplitAt(pendingSplitIndex, pendingCut);
+        if (TrackFrames() > pendingSplitDeadline) {
+            const int s = SplitAt(pendingSplitIndex, pendingCut);
+            return s == ESplitOk ? WriteSettledFrames() : s;
         }
-        return ESplitOk;
+        return WriteSettledFrames();
     }
     if (r != ESplitPointFound) {
         return ESplitEngineError;
@@ -469,34 +488,110 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
         detector->ProcessFrameIgnoringSignal(frame.duration, ignored);
     }
     if (splitDelay == 0) {
-        return SplitAt(cut, found);
+        const int s = SplitAt(cut, found);
+        return s == ESplitOk ? WriteSettledFrames() : s;
     }
     pendingSplitIndex = cut;
     pendingCut = found;
-    pendingSplitDeadline = static_cast<std::uint32_t>(chunks.GetChunkCount()) +
-                           (frameMs != 0 ? splitDelay / frameMs : splitDelay);
+    pendingSplitDeadline = TrackFrames() + (frameMs != 0 ? splitDelay / frameMs : splitDelay);
+    return WriteSettledFrames();
+}
+
+std::uint32_t CMp3FileSplitter::TrackFrames() const
+{
+    return partial->frames + static_cast<std::uint32_t>(chunks.GetChunkCount());
+}
+
+int CMp3FileSplitter::WriteSettledFrames()
+{
+    if (dryRun || cutAtBufferEnd) {
+        return ESplitOk;
+    }
+    // A delayed cut is decided: the detector counts from it, and the frames
+    // behind it may yet join this track (a short remainder at the end).
+    const std::uint32_t limit = pendingSplitIndex != 0 ? pendingSplitIndex : detector->GetEarliestSplitPoint();
+    if (limit <= partial->frames) {
+        return ESplitOk;
+    }
+    const std::size_t settled = std::min<std::size_t>(limit - partial->frames, chunks.GetChunkCount());
+    // Blocks of a megabyte keep the copies of the frames that wait small.
+    constexpr std::size_t kSettledBlock = 1024 * 1024;
+    if (settled == 0 || chunks.GetChunkEnd(settled - 1) < kSettledBlock) {
+        return ESplitOk;
+    }
+    if (!partial->file.IsOpen()) {
+        // The head is laid out for the track as it stands; when the track
+        // ends, the head written then moves the frames if its size differs
+        // (another title, a bitrate change that calls for a Xing frame).
+        const std::wstring numberText = FormatTrackNumber(trackNumber, tagOptions.trackNumberDigits);
+        const int c = CreateTrackFile(numberText);
+        if (c != ESplitOk) {
+            return c;
+        }
+        partial->firstFrame = chunks.GetChunk(0);
+        std::vector<std::uint8_t> before;
+        std::vector<std::uint8_t> after;
+        trackVbr = chunks.HasMixedBitrates() || vbr;
+        const std::string head = ComposeHead(false, numberText, before, after);
+        partial->file.Stream().write(head.data(), static_cast<std::streamsize>(head.size()));
+        partial->headSize = head.size();
+    }
+    // The data areas of the frames leaving the buffer end the reservoir tail
+    // (see CollectReservoirTail): a cut right behind them takes it from here.
+    std::vector<std::uint8_t> tail = CollectReservoirTail(chunks, settled, kMaxMainDataBegin);
+    if (tail.size() < kMaxMainDataBegin) {
+        const std::size_t keep = std::min(partial->reservoirTail.size(), kMaxMainDataBegin - tail.size());
+        tail.insert(tail.begin(), partial->reservoirTail.end() - static_cast<std::ptrdiff_t>(keep),
+                    partial->reservoirTail.end());
+    }
+    partial->reservoirTail = std::move(tail);
+
+    chunks.MoveTail(settled, rest);
+    for (unsigned i = 0; i < partial->bitrateCounts.size(); ++i) {
+        partial->bitrateCounts[i] += chunks.GetBitrateIndexCount(i);
+    }
+    partial->frames += static_cast<std::uint32_t>(chunks.GetChunkCount());
+    partial->frameBytes += chunks.GetSize();
+    std::ostream& out = partial->file.Stream();
+    chunks.Flush(out);
+    chunks.Set(rest);
+    rest.Clear();
+    if (!out) {
+        // The destination is full or failing: the track cannot be finished.
+        const int error = partial->file.Error();
+        partial->Discard();
+        NoteWriteFailure(trackPath, error != 0 ? error : EIO, false);
+        return ESplitWriteError;
+    }
     return ESplitOk;
 }
 
 int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
 {
-    if (chunks.GetChunkCount() < index) {
-        LogError(L"Mp3FileSplitter: Chunk index out of range ({}, {})", chunks.GetChunkCount(), index);
+    if (TrackFrames() < index || index < partial->frames) {
+        LogError(L"Mp3FileSplitter: Chunk index out of range ({}, {}, {})", partial->frames, TrackFrames(), index);
         return ESplitEngineError;
     }
+    const std::size_t chunkIndex = index - partial->frames;
     // The next track's first frame may borrow data bytes from the frames
     // before the cut; silent frames put in front of it must carry them.
     // That frame may not have been read yet (a cut by time follows the frame
     // that completes the track), so the most any frame can borrow is kept;
     // InsertSilence takes what the frame asks for.
     std::vector<std::uint8_t> nextReservoir =
-        dryRun ? std::vector<std::uint8_t>{} : CollectReservoirTail(chunks, index, kMaxMainDataBegin);
+        dryRun ? std::vector<std::uint8_t>{} : CollectReservoirTail(chunks, chunkIndex, kMaxMainDataBegin);
+    if (!dryRun && nextReservoir.size() < kMaxMainDataBegin && !partial->reservoirTail.empty()) {
+        // The frames before those in the buffer are in the track's file.
+        const std::size_t keep = std::min(partial->reservoirTail.size(), kMaxMainDataBegin - nextReservoir.size());
+        nextReservoir.insert(nextReservoir.begin(), partial->reservoirTail.end() - static_cast<std::ptrdiff_t>(keep),
+                             partial->reservoirTail.end());
+    }
 
     // A cut behind the last frame of the book would leave the book ending in
     // inserted silence: when nothing after the cut has been read yet, the
     // track waits for the next frame, or for the end of the source, which
     // makes it the last track.
-    if (index == chunks.GetChunkCount() && finishAtEnd && additionalSilence > 0 && !cutAtBufferEnd) {
+    if (index == TrackFrames() && finishAtEnd && additionalSilence > 0 && !cutAtBufferEnd) {
         cutAtBufferEnd = true;
         bufferEndCut = cut;
         return ESplitOk;
@@ -505,7 +600,7 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
 
     // Not the last track: frames follow the cut, or, for a file whose frames
     // carry over to the next file of the run, may follow it.
-    chunks.MoveTail(index, rest);
+    chunks.MoveTail(chunkIndex, rest);
     const int s = WriteTrack(false, cut);
     if (s != ESplitOk) {
         return s;
@@ -519,8 +614,8 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
 int CMp3FileSplitter::WriteTrack(bool isLast, TCut cut)
 {
     int s = ESplitOk;
-    if (!chunks.IsEmpty()) {
-        TakeTrackTime(chunks.GetChunkCount(), cut);
+    if (TrackFrames() != 0) {
+        TakeTrackTime(TrackFrames(), cut);
         const std::wstring numberText = FormatTrackNumber(trackNumber, tagOptions.trackNumberDigits);
         s = CreateTrackFile(numberText);
         if (s == ESplitOk && dryRun) {
@@ -558,6 +653,7 @@ void CMp3FileSplitter::TakeTrackTime(std::size_t frames, TCut cut)
 void CMp3FileSplitter::ClearBuffer()
 {
     chunks.Clear();
+    partial->Discard();
     timeline->bufferStart += timeline->buffered;
     timeline->buffered = 0;
     timeline->ClearFrames();
@@ -566,7 +662,7 @@ void CMp3FileSplitter::ClearBuffer()
 void CMp3FileSplitter::ReportTrack()
 {
     track.path = trackPath;
-    track.file = dryRun ? TFileIdentity{} : trackFile.Identity();
+    track.file = dryRun ? TFileIdentity{} : partial->file.Identity();
     if (trackNotifier) {
         trackNotifier(track);
     }
@@ -581,37 +677,20 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     // Frames of different bitrates make a variable-bitrate track, wherever
     // they come from: with files merged, a track may hold the end of one
     // file and the start of another, each of its own constant bitrate.
-    trackVbr = chunks.HasMixedBitrates();
-    const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
-    const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
-    const std::wstring& title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
-    const std::wstring titleV2 = ComposeTrackTitle(title, numberText, tagOptions.trackNumberPosition);
-    const std::wstring titleV1 = ComposeTrackTitle(std::wstring_view(title).substr(0, kId3v1TitleChars),
-                                                   numberText, tagOptions.trackNumberPosition);
+    trackVbr = TrackHasMixedBitrates();
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+    const std::string head = ComposeHead(isLast, numberText, before, after);
 
-    std::ostream& out = trackFile.Stream();
-    if (v2) {
-        WriteId3v23Tag(out, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre,
-                       tagOptions.comment, std::to_wstring(trackNumber), tagOptions.cover.get());
-    }
-
-    std::uint32_t prependedFrames = 0;
-    std::uint32_t appendedFrames = 0;
-    const std::vector<std::uint8_t> before =
-        trackNumber >= 2 ? InsertSilence(false, prependedFrames) : std::vector<std::uint8_t>{};
-    const std::vector<std::uint8_t> after = !isLast ? InsertSilence(true, appendedFrames) : std::vector<std::uint8_t>{};
-
-    if (trackVbr && out) {
-        // Counts and header word as the track's frames will stand, inserted
-        // silence included.
-        const std::vector<std::uint8_t> firstChunk = FirstChunk();
-        const std::uint8_t* first = before.empty() ? firstChunk.data() : before.data();
-        WriteVBRFRame(out, static_cast<std::uint32_t>(chunks.GetChunkCount() + prependedFrames + appendedFrames),
-                      static_cast<std::uint32_t>(chunks.GetSize() + before.size() + after.size()),
-                      ReadHeaderWord(first));
-    }
-    if (!before.empty() && out) {
-        out.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+    std::ostream& out = partial->file.Stream();
+    if (partial->HasFrames()) {
+        if (const int error = PlaceHead(head); error != 0) {
+            partial->Discard();
+            NoteWriteFailure(trackPath, error, false);
+            return ESplitWriteError;
+        }
+    } else {
+        out.write(head.data(), static_cast<std::streamsize>(head.size()));
     }
     if (out) {
         chunks.Flush(out);
@@ -621,10 +700,94 @@ int CMp3FileSplitter::WriteTrackBody(bool isLast, const std::wstring& numberText
     if (!after.empty() && out) {
         out.write(reinterpret_cast<const char*>(after.data()), static_cast<std::streamsize>(after.size()));
     }
+    const bool v1 = tagOptions.createTags && (tagOptions.version == 0 || tagOptions.version == 2);
     if (v1 && out) {
+        const std::wstring& title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
+        const std::wstring titleV1 = ComposeTrackTitle(std::wstring_view(title).substr(0, kId3v1TitleChars),
+                                                       numberText, tagOptions.trackNumberPosition);
         WriteId3v1Tag(out, titleV1, tagOptions.artist, tagOptions.album, tagOptions.comment, trackNumber);
     }
     return CloseTrackFile();
+}
+
+std::string CMp3FileSplitter::ComposeHead(bool isLast, const std::wstring& numberText,
+                                          std::vector<std::uint8_t>& before, std::vector<std::uint8_t>& after)
+{
+    const bool v2 = tagOptions.createTags && (tagOptions.version == 1 || tagOptions.version == 2);
+    const std::wstring& title = chapterTitle.empty() ? tagOptions.title : chapterTitle;
+    std::ostringstream out;
+    if (v2) {
+        const std::wstring titleV2 = ComposeTrackTitle(title, numberText, tagOptions.trackNumberPosition);
+        WriteId3v23Tag(out, titleV2, tagOptions.artist, tagOptions.album, tagOptions.genre, tagOptions.comment,
+                       std::to_wstring(trackNumber), tagOptions.cover.get());
+    }
+
+    std::uint32_t prependedFrames = 0;
+    std::uint32_t appendedFrames = 0;
+    before = trackNumber >= 2 ? InsertSilence(false, prependedFrames) : std::vector<std::uint8_t>{};
+    after = !isLast ? InsertSilence(true, appendedFrames) : std::vector<std::uint8_t>{};
+
+    if (trackVbr) {
+        // Counts and header word as the track's frames will stand, inserted
+        // silence included.
+        const std::vector<std::uint8_t> firstChunk = FirstChunk();
+        const std::uint8_t* first = before.empty() ? firstChunk.data() : before.data();
+        WriteVBRFRame(out, static_cast<std::uint32_t>(TrackFrames() + prependedFrames + appendedFrames),
+                      static_cast<std::uint32_t>(partial->frameBytes + chunks.GetSize() + before.size() + after.size()),
+                      ReadHeaderWord(first));
+    }
+    out.write(reinterpret_cast<const char*>(before.data()), static_cast<std::streamsize>(before.size()));
+    return std::move(out).str();
+}
+
+int CMp3FileSplitter::PlaceHead(const std::string& head)
+{
+    std::ostream& out = partial->file.Stream();
+    out.flush();
+    if (!out) {
+        return partial->file.Error() != 0 ? partial->file.Error() : EIO;
+    }
+    const int fd = partial->file.Descriptor();
+    const std::uint64_t from = partial->headSize;
+    const std::uint64_t to = head.size();
+    const std::uint64_t size = partial->frameBytes;
+    if (from != to) {
+        // The frames move by the difference, block by block from the end
+        // that keeps the bytes still to move intact.
+        LogInfo(L"Mp3FileSplitter: The head of track {} changed from {} to {} bytes; its frames move", trackNumber,
+                from, to);
+        constexpr std::uint64_t kMoveBlock = 1024 * 1024;
+        std::vector<char> block(static_cast<std::size_t>(std::min(kMoveBlock, std::max<std::uint64_t>(size, 1))));
+        for (std::uint64_t done = 0; done < size;) {
+            const std::uint64_t count = std::min<std::uint64_t>(block.size(), size - done);
+            const std::uint64_t at = to > from ? size - done - count : done;
+            int error = ReadFullyAt(fd, from + at, block.data(), static_cast<std::size_t>(count));
+            if (error == 0) {
+                error = WriteFullyAt(fd, to + at, block.data(), static_cast<std::size_t>(count));
+            }
+            if (error != 0) {
+                return error;
+            }
+            done += count;
+        }
+        if (::ftruncate(fd, static_cast<off_t>(to + size)) != 0 ||
+            ::lseek(fd, static_cast<off_t>(to + size), SEEK_SET) < 0) {
+            return errno;
+        }
+        partial->headSize = head.size();
+    }
+    return WriteFullyAt(fd, 0, head.data(), head.size());
+}
+
+bool CMp3FileSplitter::TrackHasMixedBitrates() const
+{
+    unsigned kinds = 0;
+    for (unsigned i = 0; i < partial->bitrateCounts.size(); ++i) {
+        if (partial->bitrateCounts[i] != 0 || chunks.GetBitrateIndexCount(i) != 0) {
+            ++kinds;
+        }
+    }
+    return kinds > 1;
 }
 
 int CMp3FileSplitter::CloseTrackFile()
@@ -632,10 +795,11 @@ int CMp3FileSplitter::CloseTrackFile()
     // Commit syncs the track to disk and renames it, relative to the
     // destination's descriptor, to its name; rename replaces a symbolic
     // link named like the track, never the file it points to.
-    if (trackFinisher && trackFile.Stream().flush()) {
-        trackFinisher(trackFile.Descriptor(), trackPath);
+    if (trackFinisher && partial->file.Stream().flush()) {
+        trackFinisher(partial->file.Descriptor(), trackPath);
     }
-    const int error = trackFile.Commit(PathFromWide(trackPath).filename().native());
+    const int error = partial->file.Commit(PathFromWide(trackPath).filename().native());
+    partial->ClearFrames();
     if (error == 0) {
         ReportTrack();
         return ESplitOk;
@@ -643,7 +807,7 @@ int CMp3FileSplitter::CloseTrackFile()
     // A truncated track would pass for a whole one: only its temporary file
     // existed, and it goes; the run ends with a write error. Tracks closed
     // before stay as they are.
-    trackFile.Discard();
+    partial->Discard();
     NoteWriteFailure(trackPath, error, false);
     return ESplitWriteError;
 }
@@ -667,15 +831,16 @@ int CMp3FileSplitter::CreateTrackFile(const std::wstring& numberText)
         failure = trackPath + L": it would replace a source file of the run";
         return ESplitWriteError;
     }
-    if (dryRun) {
-        return ESplitOk;
+    if (dryRun || partial->file.IsOpen()) {
+        return ESplitOk;  // a track begun before holds its file
     }
     // The track is written under a temporary name in its directory and
     // renamed when it is complete (CloseTrackFile): an interrupted run never
     // leaves a truncated track under a track's name.
+    CDirectoryHandle& destination = partial->destination;
     int error = destination.Descriptor() < 0 ? destination.Open(PathFromWide(destinationDir).string()) : 0;
     if (error == 0) {
-        error = trackFile.Create(destination.Descriptor());
+        error = partial->file.Create(destination.Descriptor());
     }
     if (error != 0) {
         NoteWriteFailure(trackPath, error, true);
@@ -715,6 +880,9 @@ bool CMp3FileSplitter::WouldReplaceProtectedFile(const std::wstring& path) const
 
 std::vector<std::uint8_t> CMp3FileSplitter::FirstChunk() const
 {
+    if (partial->HasFrames()) {
+        return partial->firstFrame;
+    }
     return chunks.IsEmpty() ? std::vector<std::uint8_t>{} : chunks.GetChunk(0);
 }
 

@@ -12,6 +12,7 @@
 #include "detection/AudioChunks.h"
 #include "engine/Id3TagOptions.h"
 #include "engine/OutputFile.h"
+#include "engine/PartialTrack.h"
 #include "engine/SplitStatus.h"
 #include "engine/TrackReport.h"
 #include "metadata/SourceTags.h"
@@ -119,6 +120,9 @@ public:
     // The run's carry of reservoir bytes (see TReservoirCarry); without one
     // the splitter keeps its own, which serves files split separately.
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
+    // The run's partial track (see TPartialTrack); without one the splitter
+    // keeps its own, which serves files split separately.
+    void SetPartialTrack(std::shared_ptr<TPartialTrack> partial);
     // Chapter marks of this file, ordered by start (ms from its first audio
     // frame). Each mark cuts before the frame whose start is nearest to it,
     // whatever the detector does; the detector starts afresh behind the cut
@@ -173,6 +177,23 @@ private:
     // place and length.
     void TakeTrackTime(std::size_t frames, TCut cut);
     void ClearBuffer();
+    // Frames of the track being built, in its file and in the buffer: the
+    // index the detector's frame indexes and the cuts count in.
+    std::uint32_t TrackFrames() const;
+    // Writes the buffered frames that are sure to stay in the track (those
+    // before the earliest cut still possible) to its file once they make a
+    // block, and drops them from the buffer.
+    int WriteSettledFrames();
+    // The bytes in front of the track's frames: ID3v2 tag, Xing frame and
+    // silent frames; `before` and `after` receive the silent frames put
+    // before and after the frames, and the Xing frame counts them.
+    std::string ComposeHead(bool isLast, const std::wstring& numberText, std::vector<std::uint8_t>& before,
+                            std::vector<std::uint8_t>& after);
+    // Puts `head` in front of the frames already in the track's file, moving
+    // them when the head's size changed; 0 or the errno.
+    int PlaceHead(const std::string& head);
+    // Bitrate indexes of the track's frames, in its file and in the buffer.
+    bool TrackHasMixedBitrates() const;
     void ReportTrack();
     // Cuts before a frame of `duration` (100 ns) when a chapter mark is
     // nearer to its start than to its end.
@@ -224,13 +245,11 @@ private:
     TId3TagOptions tagOptions;
     unsigned trackNumber = 1;
     std::wstring trackPath;
-    // The destination, opened by the first track: tracks are created and
-    // renamed relative to it.
-    CDirectoryHandle destination;
     // What failed and why, for the final status: a path and the reason.
     std::wstring failure;
-    // The track being written, under its temporary name until complete.
-    COutputFile trackFile;
+    // The track being written, under its temporary name until complete,
+    // with the frames already in it.
+    std::shared_ptr<TPartialTrack> partial = std::make_shared<TPartialTrack>();
     // The stream changed its bitrate (logged once per file).
     bool vbr = false;
     // The track being written holds frames of different bitrates: it gets a

@@ -108,6 +108,8 @@ public:
     // The descriptor of the file (read and write), for positioned reads and
     // writes; flush the stream first.
     int Descriptor() const { return fd; }
+    // The errno of the first failed write to the stream, 0 if none.
+    int Error() const { return buffer.Error(); }
     // The file's identity; after Commit, as its final name found it.
     TFileIdentity Identity() const { return identity; }
     // Flushes the stream, syncs the file to disk and renames it to `name` in

@@ -461,6 +461,7 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         }
     }
     next->SetReservoirCarry(reservoir);
+    next->SetPartialTrack(partialTrack);
     if (settings.decoderFactory) {
         next->SetDecoderFactory(settings.decoderFactory);
     }

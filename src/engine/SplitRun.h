@@ -452,6 +452,8 @@ private:
     AudioChunks chunks;
     std::shared_ptr<ISplitPointDetectorFsm> detector;
     std::shared_ptr<TReservoirCarry> reservoir = std::make_shared<TReservoirCarry>();
+    // The track being written, begun by one file and maybe finished by the next.
+    std::shared_ptr<TPartialTrack> partialTrack = std::make_shared<TPartialTrack>();
     std::shared_ptr<TTrackTimeline> timeline = std::make_shared<TTrackTimeline>();
     std::vector<TTrackReport> tracks;
     std::vector<std::uint64_t> fileStarts;

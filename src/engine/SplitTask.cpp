@@ -38,6 +38,11 @@ void CSplitTask::SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry)
     splitter->SetReservoirCarry(std::move(carry));
 }
 
+void CSplitTask::SetPartialTrack(std::shared_ptr<TPartialTrack> partial)
+{
+    splitter->SetPartialTrack(std::move(partial));
+}
+
 void CSplitTask::SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart)
 {
     splitter->SetChapters(std::move(marks), std::move(titleAtStart));

@@ -51,6 +51,8 @@ public:
     // CMp3FileSplitter).
     void SetProtectedPaths(std::vector<std::wstring> paths);
     void SetReservoirCarry(std::shared_ptr<TReservoirCarry> carry);
+    // The run's partial track (CMp3FileSplitter::SetPartialTrack).
+    void SetPartialTrack(std::shared_ptr<TPartialTrack> partial);
     // The file's chapter marks (CMp3FileSplitter::SetChapters).
     void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
     // Finds the file's chapter marks on the worker thread before the split

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,12 +45,16 @@ private:
 // Plays frames through a detector the way the split engine does: observe,
 // then ignore or analyse by state; at a cut ask the split point and frame
 // count, reset and hand the frames after the cut back. Returns the stream
-// index of the first frame of each track after the first.
+// index of the first frame of each track after the first. Each cut must keep
+// the detector's word: no cut before a frame it called earliest possible
+// (GetEarliestSplitPoint) since its last reset, as the engine writes the
+// frames before that out.
 inline std::vector<std::size_t> Drive(ISplitPointDetectorFsm& detector,
                                       const std::vector<TFrame>& frames, bool observe = true)
 {
     std::vector<std::size_t> cuts;
     std::size_t trackStart = 0;
+    std::uint32_t promised = 0;
     for (const TFrame& frame : frames) {
         if (observe) {
             detector.ObserveLevel(frame.duration, frame.level);
@@ -60,6 +65,8 @@ inline std::vector<std::size_t> Drive(ISplitPointDetectorFsm& detector,
             : detector.ProcessFrameAnalysingSignal(frame.duration, frame.level, index);
         EXPECT_NE(state, 0);
         if (state != ESplitPointFound) {
+            promised = std::max(promised, detector.GetEarliestSplitPoint());
+            EXPECT_LE(promised, index + 1);
             continue;
         }
         std::uint32_t cut = 0;
@@ -68,9 +75,11 @@ inline std::vector<std::size_t> Drive(ISplitPointDetectorFsm& detector,
         detector.GetFrameCount(count);
         EXPECT_EQ(detector.Reset(), ESearchAndIgnoreSignal);
         EXPECT_LE(cut, count);
+        EXPECT_GE(cut, promised) << "a cut before frames the detector let go";
         for (std::uint32_t i = cut; i < count; ++i) {
             detector.ProcessFrameIgnoringSignal(frame.duration, index);
         }
+        promised = detector.GetEarliestSplitPoint();
         trackStart += cut;
         cuts.push_back(trackStart);
     }

@@ -698,6 +698,37 @@ class WriteFailureTest(TempDirTest):
         self.assert_clean(t.path)
         self.assertTrue(t.audio == first.audio)
 
+    def test_a_track_needs_only_its_own_size(self):
+        # A 15-minute book of 14.4 MB, split once where there is room to spare
+        # and once on a file system only a little larger than the tracks:
+        # the frames of a track go into its file before its cut is known,
+        # with no second copy of them beside it, and the tracks are the same.
+        with open(os.path.join(DATA, "tone-cbr.mp3"), "rb") as f:
+            part = f.read()
+        with open(os.path.join(self.dir, "book.mp3"), "wb") as f:
+            f.write(part * 30)
+        for options in (["--preset", "time", "--track-length", "3600"],
+                        ["--preset", "audiobook", "--min-silence", "500", "--track-length", "300"]):
+            with self.subTest(options=options):
+                roomy = os.path.join(self.dir, "roomy")
+                shutil.rmtree(roomy, ignore_errors=True)
+                os.mkdir(roomy)
+                code, _, err = run(["-q", "-o", roomy, "--tags", "both"] + options + ["book.mp3"], self.dir)
+                self.assertEqual(code, 0, err)
+                made = {n: open(os.path.join(roomy, n), "rb").read() for n in os.listdir(roomy)}
+                # Tracks of 4.8 MB and more: beyond what the buffer holds in memory.
+                self.assertTrue(min(len(b) for b in made.values()) > 9 << 19, sorted(made))
+                # The tracks, each rounded up to pages, and 256 KiB to spare.
+                size = sum((len(b) + 4095) // 4096 * 4096 for b in made.values()) + (256 << 10)
+                target = self.mount_tmpfs("size=%d" % size)
+                if target is None:
+                    self.skipTest("no tmpfs could be mounted")
+                code, _, err = run(["-q", "-o", target, "--tags", "both"] + options + ["book.mp3"], self.dir)
+                self.assertEqual(code, 0, err)
+                self.assertEqual({n: open(os.path.join(target, n), "rb").read() for n in os.listdir(target)}, made)
+                subprocess.run(["umount", "-l", target], capture_output=True)
+                os.rmdir(target)
+
 
 def parse_time(text):
     """Seconds of "m:ss.mmm" or "h:mm:ss.mmm"."""

@@ -816,3 +816,117 @@ TEST(Mp3FileSplitterTest, ReportsEachChapterCutAsTheKindOfItsMark)
     // The mark placed by hand has no title: its track keeps the run's.
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"Buch", L"Tag", L"Cue", L"Found", L"Buch"}));
 }
+
+namespace {
+
+// Passes everything on to the run's detector but promises nothing about its
+// cuts (GetEarliestSplitPoint stays 0): every frame of a track waits in the
+// buffer for the cut, the way tracks were written before frames went ahead.
+class CWaitingDetector : public ISplitPointDetectorFsm {
+public:
+    explicit CWaitingDetector(std::shared_ptr<ISplitPointDetectorFsm> inner) : inner(std::move(inner)) {}
+    int ProcessFrameIgnoringSignal(std::uint32_t duration, std::uint32_t& index) override
+    {
+        return inner->ProcessFrameIgnoringSignal(duration, index);
+    }
+    int ProcessFrameAnalysingSignal(std::uint32_t duration, std::uint32_t level, std::uint32_t& index) override
+    {
+        return inner->ProcessFrameAnalysingSignal(duration, level, index);
+    }
+    int GetSplitPoint(std::uint32_t& index) const override { return inner->GetSplitPoint(index); }
+    int Reset() override { return inner->Reset(); }
+    int GetState() const override { return inner->GetState(); }
+    int GetFrameCount(std::uint32_t& count) const override { return inner->GetFrameCount(count); }
+    void ObserveLevel(std::uint32_t duration, std::uint32_t level) override { inner->ObserveLevel(duration, level); }
+    int GetPauseDuration(std::uint32_t& ms) const override { return inner->GetPauseDuration(ms); }
+    std::uint32_t GetSilenceThreshold() const override { return inner->GetSilenceThreshold(); }
+    bool NeedsLevel() const override { return inner->NeedsLevel(); }
+
+private:
+    std::shared_ptr<ISplitPointDetectorFsm> inner;
+};
+
+}  // namespace
+
+// The frames a cut can no longer take from their track go into its file
+// before the cut is known, behind a head laid out for the track as it then
+// stands; the tracks come out byte for byte as when every frame waits for the
+// cut, also when the head at the end differs in size from the one laid out.
+TEST(Mp3FileSplitterTest, FramesSureOfTheirTrackGoAheadIntoItsFile)
+{
+    struct TCase {
+        const char* name;
+        std::uint32_t trackSeconds;
+        std::uint32_t minimumSilenceMs;
+        std::uint32_t splitDelay;
+        unsigned silenceMs;
+        // One script per file; the files before the last are merged into it.
+        std::vector<CFakeScript> files;
+    };
+    const auto script = [](std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> parts,
+                           std::uint32_t level = kLoud) {
+        CFakeScript s;
+        for (const auto& [frames, bitrateIndex] : parts) {
+            s.Frames(frames, level, bitrateIndex);
+        }
+        return s;
+    };
+    CFakeScript pauses;
+    pauses.Audio(200'000, kLoud).Audio(2'000, kQuiet).Audio(200'000, kLoud).Audio(2'000, kQuiet).Audio(90'000, kLoud);
+    const std::vector<TCase> cases = {
+        {"cut by time, tags and silence", 180, 0, 0, 1000, {script({{20'000, 9}})}},
+        // 128 kbit/s while the first frames go ahead, 192 kbit/s later: the
+        // track gets a Xing frame and the frames move back.
+        {"a bitrate change later in the track", 240, 0, 0, 0, {script({{6'000, 9}, {4'000, 11}})}},
+        // The stream is known to vary, track 2 is all 192 kbit/s: no Xing
+        // frame after all, the frames move forward.
+        {"a constant track of a varying stream", 120, 0, 0, 1000, {script({{500, 9}, {500, 11}, {9'000, 11}})}},
+        {"pauses, a delayed cut", 180, 1000, 9000, 1000, {pauses}},
+        {"merged files", 180, 0, 0, 0, {script({{4'000, 9}}), script({{2'000, 9}, {6'000, 5}})}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TBytes> tracks[2];
+        std::size_t mostBuffered[2] = {0, 0};
+        for (int waiting = 0; waiting < 2; ++waiting) {
+            CSplitterRig rig(c.trackSeconds, c.minimumSilenceMs);
+            if (waiting == 1) {
+                rig.detector = std::make_shared<CWaitingDetector>(rig.detector);
+            }
+            unsigned firstTrack = 1;
+            for (std::size_t f = 0; f < c.files.size(); ++f) {
+                TSplitterRun run;
+                run.script = c.files[f];
+                run.fullLength = true;
+                run.splitDelay = c.splitDelay;
+                run.silenceMs = c.silenceMs;
+                run.tags.createTags = true;
+                run.tags.version = 2;
+                run.tags.title = L"Book";
+                run.finishAtEnd = f + 1 == c.files.size();
+                run.sourceName = std::to_wstring(f) + L".mp3";
+                run.firstTrack = firstTrack;
+                run.onProgress = [&](CMp3FileSplitter&, const TStatus&) {
+                    mostBuffered[waiting] = std::max(mostBuffered[waiting], rig.chunks.GetSize());
+                };
+                const TSplitterOutcome out = rig.Split(run);
+                ASSERT_EQ(out.final.code, ESplitOk) << ToUtf8(out.final.detail) << (out.log.empty() ? "" : ToUtf8(out.log.back()));
+                firstTrack = static_cast<unsigned>(out.final.trackNumber);
+                for (const std::wstring& path : out.written) {
+                    tracks[waiting].push_back(FileBytes(path));
+                }
+            }
+            for (const auto& entry : fs::directory_iterator(rig.Dir())) {
+                EXPECT_NE(entry.path().extension(), ".part") << "temporary file left";
+            }
+        }
+        ASSERT_GE(tracks[0].size(), 2u);
+        ASSERT_EQ(tracks[0].size(), tracks[1].size());
+        for (std::size_t i = 0; i < tracks[0].size(); ++i) {
+            EXPECT_TRUE(tracks[0][i] == tracks[1][i]) << "track " << i + 1;
+        }
+        // A block goes ahead once it reaches a megabyte; a track is longer.
+        EXPECT_LT(mostBuffered[0], std::size_t{1536} * 1024);
+        EXPECT_GT(mostBuffered[1], std::size_t{2} * 1024 * 1024);
+    }
+}

@@ -96,6 +96,7 @@ public:
             splitter.SetChapters(run.chapters, run.titleAtStart);
         }
         splitter.SetReservoirCarry(carry);
+        splitter.SetPartialTrack(partial);
         splitter.SetDryRun(run.dryRun);
         splitter.SetDecoderFactory(FakeDecoderFactory(run.script, run.fullLength));
         splitter.SetFileWrittenNotifier([&](const wchar_t* path) {
@@ -124,6 +125,7 @@ public:
     AudioChunks chunks;
     std::shared_ptr<ISplitPointDetectorFsm> detector;
     std::shared_ptr<TReservoirCarry> carry = std::make_shared<TReservoirCarry>();
+    std::shared_ptr<TPartialTrack> partial = std::make_shared<TPartialTrack>();
 
 private:
     CTempDir dir;
