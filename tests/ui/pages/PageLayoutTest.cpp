@@ -129,7 +129,7 @@ TEST_P(MainFrameLayoutTest, AtTheMinimumSizeEveryPageIsWholeOrScrolls)
     EXPECT_LE(toolBar->GetBestSize().x, toolBar->GetSize().x) << "tools are hidden behind the overflow arrow";
 
     const char* dir = std::getenv("KORVANE_SCREENSHOT_DIR");
-    const char* names[] = {"1-files", "2-split", "3-id3", "4-options"};
+    const char* names[] = {"1-files", "2-split", "3-id3", "4-options", "5-queue"};
     for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
         SCOPED_TRACE(notebook->GetPageText(page).ToStdString());
         notebook->SetSelection(page);

@@ -254,6 +254,39 @@ TEST_F(PreviewGuiTest, KeysWalkTheCutsAndSpacePlaysAroundTheCut)
 
 // Without a sound output the play button is off and says why; the plan is
 // shown all the same.
+// In German the pause lengths take a decimal comma and the window's own
+// buttons German words.
+TEST_F(PreviewGuiTest, GermanShowsGermanNumbersAndButtons)
+{
+    m_frame->Destroy();
+    PumpEvents();
+    m_strings->SetLanguage("de");
+    m_frame = new CMainFrame(m_strings, m_keys);
+    m_frame->SetPreviewOutput(TAudioOutput{"raw", (m_dir.Path() / "sound.raw").string()});
+    m_frame->Show();
+    ASSERT_TRUE(WaitFor([this] { return m_frame->IsShownOnScreen(); }));
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    wxListCtrl* list = preview->GetTrackList();
+    int pauses = 0;
+    for (long row = 0; row < list->GetItemCount(); ++row) {
+        const wxString cut = list->GetItemText(row, 4);
+        if (!cut.StartsWith("Pause von ")) {
+            continue;
+        }
+        ++pauses;
+        const wxString seconds = cut.AfterFirst(' ').AfterFirst(' ').BeforeFirst(' ');
+        EXPECT_TRUE(seconds.Matches("*,?")) << cut;
+        EXPECT_FALSE(seconds.Contains(".")) << cut;
+    }
+    EXPECT_GT(pauses, 0);
+    wxWindow* close = preview->FindWindow(wxID_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel(), wxString::FromUTF8("Schließen"));
+}
+
 TEST_F(PreviewGuiTest, NoSoundOutputDisablesPlayWithTheReason)
 {
     m_frame->SetPreviewOutput(TAudioOutput{"no-such-driver", ""});
