@@ -772,6 +772,11 @@ void CMainFrame::UpdateTotals()
 void CMainFrame::OnFileListChanged(wxCommandEvent& event)
 {
     const loc::CLocalStrings& text = *m_strings;
+    // The list's change, then that the split options left Chapters.
+    auto WithChaptersGone = [&text](const wxString& status) {
+        const wxString gone = text.Get(kTextChaptersGone);
+        return status.empty() ? gone : status + " " + gone;
+    };
     const wxString path = event.GetString();
     if (event.GetInt() == 0) {
         const long refused = event.GetExtraLong();
@@ -813,7 +818,7 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
             const TSourceTags tags = ReadSourceTags(m_tagsSource.ToStdWstring());
             m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
             if (m_splitPanel->SetChaptersAvailable(!tags.chapters.empty())) {
-                SetStatusText(status + " " + text.Get(kTextChaptersGone));
+                SetStatusText(WithChaptersGone(status));
             }
         }
     } else {
@@ -822,7 +827,7 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_PREVIEW, false);
         m_id3TagPanel->SetSourceTags(wxString(), wxString());
         if (m_splitPanel->SetChaptersAvailable(false)) {
-            SetStatusText(status + " " + text.Get(kTextChaptersGone));
+            SetStatusText(WithChaptersGone(status));
         }
     }
     UpdateTotals();

@@ -396,6 +396,30 @@ TEST_F(MainFrameGuiTest, TabReachesEveryToolOfTheToolbar)
     EXPECT_EQ(interceptor.Answered(), (std::vector<std::string>{"CAboutDialog"}));
 }
 
+TEST_F(MainFrameGuiTest, RemovingTheChapteredBookSaysTheOptionsLeftChapters)
+{
+    // A book whose chapters come from a CUE sheet beside it.
+    const std::filesystem::path dir = m_dir.Path() / "cue";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3", dir / "book.mp3");
+    WriteTextFile(dir / "book.cue", "FILE \"book.mp3\" MP3\n"
+                                    "  TRACK 01 AUDIO\n    TITLE \"One\"\n    INDEX 01 00:00:00\n"
+                                    "  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:30:00\n");
+    m_frame->AddChosenFiles({wxString::FromUTF8((dir / "book.mp3").string())});
+    auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(presets->IsItemEnabled(CSplitPanel::EPresetChapters));
+    presets->SetSelection(CSplitPanel::EPresetChapters);
+    wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+    choice.SetInt(CSplitPanel::EPresetChapters);
+    choice.SetEventObject(presets);
+    presets->GetEventHandler()->ProcessEvent(choice);
+
+    m_frame->GetFileList()->ClearFiles();
+    EXPECT_EQ(m_frame->GetSplitPanel()->GetPreset(), CSplitPanel::EPresetCustom);
+    EXPECT_EQ(Status(), m_strings->Get(461));
+}
+
 TEST_F(MainFrameGuiTest, ShortcutsWaitWhileAModalDialogIsOpen)
 {
     // The about box is up: F1 must not stack a help window on it, nor
