@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/FileIo.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
 
@@ -49,40 +50,6 @@ std::string TagHeader(std::size_t size)
     return header;
 }
 
-bool ReadAt(int fd, off_t offset, char* data, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::pread(fd, data, count, offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        offset += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAt(int fd, off_t offset, const char* data, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = ::pwrite(fd, data, count, offset);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        data += n;
-        offset += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Moves the bytes from `from` to the end of the file `by` bytes back, last
 // block first, so that none is overwritten before it is moved.
 bool MoveTail(int fd, off_t from, off_t by)
@@ -96,7 +63,8 @@ bool MoveTail(int fd, off_t from, off_t by)
     while (end > from) {
         const off_t start = std::max(from, end - static_cast<off_t>(kMoveBlock));
         const auto count = static_cast<std::size_t>(end - start);
-        if (!ReadAt(fd, start, block.data(), count) || !WriteAt(fd, start + by, block.data(), count)) {
+        if (ReadFullyAt(fd, static_cast<std::uint64_t>(start), block.data(), count) != 0 ||
+            WriteFullyAt(fd, static_cast<std::uint64_t>(start + by), block.data(), count) != 0) {
             return false;
         }
         end = start;
@@ -126,14 +94,14 @@ bool InsertTagFrames(int fd, const std::string& frames, std::wstring* reason)
     std::size_t tagEnd = 0;
     std::string area;  // the frames, without padding
     char header[kHeaderSize] = {};
-    if (ReadAt(fd, 0, header, kHeaderSize) && std::string_view(header, 4) == std::string_view("ID3\x03", 4) &&
-        header[5] == 0) {
+    if (ReadFullyAt(fd, 0, header, kHeaderSize) == 0 &&
+        std::string_view(header, 4) == std::string_view("ID3\x03", 4) && header[5] == 0) {
         tagEnd = kHeaderSize;
         for (int i = 6; i < 10; ++i) {
             tagEnd += (std::size_t{static_cast<unsigned char>(header[i])} & 0x7F) << (7 * (9 - i));
         }
         area.resize(tagEnd - kHeaderSize);
-        if (!ReadAt(fd, kHeaderSize, area.data(), area.size())) {
+        if (ReadFullyAt(fd, kHeaderSize, area.data(), area.size()) != 0) {
             return fail(L"the ID3v2 tag is cut off");
         }
         std::size_t at = 0;
@@ -150,8 +118,8 @@ bool InsertTagFrames(int fd, const std::string& frames, std::wstring* reason)
     if (tagEnd != 0 && area.size() + frames.size() <= tagEnd - kHeaderSize) {
         std::string rewritten = frames + area;
         rewritten.resize(tagEnd - kHeaderSize, '\0');
-        if (!WriteAt(fd, kHeaderSize, rewritten.data(), rewritten.size())) {
-            return fail(DescribeFileError(errno));
+        if (const int error = WriteFullyAt(fd, kHeaderSize, rewritten.data(), rewritten.size()); error != 0) {
+            return fail(DescribeFileError(error));
         }
         return true;
     }
@@ -160,7 +128,7 @@ bool InsertTagFrames(int fd, const std::string& frames, std::wstring* reason)
     tag.resize(tag.size() + kPaddingSize, '\0');
     tag = TagHeader(tag.size()) + tag;
     if (!MoveTail(fd, static_cast<off_t>(tagEnd), static_cast<off_t>(tag.size() - tagEnd)) ||
-        !WriteAt(fd, 0, tag.data(), tag.size())) {
+        WriteFullyAt(fd, 0, tag.data(), tag.size()) != 0) {
         return fail(DescribeFileError(errno));
     }
     return true;
