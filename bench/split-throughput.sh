@@ -112,7 +112,7 @@ done
 
 size=$(stat -c %s "$file")
 echo "File: $file ($((size / 1048576)) MiB)"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b > 0 ? a / b : 0 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'; }
 printf "%-38s %7s s wall %15s %6s s CPU\n" "mpg123 -q -t -4 -m" "$best_mpg123" "" "$cpu_mpg123"
 for i in "${!names[@]}"; do
   name=${names[$i]}
