@@ -221,6 +221,7 @@ TSourceTags ReadFromStream(TagLib::IOStream& stream)
     tags.title = field(&TagLib::Tag::title);
     tags.album = field(&TagLib::Tag::album);
     tags.artist = field(&TagLib::Tag::artist);
+    tags.genre = field(&TagLib::Tag::genre);
     if (id3 != nullptr) {
         ReadId3v2(*id3, tags);
     }

@@ -47,6 +47,9 @@ struct TSourceTags {
     std::wstring album;
     // TPE1, else TPE2 (album artist); audiobooks name the author in either.
     std::wstring artist;
+    // TCON as a name ("Audiobook"; ID3v1 genre numbers and "(101)" read as
+    // their names); empty when the file has none.
+    std::wstring genre;
     // The first front cover, else the first picture; null when there is
     // none or it is larger than kMaxCoverBytes.
     std::shared_ptr<const TCoverPicture> cover;

@@ -146,6 +146,32 @@ TEST(SourceTagsTest, TakesAlbumAuthorFrontCoverAndChapters)
                                          L"Chapter \"Drei\" starts at 9000 ms, after the end of the audio (about 209 ms)"}));
 }
 
+// The genre as a name the ID3 tag page can offer: ID3v2.3's "(n)" form and
+// ID3v1's genre byte read as the names of the ID3v1 list.
+TEST(SourceTagsTest, GenreIsReadAsItsName)
+{
+    SetLogEcho(false);
+    TBytes id3v1(128, 0);
+    id3v1[0] = 'T';
+    id3v1[1] = 'A';
+    id3v1[2] = 'G';
+    id3v1[127] = 101;  // Speech
+    const struct {
+        const char* name;
+        TBytes file;
+        const wchar_t* genre;
+    } cases[] = {
+        {"text", File(TextFrame("TCON", "Audiobook")), L"Audiobook"},
+        {"ID3v1 number in brackets", File(TextFrame("TCON", "(101)")), L"Speech"},
+        {"none", File(TextFrame("TALB", "Buch")), L""},
+        {"ID3v1 tag alone", Cat({File({}), id3v1}), L"Speech"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(c.file).genre, c.genre);
+    }
+}
+
 TEST(SourceTagsTest, HostileOrMissingTagsGiveWhatCanBeUsed)
 {
     SetLogEcho(false);
