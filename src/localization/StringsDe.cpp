@@ -384,6 +384,18 @@ constexpr TStringEntry kGerman[] = {
     {459, L"Tracklänge: %s"},
     {460, L"„Kapitel“ wartet auf ein Buch mit Kapitelmarken; bis dahin gelten die Optionen unten."},
     {461, L"Die Liste hat jetzt keine Kapitelmarken: Die Aufteilungsoptionen sind „Eigene Einstellungen“, bis ein Buch mit Kapiteln in der Liste steht."},
+    {420, L"Tags und Kapitel anzeigen"},
+    {421, L"Kapitel"},
+    {422, L"Beginn"},
+    {423, L"MP3-Dateien oder Ordner hierher ziehen"},
+    {424, L"%d Dateien hinzugefügt: %s."},
+    {425, L"„Dateien einzeln aufteilen“ ist eingeschaltet: Die Tracks jeder Datei werden nach der Datei benannt, daher kommen Titel und Album aus den Dateinamen."},
+    {426, L"Genre des Buchs übernehmen: %s"},
+    {427, L"Titelbild: %d × %d Pixel"},
+    {428, L"Keine Kapitelmarken."},
+    {429, L"aus der CUE-Datei %s"},
+    {430, L"Kein Titelbild"},
+    {431, L"%s wird gelesen … das Teilen beginnt, sobald die Datei gelesen ist."},
 };
 
 }  // namespace

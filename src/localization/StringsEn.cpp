@@ -386,6 +386,18 @@ constexpr TStringEntry kEnglish[] = {
     {459, L"Track length: %s"},
     {460, L"\"Chapters\" waits for a book with chapter marks; until then the options below apply."},
     {461, L"The list has no chapter marks now: the split options are \"Custom Settings\" until a book with chapters is listed."},
+    {420, L"Show Tags and Chapters"},
+    {421, L"Chapters"},
+    {422, L"Start"},
+    {423, L"Drop MP3 files or folders here"},
+    {424, L"Added %d files: %s."},
+    {425, L"\"Split files separately\" is on: each file's tracks are named after the file, so the title and the album are taken from the file names."},
+    {426, L"Use the book's genre: %s"},
+    {427, L"Cover: %d × %d pixels"},
+    {428, L"No chapter marks."},
+    {429, L"from the CUE sheet %s"},
+    {430, L"No cover"},
+    {431, L"Reading %s … the split starts as soon as it has been read."},
 };
 
 }  // namespace

@@ -371,6 +371,18 @@ constexpr TStringEntry kSpanish[] = {
     {459, L"Duración de pista: %s"},
     {460, L"«Capítulos» espera un libro con marcas de capítulo; hasta entonces se aplican las opciones de abajo."},
     {461, L"La lista ya no tiene marcas de capítulo: las opciones de división son «Configuración personalizada» hasta que se añada un libro con capítulos."},
+    {420, L"Mostrar etiquetas y capítulos"},
+    {421, L"Capítulos"},
+    {422, L"Inicio"},
+    {423, L"Suelte aquí archivos MP3 o carpetas"},
+    {424, L"Se han añadido %d archivos: %s."},
+    {425, L"«Dividir los archivos por separado» está activado: las pistas de cada archivo llevan el nombre del archivo, por lo que el título y el álbum se toman de los nombres de archivo."},
+    {426, L"Usar el género del libro: %s"},
+    {427, L"Portada: %d × %d píxeles"},
+    {428, L"No hay marcas de capítulo."},
+    {429, L"de la hoja CUE %s"},
+    {430, L"Sin portada"},
+    {431, L"Leyendo %s … la división empieza en cuanto se haya leído."},
 };
 
 }  // namespace

@@ -290,6 +290,18 @@ constexpr TStringEntry kFrench[] = {
     {459, L"Durée des pistes\u00A0: %s"},
     {460, L"«\u00A0Chapitres\u00A0» attend un livre avec des marques de chapitre\u00A0; d’ici là, les options ci-dessous s’appliquent."},
     {461, L"La liste n’a plus de marques de chapitre\u00A0: les options de découpage sont «\u00A0Réglages personnalisés\u00A0» jusqu’à ce qu’un livre avec chapitres soit ajouté."},
+    {420, L"Afficher les tags et les chapitres"},
+    {421, L"Chapitres"},
+    {422, L"Début"},
+    {423, L"Déposez ici des fichiers MP3 ou des dossiers"},
+    {424, L"%d fichiers ajoutés : %s."},
+    {425, L"« Découper les fichiers séparément » est activé : les pistes de chaque fichier portent le nom du fichier, le titre et l'album sont donc tirés des noms de fichiers."},
+    {426, L"Reprendre le genre du livre : %s"},
+    {427, L"Pochette : %d × %d pixels"},
+    {428, L"Aucune marque de chapitre."},
+    {429, L"d'après la feuille CUE %s"},
+    {430, L"Pas de pochette"},
+    {431, L"Lecture de %s … le découpage commence dès que le fichier est lu."},
 };
 
 }  // namespace

@@ -360,6 +360,18 @@ constexpr TStringEntry kPolish[] = {
     {459, L"Długość ścieżki: %s"},
     {460, L"„Rozdziały” czekają na książkę ze znacznikami rozdziałów; do tego czasu obowiązują opcje poniżej."},
     {461, L"Lista nie ma już znaczników rozdziałów: opcje podziału to „Ustawienia własne”, dopóki nie pojawi się książka z rozdziałami."},
+    {420, L"Pokaż tagi i rozdziały"},
+    {421, L"Rozdziały"},
+    {422, L"Początek"},
+    {423, L"Upuść tutaj pliki MP3 lub foldery"},
+    {424, L"Dodano pliki (%d): %s."},
+    {425, L"Opcja „Dziel pliki osobno” jest włączona: ścieżki każdego pliku są nazywane od pliku, więc tytuł i album pochodzą z nazw plików."},
+    {426, L"Użyj gatunku książki: %s"},
+    {427, L"Okładka: %d × %d pikseli"},
+    {428, L"Brak znaczników rozdziałów."},
+    {429, L"z arkusza CUE %s"},
+    {430, L"Brak okładki"},
+    {431, L"Odczytywanie %s … podział rozpocznie się zaraz po odczytaniu pliku."},
 };
 
 }  // namespace

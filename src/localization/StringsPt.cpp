@@ -363,6 +363,18 @@ constexpr TStringEntry kPortuguese[] = {
     {459, L"Duração da faixa: %s"},
     {460, L"\"Capítulos\" espera um livro com marcas de capítulo; até lá valem as opções abaixo."},
     {461, L"A lista não tem mais marcas de capítulo: as opções de divisão ficam em \"Configurações personalizadas\" até que um livro com capítulos seja listado."},
+    {420, L"Mostrar etiquetas e capítulos"},
+    {421, L"Capítulos"},
+    {422, L"Início"},
+    {423, L"Solte aqui arquivos MP3 ou pastas"},
+    {424, L"%d arquivos adicionados: %s."},
+    {425, L"\"Dividir os arquivos separadamente\" está ativado: as faixas de cada arquivo recebem o nome do arquivo, por isso o título e o álbum vêm dos nomes dos arquivos."},
+    {426, L"Usar o gênero do livro: %s"},
+    {427, L"Capa: %d × %d pixels"},
+    {428, L"Nenhuma marca de capítulo."},
+    {429, L"da folha CUE %s"},
+    {430, L"Sem capa"},
+    {431, L"Lendo %s … a divisão começa assim que o arquivo for lido."},
 };
 
 }  // namespace

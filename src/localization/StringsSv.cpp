@@ -356,6 +356,18 @@ constexpr TStringEntry kSwedish[] = {
     {459, L"Spårlängd: %s"},
     {460, L"”Kapitel” väntar på en bok med kapitelmarkeringar; tills dess gäller alternativen nedan."},
     {461, L"Listan har inga kapitelmarkeringar nu: delningsalternativen är ”Anpassade inställningar” tills en bok med kapitel listas."},
+    {420, L"Visa taggar och kapitel"},
+    {421, L"Kapitel"},
+    {422, L"Start"},
+    {423, L"Släpp MP3-filer eller mappar här"},
+    {424, L"Lade till %d filer: %s."},
+    {425, L"”Dela filer separat” är på: varje fils spår namnges efter filen, så titel och album tas från filnamnen."},
+    {426, L"Använd bokens genre: %s"},
+    {427, L"Omslag: %d × %d pixlar"},
+    {428, L"Inga kapitelmarkeringar."},
+    {429, L"från CUE-filen %s"},
+    {430, L"Inget omslag"},
+    {431, L"Läser %s … delningen startar så snart filen är läst."},
 };
 
 }  // namespace

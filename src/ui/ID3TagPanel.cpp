@@ -1,10 +1,15 @@
 #include "ui/ID3TagPanel.h"
 
+#include <algorithm>
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -39,6 +44,9 @@ constexpr int kTextTrackNumberPosition = 130;
 constexpr int kTextPositionFirst = 131;  // 131 beginning, 132 end
 constexpr int kTextTrackNumberFormat = 133;
 constexpr int kTextFormatFirst = 134;  // 134..137: no leading zeros, 2, 3, 4 digits
+constexpr int kTextForcedNote = 425;   // why the proposals are set
+constexpr int kTextUseGenre = 426;     // "Use the book's genre: %s"
+constexpr int kTextCoverSize = 427;    // "Cover: %d × %d pixels"
 
 constexpr int kVersionCount = 3;
 constexpr int kVersionId3v23 = 1;  // the only choice with a free genre
@@ -54,6 +62,12 @@ constexpr int kDefaultPosition = 1;  // at the end
 constexpr int kBorder = 10;
 constexpr int kInnerBorder = 5;
 constexpr int kCommentLines = 3;
+// The cover beside "copy the cover": about two lines of text high.
+constexpr int kCoverEdge = 48;
+// The note about the forced proposals wraps at about 70 characters.
+constexpr int kNoteWidth = 480;
+// Between the parts of the example line.
+constexpr wchar_t kExampleSeparator[] = L" \u00B7 ";
 
 wxTextCtrl* MakeField(wxWindow* parent, wxWindowID id, const wxString& name, long style = wxTE_PROCESS_ENTER)
 {
@@ -80,6 +94,9 @@ wxBEGIN_EVENT_TABLE(CID3TagPanel, wxScrolledWindow)
     EVT_RADIOBOX(ID_ID3_TRACK_NUMBER_POSITION, CID3TagPanel::OnExampleChanged)
     EVT_CHOICE(ID_ID3_TRACK_NUMBER_FORMAT, CID3TagPanel::OnExampleChanged)
     EVT_CHOICE(ID_ID3_VERSION, CID3TagPanel::OnVersion)
+    EVT_CHECKBOX(ID_ID3_COPY_COVER, CID3TagPanel::OnCopyCover)
+    EVT_BUTTON(ID_ID3_SOURCE_GENRE, CID3TagPanel::OnSourceGenre)
+    EVT_TEXT(ID_ID3_GENRE, CID3TagPanel::OnSourceGenre)
 wxEND_EVENT_TABLE()
 
 CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings, wxWindowID id)
@@ -90,6 +107,10 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     m_textTrack = text.Get(kTextTrack);
     m_textSpeech = text.Get(kTextSpeech);
     m_textExample = text.Get(kTextExample);
+    m_textAlbum = text.Get(kTextAlbum);
+    m_textAuthor = text.Get(kTextAuthor);
+    m_textUseGenre = text.Get(kTextUseGenre);
+    m_textCoverSize = text.Get(kTextCoverSize);
 
     m_defaultSettings = new wxCheckBox(this, ID_ID3_DEFAULT_SETTINGS, text.Get(kTextDefaultSettings));
 
@@ -119,6 +140,10 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     m_copyCover = new wxCheckBox(creationBox, ID_ID3_COPY_COVER, text.Get(kTextCopyCover));
     m_copyCover->SetValue(settings::kId3TagOptionsCopyCover.defaultValue);
     contentRow->Add(m_copyCover, inRow);
+    // The first file's cover, small, while it has one.
+    m_cover = new wxStaticBitmap(creationBox, wxID_ANY, wxBitmapBundle());
+    m_cover->Hide();
+    contentRow->Add(m_cover, inRow);
     contentRow->AddSpacer(2 * kBorder);
     m_trackTotal = new wxCheckBox(creationBox, ID_ID3_TRACK_TOTAL, text.Get(kTextTrackTotal));
     contentRow->Add(m_trackTotal, inRow);
@@ -131,6 +156,11 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     m_contentPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* content = new wxStaticBoxSizer(wxVERTICAL, m_contentPanel, text.Get(kTextContent));
     wxStaticBox* contentBox = content->GetStaticBox();
+
+    // Said while "Split files separately" sets the proposals.
+    m_forcedNote = new wxStaticText(contentBox, wxID_ANY, text.Get(kTextForcedNote));
+    m_forcedNote->Wrap(FromDIP(kNoteWidth));
+    m_forcedNote->Hide();
 
     const wxString titleCaption = text.Get(kTextTitle);
     auto* titleLabel = new wxStaticText(contentBox, wxID_ANY, titleCaption);
@@ -166,6 +196,9 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     const wxString genreCaption = text.Get(kTextGenre);
     m_genreLabel = new wxStaticText(contentBox, wxID_ANY, genreCaption);
     m_genre = MakeField(contentBox, ID_ID3_GENRE, genreCaption);
+    m_sourceGenreButton = new wxButton(contentBox, ID_ID3_SOURCE_GENRE, wxEmptyString, wxDefaultPosition,
+                                       wxDefaultSize, wxBU_EXACTFIT);
+    m_sourceGenreButton->Hide();
 
     const wxString authorCaption = text.Get(kTextAuthor);
     auto* authorLabel = new wxStaticText(contentBox, wxID_ANY, authorCaption);
@@ -195,7 +228,10 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     grid->AddSpacer(0);
     grid->Add(m_album, field);
     grid->Add(m_genreLabel, caption);
-    grid->Add(m_genre, field);
+    auto* genreRow = new wxBoxSizer(wxHORIZONTAL);
+    genreRow->Add(m_genre, wxSizerFlags(1).CenterVertical());
+    genreRow->Add(m_sourceGenreButton, wxSizerFlags(0).CenterVertical().Border(wxLEFT, kInnerBorder));
+    grid->Add(genreRow, field);
     grid->Add(authorLabel, caption);
     grid->Add(m_artist, field);
     grid->Add(commentLabel, wxSizerFlags(0).Top().Border(wxALL, kInnerBorder));
@@ -203,6 +239,7 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     grid->AddGrowableCol(1, 1);
     // The comment takes what height the page has to spare.
     grid->AddGrowableRow(grid->GetEffectiveRowsCount() - 1, 1);
+    content->Add(m_forcedNote, wxSizerFlags(0).Border(wxALL, kInnerBorder));
     content->Add(grid, wxSizerFlags(1).Expand());
     auto* contentSizer = new wxBoxSizer(wxVERTICAL);
     contentSizer->Add(content, wxSizerFlags(1).Expand());
@@ -247,11 +284,37 @@ void CID3TagPanel::GetTagOptions(TId3TagOptions& options) const
     }
 }
 
-void CID3TagPanel::SetSourceTags(const wxString& album, const wxString& artist)
+void CID3TagPanel::SetSourceTags(const TSourceDetails& details)
 {
-    m_sourceAlbum = album;
-    m_sourceArtist = artist;
+    const TSourceTags& tags = *details.tags;
+    m_sourceAlbum = tags.album;
+    m_sourceArtist = tags.artist;
+    m_sourceGenre = tags.genre;
+    // Greyed in the empty fields: what the tracks get unless the user types.
+    m_album->SetHint(m_sourceAlbum);
+    m_artist->SetHint(m_sourceArtist);
+    if (details.coverThumbnail.IsOk()) {
+        wxImage small = details.coverThumbnail;
+        const int edge = FromDIP(kCoverEdge);
+        if (small.GetWidth() > edge || small.GetHeight() > edge) {
+            const double scale = static_cast<double>(edge) / std::max(small.GetWidth(), small.GetHeight());
+            small.Rescale(std::max(1, static_cast<int>(small.GetWidth() * scale + 0.5)),
+                          std::max(1, static_cast<int>(small.GetHeight() * scale + 0.5)), wxIMAGE_QUALITY_HIGH);
+        }
+        m_cover->SetBitmap(wxBitmap(small));
+        const wxString size =
+            loc::FormatText(m_textCoverSize.ToStdWstring(), details.coverSize.GetWidth(), details.coverSize.GetHeight());
+        m_cover->SetToolTip(size);
+        SetAccessibleName(m_cover, size);
+        m_cover->Show();
+    } else {
+        m_cover->SetBitmap(wxBitmapBundle());
+        m_cover->Hide();
+    }
+    m_cover->Enable(m_copyCover->IsChecked());
+    UpdateSourceGenre();
     UpdateExample();
+    Layout();
 }
 
 void CID3TagPanel::SetTitleProposal(const wxString& name)
@@ -265,14 +328,71 @@ void CID3TagPanel::SetTitleProposal(const wxString& name)
 
 void CID3TagPanel::SetProposalsForced(bool forced)
 {
+    const bool ends = m_proposalsForced && !forced;
+    if (forced && !m_proposalsForced) {
+        m_beforeForced = {m_titleProposalBox->IsChecked(), m_albumProposalBox->IsChecked(), m_title->GetValue(),
+                          m_album->GetValue()};
+    }
     m_proposalsForced = forced;
+    if (ends) {
+        m_titleProposalBox->SetValue(m_beforeForced.titleProposal);
+        m_albumProposalBox->SetValue(m_beforeForced.albumProposal);
+        m_title->ChangeValue(m_beforeForced.title);
+        m_album->ChangeValue(m_beforeForced.album);
+    }
+    m_forcedNote->Show(forced);
     TitleProposalChanged();
     AlbumProposalChanged();
+    UpdateExample();
+    Layout();
 }
 
 wxString CID3TagPanel::GetExampleText() const
 {
     return m_example->GetLabelText();
+}
+
+bool CID3TagPanel::IsForcedNoteShown() const
+{
+    return m_forcedNote->IsShown();
+}
+
+wxStaticBitmap* CID3TagPanel::GetCoverThumbnail() const
+{
+    return m_cover->IsShown() ? m_cover : nullptr;
+}
+
+wxButton* CID3TagPanel::GetSourceGenreButton() const
+{
+    return m_sourceGenreButton->IsShown() ? m_sourceGenreButton : nullptr;
+}
+
+void CID3TagPanel::OnSourceGenre(wxCommandEvent& event)
+{
+    if (event.GetId() == ID_ID3_SOURCE_GENRE) {
+        m_genre->SetValue(m_sourceGenre);
+    }
+    UpdateSourceGenre();
+}
+
+void CID3TagPanel::OnCopyCover(wxCommandEvent&)
+{
+    m_cover->Enable(m_copyCover->IsChecked());
+}
+
+void CID3TagPanel::UpdateSourceGenre()
+{
+    const bool offered = !m_sourceGenre.empty() && m_genre->GetValue() != m_sourceGenre;
+    if (offered) {
+        m_sourceGenreButton->SetLabelText(loc::FormatText(m_textUseGenre.ToStdWstring(), m_sourceGenre.ToStdWstring()));
+    }
+    // Offered where it can be taken: the genre field is editable only for
+    // ID3v2.3 alone.
+    m_sourceGenreButton->Enable(m_genre->IsThisEnabled());
+    if (m_sourceGenreButton->IsShown() != offered) {
+        m_sourceGenreButton->Show(offered);
+        Layout();
+    }
 }
 
 void CID3TagPanel::OnDefaultSettings(wxCommandEvent&)
@@ -395,6 +515,7 @@ void CID3TagPanel::VersionChanged()
     const bool editable = id3v23Only && m_contentPanel->IsThisEnabled();
     m_genreLabel->Enable(editable);
     m_genre->Enable(editable);
+    UpdateSourceGenre();
 }
 
 void CID3TagPanel::ApplyDefaults()
@@ -413,6 +534,12 @@ void CID3TagPanel::ApplyDefaults()
     m_genre->ChangeValue(m_textSpeech);
     m_artist->ChangeValue(wxEmptyString);
     m_comment->ChangeValue(wxEmptyString);
+    // Forced proposals stay; the defaults come back when the forcing ends.
+    m_beforeForced = {false, false, m_textTrack, wxString()};
+    if (m_proposalsForced) {
+        TitleProposalChanged();
+        AlbumProposalChanged();
+    }
     VersionChanged();
 }
 
@@ -422,13 +549,15 @@ void CID3TagPanel::UpdateExample()
     const std::wstring title = ComposeTrackTitle(m_title->GetValue().ToStdWstring(), number,
                                                  m_trackNumberPosition->GetSelection());
     wxString example = m_textExample + " " + wxString(title);
-    // What the first file's tags add where the fields are empty.
-    const wxString album = m_album->GetValue().empty() ? m_sourceAlbum : wxString();
-    const wxString artist = m_artist->GetValue().empty() ? m_sourceArtist : wxString();
-    for (const wxString& part : {album, artist}) {
-        if (!part.empty()) {
-            example += " \u2013 " + part;
-        }
+    // The album and author the tracks get: the fields, else what the first
+    // file's tags say; each named, so that none runs into the title.
+    const wxString album = m_album->GetValue().empty() ? m_sourceAlbum : m_album->GetValue();
+    const wxString artist = m_artist->GetValue().empty() ? m_sourceArtist : m_artist->GetValue();
+    if (!album.empty()) {
+        example += kExampleSeparator + m_textAlbum + ": " + album;
+    }
+    if (!artist.empty()) {
+        example += kExampleSeparator + m_textAuthor + ": " + artist;
     }
     // As text, not as a label: an '&' in the title is not a mnemonic.
     m_example->SetLabelText(example);
@@ -467,12 +596,19 @@ void CID3TagPanel::SaveSettings() const
     settings::Write(settings::kId3TagOptionsComment, m_comment->GetValue().ToStdWstring());
     settings::Write(settings::kId3TagOptionsCreateTag, m_createTags->IsChecked());
     settings::Write(settings::kId3TagOptionsVersion, m_version->GetSelection());
-    settings::Write(settings::kId3TagOptionsTitle, m_title->GetValue().ToStdWstring());
-    settings::Write(settings::kId3TagOptionsTitleProposal, m_titleProposalBox->IsChecked());
+    // While "Split files separately" forces the proposals, what the user
+    // chose before is kept: the next start forces them again if need be.
+    const bool forced = m_proposalsForced;
+    settings::Write(settings::kId3TagOptionsTitle,
+                    (forced ? m_beforeForced.title : m_title->GetValue()).ToStdWstring());
+    settings::Write(settings::kId3TagOptionsTitleProposal,
+                    forced ? m_beforeForced.titleProposal : m_titleProposalBox->IsChecked());
     settings::Write(settings::kId3TagOptionsTrackNumberFormat, m_trackNumberFormat->GetSelection());
     settings::Write(settings::kId3TagOptionsTrackNumberPosition, m_trackNumberPosition->GetSelection());
-    settings::Write(settings::kId3TagOptionsAlbum, m_album->GetValue().ToStdWstring());
-    settings::Write(settings::kId3TagOptionsAlbumProposal, m_albumProposalBox->IsChecked());
+    settings::Write(settings::kId3TagOptionsAlbum,
+                    (forced ? m_beforeForced.album : m_album->GetValue()).ToStdWstring());
+    settings::Write(settings::kId3TagOptionsAlbumProposal,
+                    forced ? m_beforeForced.albumProposal : m_albumProposalBox->IsChecked());
     settings::Write(settings::kId3TagOptionsCopyCover, m_copyCover->IsChecked());
     settings::Write(settings::kId3TagOptionsTrackTotal, m_trackTotal->IsChecked());
 }

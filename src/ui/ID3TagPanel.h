@@ -7,10 +7,13 @@
 #include <wx/string.h>
 
 #include "engine/Id3TagOptions.h"
+#include "ui/SourceDetails.h"
 
+class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxRadioBox;
+class wxStaticBitmap;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -56,19 +59,29 @@ public:
     // directory and ".mp3"). Kept, and put into the title field at once when
     // "Generate title from name of audio file" is checked.
     void SetTitleProposal(const wxString& name);
-    // The first file's own album and author (its tags): the tracks get them
-    // where the album and author fields are left empty, and the example
-    // line shows them.
-    void SetSourceTags(const wxString& album, const wxString& artist);
+    // What the file list's scan found in the first file's tags (empty
+    // details: no file). The tracks get its album and author where the
+    // album and author fields are left empty: the empty fields show them
+    // greyed as their hint, and the example line names them. Its cover is
+    // shown small beside "copy the cover", and its genre is offered beside
+    // the genre field when it differs from what the field says.
+    void SetSourceTags(const TSourceDetails& details);
 
     // Pass the options page's IsSplitAllFilesSeparately(): when set, both
     // "Generate ..." boxes are checked and locked, since each file's tracks
-    // are then named after the file. When cleared they unlock but stay
-    // checked until the user unchecks them.
+    // are then named after the file, and a line on the page says so. When
+    // cleared, the boxes, the title and the album are given back what they
+    // were before (also what the settings store keeps meanwhile).
     void SetProposalsForced(bool forced);
 
-    // The example line's text ("Example: Track 001"), for tests.
+    // For tests: the example line's text ("Example: Track 001 · Album: The
+    // Book · Author: A. Writer"), whether the line about the forced
+    // proposals is shown, the cover thumbnail (null while none is shown)
+    // and the button that takes the book's genre (null while not offered).
     wxString GetExampleText() const;
+    bool IsForcedNoteShown() const;
+    wxStaticBitmap* GetCoverThumbnail() const;
+    wxButton* GetSourceGenreButton() const;
 
 private:
     void OnDefaultSettings(wxCommandEvent& event);
@@ -78,6 +91,8 @@ private:
     void OnTitleChanged(wxCommandEvent& event);
     void OnExampleChanged(wxCommandEvent& event);
     void OnVersion(wxCommandEvent& event);
+    void OnSourceGenre(wxCommandEvent& event);
+    void OnCopyCover(wxCommandEvent& event);
 
     // The handlers' work, also run from code.
     void DefaultSettingsChanged();
@@ -86,6 +101,8 @@ private:
     void AlbumProposalChanged();
     void TitleChanged();
     void VersionChanged();
+    // Shows the book's genre button when it offers something new.
+    void UpdateSourceGenre();
     void ApplyDefaults();
     void UpdateExample();
     void RestoreSettings();
@@ -95,18 +112,35 @@ private:
     wxString m_textTrack;
     wxString m_textSpeech;
     wxString m_textExample;
+    wxString m_textAlbum;
+    wxString m_textAuthor;
+    wxString m_textUseGenre;
+    wxString m_textCoverSize;
     wxString m_sourceAlbum;
     wxString m_sourceArtist;
+    wxString m_sourceGenre;
 
     // The title proposed from the first source file; at first "Track".
     wxString m_titleProposal;
     bool m_proposalsForced = false;
+    // What the proposal boxes and their fields held before they were forced;
+    // given back when the forcing ends.
+    struct TBeforeForced {
+        bool titleProposal = false;
+        bool albumProposal = false;
+        wxString title;
+        wxString album;
+    };
+    TBeforeForced m_beforeForced;
 
     wxCheckBox* m_defaultSettings = nullptr;
     wxPanel* m_creationPanel = nullptr;
     wxCheckBox* m_createTags = nullptr;
     wxCheckBox* m_copyCover = nullptr;
     wxCheckBox* m_trackTotal = nullptr;
+    wxStaticBitmap* m_cover = nullptr;
+    wxStaticText* m_forcedNote = nullptr;
+    wxButton* m_sourceGenreButton = nullptr;
     wxStaticText* m_versionLabel = nullptr;
     wxChoice* m_version = nullptr;
     wxPanel* m_contentPanel = nullptr;

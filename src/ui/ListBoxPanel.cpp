@@ -10,13 +10,15 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 #include <wx/bmpbuttn.h>
+#include <wx/dcclient.h>
 #include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "base/Utf8.h"
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
-#include "metadata/SourceTags.h"
 #include "ui/Accessibility.h"
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
@@ -41,12 +43,35 @@ constexpr int kTextMono = 288;
 constexpr int kTextStereo = 289;
 constexpr int kTextUnreadable = 290;
 constexpr int kTextScanning = 296;
+constexpr int kTextAuthor = 127;
+constexpr int kTextShowDetails = 420;  // "Show Tags and Chapters"
+constexpr int kTextChapters = 421;
+constexpr int kTextDropHint = 423;     // "Drop MP3 files or folders here"
 
-enum EColumn { EColumnFile = 0, EColumnDuration = 1, EColumnFormat = 2, EColumnTitle = 3 };
-constexpr int kFileColumnWidth = 260;
-constexpr int kDurationColumnWidth = 90;
-constexpr int kFormatColumnWidth = 220;
-constexpr int kTitleColumnWidth = 260;
+enum EColumn {
+    EColumnFile = 0,
+    EColumnDuration = 1,
+    EColumnFormat = 2,
+    EColumnTitle = 3,
+    EColumnAuthor = 4,
+    EColumnChapters = 5,
+    EColumnCount = 6,
+};
+// Each column's width at the list's natural size, in DIPs; `share` is how
+// much of the width beyond the natural size the column takes (the text
+// columns grow, the numbers and the format keep their width).
+struct TColumn {
+    int width;
+    int share;
+};
+constexpr TColumn kColumns[EColumnCount] = {
+    {240, 3},  // file
+    {80, 0},   // duration
+    {200, 0},  // format
+    {240, 4},  // title / album
+    {160, 2},  // author
+    {80, 0},   // chapters
+};
 
 // The button pictures: 24 x 24 logical pixels; the bundle renders the
 // vector art anew on a screen with a scale factor.
@@ -105,6 +130,9 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
     const loc::CLocalStrings& text = *strings;
+    m_strings = strings;
+    m_textDropHint = text.Get(kTextDropHint);
+    m_textShowDetails = text.Get(kTextShowDetails);
     m_textUnreadable = text.Get(kTextUnreadable);
     m_textScanning = text.Get(kTextScanning);
     m_textKbits = text.Get(kTextKbits);
@@ -120,15 +148,30 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_buttonClear = MakeButton(this, ID_BUTTON_CLEAR, "button_clear", text.Get(kTextClearAll));
     m_list = new CFileListView(this, ID_FILE_LIST, wxDefaultPosition, wxDefaultSize,
                                wxLC_REPORT | wxLC_SINGLE_SEL);
-    m_list->AppendColumn(text.Get(kTextColumnFile), wxLIST_FORMAT_LEFT, FromDIP(kFileColumnWidth));
-    m_list->AppendColumn(text.Get(kTextColumnDuration), wxLIST_FORMAT_RIGHT, FromDIP(kDurationColumnWidth));
-    m_list->AppendColumn(text.Get(kTextColumnFormat), wxLIST_FORMAT_LEFT, FromDIP(kFormatColumnWidth));
-    m_list->AppendColumn(text.Get(kTextColumnTitle), wxLIST_FORMAT_LEFT, FromDIP(kTitleColumnWidth));
-    // The full path of the row under the pointer as the tooltip.
+    const struct {
+        int text;
+        wxListColumnFormat format;
+    } headers[EColumnCount] = {
+        {kTextColumnFile, wxLIST_FORMAT_LEFT},     {kTextColumnDuration, wxLIST_FORMAT_RIGHT},
+        {kTextColumnFormat, wxLIST_FORMAT_LEFT},   {kTextColumnTitle, wxLIST_FORMAT_LEFT},
+        {kTextAuthor, wxLIST_FORMAT_LEFT},         {kTextChapters, wxLIST_FORMAT_RIGHT},
+    };
+    for (int column = 0; column < EColumnCount; ++column) {
+        m_list->AppendColumn(text.Get(headers[column].text), headers[column].format,
+                             FromDIP(kColumns[column].width));
+    }
+    // The full path of the row under the pointer as the tooltip; the hint
+    // on the empty list.
     for (wxWindow* child : m_list->GetChildren()) {
         child->Bind(wxEVT_MOTION, &CListBoxPanel::OnListMotion, this);
     }
+    m_list->GetRowsWindow()->Bind(wxEVT_PAINT, &CListBoxPanel::OnRowsPaint, this);
+    m_list->Bind(wxEVT_SIZE, &CListBoxPanel::OnListSize, this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CListBoxPanel::OnRowActivated, this);
+    m_list->Bind(wxEVT_CONTEXT_MENU, &CListBoxPanel::OnContextMenu, this);
     Bind(wxEVT_THREAD, &CListBoxPanel::OnScanned, this);
+    // Before the worker starts: it decodes covers with these.
+    RegisterCoverImageHandlers();
     SetAccessibleName(m_list, text.Get(kTextFileList));
     // Room for its scroll bars until the sizer lays the page out: GTK
     // complains when it must fit them into the list's tiny default size.
@@ -185,9 +228,7 @@ void CListBoxPanel::ScanLoop()
             return;
         }
         if (result.info.result == ESourceScanOk) {
-            const TSourceTags tags = ReadSourceTags(job.second);
-            result.title = tags.title;
-            result.album = tags.album;
+            result.details = ReadSourceDetails(job.second);
         }
         auto* event = new wxThreadEvent(wxEVT_THREAD);
         event->SetExtraLong(static_cast<long>(job.first));
@@ -205,8 +246,114 @@ void CListBoxPanel::OnScanned(wxThreadEvent& event)
     }
     it->scan = event.GetPayload<TScanResult>();
     it->scanned = true;
-    ShowRow(static_cast<int>(it - m_entries.begin()));
+    const int row = static_cast<int>(it - m_entries.begin());
+    ShowRow(row);
     SendFileListChanged(it->path, 2);
+}
+
+void CListBoxPanel::OnListSize(wxSizeEvent& event)
+{
+    event.Skip();
+    StretchColumns();
+    // The hint is drawn in the middle of the rows.
+    if (m_entries.empty()) {
+        m_list->GetRowsWindow()->Refresh();
+    }
+}
+
+void CListBoxPanel::StretchColumns()
+{
+    // The width inside the list's border and vertical scroll bar.
+    const int available = m_list->GetClientSize().GetWidth();
+    int natural = 0;
+    int shares = 0;
+    for (const TColumn& column : kColumns) {
+        natural += FromDIP(column.width);
+        shares += column.share;
+    }
+    const int extra = std::max(0, available - natural);
+    int given = 0;
+    int lastShared = 0;
+    for (int column = 0; column < EColumnCount; ++column) {
+        const int add = extra * kColumns[column].share / shares;
+        given += add;
+        if (kColumns[column].share > 0) {
+            lastShared = column;
+        }
+        m_list->SetColumnWidth(column, FromDIP(kColumns[column].width) + add);
+    }
+    // What the division left over goes to the last growing column, so that
+    // the columns end at the list's right edge.
+    if (extra > given) {
+        m_list->SetColumnWidth(lastShared, m_list->GetColumnWidth(lastShared) + extra - given);
+    }
+}
+
+void CListBoxPanel::OnRowsPaint(wxPaintEvent& event)
+{
+    if (!m_entries.empty()) {
+        event.Skip();
+        return;
+    }
+    // An empty list says what it takes; the list draws nothing else then.
+    wxWindow* rows = m_list->GetRowsWindow();
+    wxPaintDC dc(rows);
+    dc.SetBackground(wxBrush(m_list->GetBackgroundColour()));
+    dc.Clear();
+    dc.SetFont(m_list->GetFont());
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    const wxSize area = rows->GetClientSize();
+    const wxSize text = dc.GetTextExtent(m_textDropHint);
+    dc.DrawText(m_textDropHint, std::max(0, (area.x - text.x) / 2), std::max(0, (area.y - text.y) / 2));
+}
+
+void CListBoxPanel::OnRowActivated(wxListEvent& event)
+{
+    ShowSourceDetails(static_cast<int>(event.GetIndex()));
+}
+
+void CListBoxPanel::OnContextMenu(wxContextMenuEvent& event)
+{
+    // The row under the pointer, or the selected one for the menu key.
+    int row = m_list->GetSelection();
+    const wxPoint screen = event.GetPosition();
+    if (screen != wxDefaultPosition) {
+        wxWindow* rows = m_list->GetRowsWindow();
+        int flags = 0;
+        const long hit = m_list->HitTest(rows->ScreenToClient(screen), flags);
+        if (hit < 0 || hit >= static_cast<long>(m_entries.size())) {
+            return;
+        }
+        row = static_cast<int>(hit);
+        m_list->SetSelection(row);
+    }
+    if (row == wxNOT_FOUND) {
+        return;
+    }
+    wxMenu menu;
+    constexpr int kShowDetails = 1;
+    menu.Append(kShowDetails, m_textShowDetails);
+    menu.Enable(kShowDetails, m_entries[static_cast<std::size_t>(row)].scanned);
+    if (m_list->GetPopupMenuSelectionFromUser(menu) == kShowDetails) {
+        ShowSourceDetails(row);
+    }
+}
+
+void CListBoxPanel::ShowSourceDetails(int index)
+{
+    if (index < 0 || index >= GetFileCount()) {
+        return;
+    }
+    const TEntry& entry = m_entries[static_cast<std::size_t>(index)];
+    if (!entry.scanned) {
+        return;
+    }
+    if (m_detailsDialog != nullptr) {
+        m_detailsDialog->Destroy();
+    }
+    m_detailsDialog = new CSourceDetailsDialog(this, m_strings, entry.path.ToStdWstring(), entry.scan.info,
+                                               entry.scan.details);
+    m_detailsDialog->Show();
 }
 
 void CListBoxPanel::OnListMotion(wxMouseEvent& event)
@@ -236,12 +383,17 @@ void CListBoxPanel::ShowRow(int row)
                                        : m_list->GetForegroundColour());
     if (!entry.scanned) {
         m_list->SetItem(row, EColumnDuration, m_textScanning);
-        m_list->SetItem(row, EColumnFormat, wxString());
-        m_list->SetItem(row, EColumnTitle, wxString());
+        for (int column : {EColumnFormat, EColumnTitle, EColumnAuthor, EColumnChapters}) {
+            m_list->SetItem(row, column, wxString());
+        }
         return;
     }
     const TSourceInfo& info = entry.scan.info;
-    m_list->SetItem(row, EColumnTitle, TitleAndAlbum(entry.scan.title, entry.scan.album));
+    const TSourceTags& tags = *entry.scan.details.tags;
+    m_list->SetItem(row, EColumnTitle, TitleAndAlbum(tags.title, tags.album));
+    m_list->SetItem(row, EColumnAuthor, tags.artist);
+    m_list->SetItem(row, EColumnChapters,
+                    tags.chapters.empty() ? wxString() : wxString(std::to_wstring(tags.chapters.size())));
     if (info.result != ESourceScanOk) {
         m_list->SetItem(row, EColumnDuration, m_textUnreadable);
         m_list->SetItem(row, EColumnFormat, wxString());
@@ -268,10 +420,24 @@ void CListBoxPanel::AddFiles(std::vector<std::wstring> paths)
 {
     SortNumerically(paths);
     std::vector<std::wstring> refused;
+    wxString added;
+    long addedCount = 0;
     for (const std::wstring& path : paths) {
-        if (Insert(path) == EAlreadyListed) {
+        const EInsert result = Insert(path);
+        if (result == EAlreadyListed) {
             refused.push_back(path);
+        } else if (result == EInserted) {
+            added += (addedCount++ == 0 ? L"" : L"\n") + path;
         }
+    }
+    // Each addition told the one file; the status line then names them all.
+    if (addedCount > 1) {
+        wxCommandEvent event(EVT_FILE_LIST_CHANGED, GetId());
+        event.SetEventObject(this);
+        event.SetString(added);
+        event.SetInt(3);
+        event.SetExtraLong(addedCount);
+        GetEventHandler()->ProcessEvent(event);
     }
     // After the additions, so that the status line ends with it.
     if (!refused.empty()) {
@@ -303,6 +469,9 @@ CListBoxPanel::EInsert CListBoxPanel::Insert(const wxString& path)
     entry.id = m_nextId++;
     entry.path = path;
     m_entries.insert(m_entries.begin() + position, entry);
+    if (m_entries.size() == 1) {
+        m_list->GetRowsWindow()->Refresh();  // the hint goes
+    }
     m_list->InsertItem(position, wxString());
     ShowRow(position);
     {
@@ -332,6 +501,7 @@ wxString CListBoxPanel::RemoveSelectedFile()
         m_list->SetSelection(count - 1);
     } else {
         DisableButtons();
+        m_list->GetRowsWindow()->Refresh();  // the hint comes back
     }
     SendFileListChanged(path, -1);
     return path;
@@ -341,6 +511,7 @@ void CListBoxPanel::ClearFiles()
 {
     m_list->DeleteAllItems();
     m_entries.clear();
+    m_list->GetRowsWindow()->Refresh();
     DisableButtons();
     SendFileListChanged(wxString(), -1);
 }
@@ -385,6 +556,12 @@ const TSourceInfo* CListBoxPanel::GetSourceInfo(int index) const
 {
     const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
     return entry.scanned ? &entry.scan.info : nullptr;
+}
+
+const TSourceDetails* CListBoxPanel::GetSourceDetails(int index) const
+{
+    const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
+    return entry.scanned ? &entry.scan.details : nullptr;
 }
 
 void CListBoxPanel::OnButtonUp(wxCommandEvent&)

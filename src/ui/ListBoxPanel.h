@@ -15,13 +15,20 @@
 #include <wx/event.h>
 #include <wx/panel.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "engine/SourceScan.h"
 #include "ui/FileListView.h"
+#include "ui/SourceDetails.h"
+#include "ui/SourceDetailsDialog.h"
 
 class wxBitmapButton;
+class wxContextMenuEvent;
 class wxDropFilesEvent;
+class wxListEvent;
 class wxMouseEvent;
+class wxPaintEvent;
+class wxSizeEvent;
 class wxThreadEvent;
 
 namespace loc {
@@ -43,22 +50,29 @@ std::wstring FormatSourceDuration(std::int64_t duration);
 // selection, first or last entry) changes nothing and sends nothing.
 //
 // Each row shows the file's name (its full path as the tooltip), its length,
-// its audio format and the title and album its tags name, read by a scan
-// (engine/SourceScan.h, metadata/SourceTags.h) on the page's own worker
-// thread when the file is added, so that a long file does not hold up the
-// window; a file that cannot be read is marked "unreadable".
+// its audio format, the title and album, the author and the number of
+// chapter marks its tags name, read by a scan (engine/SourceScan.h,
+// ui/SourceDetails.h) on the page's own worker thread when the file is
+// added, so that a long file or a hostile tag does not hold up the window;
+// a file that cannot be read is marked "unreadable". The scan keeps all the
+// file's tags (cover and chapters too): the ID3 tag page and the split run
+// take them from here and never read a tag on the GUI thread. A double
+// click or the context menu's "Show Tags and Chapters" shows them.
 // When a scan is done the page sends the event with 2 and the path. A file
 // already listed (the same path, or the same file under another path: a
 // link) is not added again: the event goes with 0 and the path, and its
 // extra long counts the files refused so (AddFiles sends one such event
-// after the whole batch, naming the first).
+// after the whole batch, naming the first). AddFiles that adds more than
+// one file sends, before that, one event with 3, the count as extra long
+// and the paths of the added files, one per line, as string.
 // The paths are kept exactly as passed in. The four buttons start disabled;
 // every accepted AddFile enables them, emptying the list disables them
 // (their state does not follow the selection). GUI thread only.
 class CListBoxPanel : public wxPanel {
 public:
-    // parent: the main frame's notebook. The catalog is read only here.
-    // Registers the page as a target for files dropped from the desktop.
+    // parent: the main frame's notebook. The catalog is kept for the
+    // details window. Registers the page as a target for files dropped
+    // from the desktop.
     CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStrings>& strings,
                   wxWindowID id = wxID_ANY);
 
@@ -95,6 +109,18 @@ public:
     std::vector<wxString> GetFiles() const;
     // The scan of the file at `index`; null while it is still running.
     const TSourceInfo* GetSourceInfo(int index) const;
+    // What the scan found in the tags of the file at `index`; null while
+    // the scan is running. A file that cannot be read has empty tags.
+    const TSourceDetails* GetSourceDetails(int index) const;
+
+    // Opens the window that shows the tags, cover and chapters of the file
+    // at `index` (one such window at a time: it is replaced). Does nothing
+    // while the file is being scanned.
+    void ShowSourceDetails(int index);
+    // The window opened by ShowSourceDetails while it is open, else null.
+    CSourceDetailsDialog* GetSourceDetailsDialog() const { return m_detailsDialog; }
+    // Whether the empty list's drop hint is drawn (the list is empty).
+    bool IsDropHintShown() const { return m_entries.empty(); }
 
     // The list control itself, for giving it the focus (after the file
     // dialog) and for reading; change the list only through the operations
@@ -119,6 +145,13 @@ private:
 
     void OnScanned(wxThreadEvent& event);
     void OnListMotion(wxMouseEvent& event);
+    void OnListSize(wxSizeEvent& event);
+    void OnRowsPaint(wxPaintEvent& event);
+    void OnRowActivated(wxListEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    // Spreads the list's width over the columns: the fixed ones keep their
+    // width, the text columns share what is left beyond their own.
+    void StretchColumns();
 
     void SwapEntries(int first, int second);
     void SendFileListChanged(const wxString& path, int change, long refused = 0);
@@ -132,8 +165,7 @@ private:
     struct TScanResult {
         TSourceInfo info;
         // From the file's tags; empty when it has none.
-        std::wstring title;
-        std::wstring album;
+        TSourceDetails details;
     };
 
     // One listed file. `id` finds the row of a scan result after the rows
@@ -151,6 +183,11 @@ private:
 
     std::vector<TEntry> m_entries;
     std::uint64_t m_nextId = 1;
+    // For the details window, which is made after construction.
+    std::shared_ptr<loc::CLocalStrings> m_strings;
+    wxWeakRef<CSourceDetailsDialog> m_detailsDialog;
+    wxString m_textDropHint;
+    wxString m_textShowDetails;
     wxString m_textUnreadable;
     wxString m_textScanning;
     wxString m_textKbits;

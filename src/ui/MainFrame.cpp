@@ -24,6 +24,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/arrstr.h>
 #include <wx/stdpaths.h>
 #include <wx/toolbar.h>
 
@@ -35,7 +36,6 @@
 #include "engine/SourceScan.h"
 #include "engine/SplitRun.h"
 #include "localization/LocalStrings.h"
-#include "metadata/SourceTags.h"
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"
 #include "ui/ID3TagPanel.h"
@@ -79,6 +79,8 @@ constexpr int kTextSeveralAlreadyListed = 235;  // "%d of the files are already 
 constexpr int kTextTotalAndTracks = 294;  // "%s in total – about %d tracks"
 constexpr int kTextTotal = 295;           // "%s in total"
 constexpr int kTextNotRegularFile = 297;  // "not a regular file"
+constexpr int kTextAddedSeveral = 424;    // "Added %d files: %s."
+constexpr int kTextWaitingForScan = 431;  // "Reading %s …; the split starts when it is read."
 // The queue of books.
 constexpr int kTextAddFolder = 351;       // "Add Folder"
 constexpr int kTextAddFolderHelp = 352;
@@ -488,6 +490,11 @@ TSplitRunSettings CMainFrame::GetRunSettings()
     m_id3TagPanel->SetTitleProposal(TitleProposal(sources.front()));
     TSplitRunSettings settings = GetPageSettings();
     settings.sourcePaths = std::move(sources);
+    // The first file's tags as its scan read them: the run does not read
+    // them again, and nothing reads them on the GUI thread.
+    if (const TSourceDetails* details = m_fileList->GetSourceDetails(0)) {
+        settings.firstSourceTags = details->tags;
+    }
     return settings;
 }
 
@@ -560,6 +567,15 @@ void CMainFrame::OnSplit(wxCommandEvent& /*event*/)
         (m_notebook->GetSelection() == EPageQueue || m_fileList->GetFileCount() == 0)) {
         m_notebook->SetSelection(EPageQueue);
         m_libraryRunner->Start();
+        return;
+    }
+    if (!m_splitRunner->IsRunning() && m_fileList->GetFileCount() > 0 &&
+        m_fileList->GetSourceDetails(0) == nullptr) {
+        // The run needs the first file's tags (its album names the book's
+        // folder); they come with its scan, which is still running.
+        m_splitWhenScanned = true;
+        SetStatusText(loc::FormatText(m_strings->Get(kTextWaitingForScan),
+                                      DisplayText(m_fileList->GetFile(0).ToStdWstring())));
         return;
     }
     if (!m_splitRunner->IsRunning() && m_fileList->GetFileCount() > 0) {
@@ -772,18 +788,17 @@ void CMainFrame::UpdateTotals()
 void CMainFrame::OnFileListChanged(wxCommandEvent& event)
 {
     const loc::CLocalStrings& text = *m_strings;
-    // The list's change, then that the split options left Chapters.
-    auto WithChaptersGone = [&text](const wxString& status) {
-        const wxString gone = text.Get(kTextChaptersGone);
-        return status.empty() ? gone : status + " " + gone;
-    };
     const wxString path = event.GetString();
     if (event.GetInt() == 0) {
         const long refused = event.GetExtraLong();
-        SetStatusText(refused > 1 ? loc::FormatText(text.Get(kTextSeveralAlreadyListed), refused)
-                                  : loc::FormatText(text.Get(kTextAlreadyListed), path.ToStdWstring()));
+        const wxString told = refused > 1 ? loc::FormatText(text.Get(kTextSeveralAlreadyListed), refused)
+                                          : loc::FormatText(text.Get(kTextAlreadyListed), path.ToStdWstring());
+        // After the files of the same batch that were added.
+        SetStatusText(m_addedStatus.empty() ? told : m_addedStatus + " " + told);
+        m_addedStatus.clear();
         return;
     }
+    m_addedStatus.clear();
     if (event.GetInt() == 2) {
         // A scan is done: a file that cannot be read is told now, not only
         // when a split reaches it.
@@ -794,7 +809,26 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
                     loc::FormatText(text.Get(kTextCannotRead), path.ToStdWstring(), ScanFailureReason(*info, text)));
             }
         }
+        UpdateSourceTags();
         UpdateTotals();
+        if (m_splitWhenScanned && m_fileList->GetFileCount() > 0 && m_fileList->GetSourceDetails(0) != nullptr) {
+            m_splitWhenScanned = false;
+            // After this event: the run opens modal dialogs.
+            CallAfter([this] {
+                wxCommandEvent split;
+                OnSplit(split);
+            });
+        }
+        return;
+    }
+    if (event.GetInt() == 3) {
+        // Several files added at once: all of them named, not only the last.
+        wxString names;
+        for (const wxString& added : wxSplit(path, '\n', '\0')) {
+            names += (names.empty() ? "" : ", ") + wxString(DisplayText(added.AfterLast('/').ToStdWstring()));
+        }
+        SetStatusText(loc::FormatText(text.Get(kTextAddedSeveral), event.GetExtraLong(), names.ToStdWstring()));
+        m_addedStatus = GetStatusBar()->GetStatusText();
         return;
     }
     wxString status;
@@ -811,26 +845,32 @@ void CMainFrame::OnFileListChanged(wxCommandEvent& event)
         m_toolBar->EnableTool(ID_SPLIT, true);
         m_toolBar->EnableTool(ID_PREVIEW, true);
         m_id3TagPanel->SetTitleProposal(TitleProposal(m_fileList->GetFile(0)));
-        // Tag reading can take a while (a cover, a CUE sheet): only when
-        // another file has come first, not for each change below it.
-        if (m_fileList->GetFile(0) != m_tagsSource) {
-            m_tagsSource = m_fileList->GetFile(0);
-            const TSourceTags tags = ReadSourceTags(m_tagsSource.ToStdWstring());
-            m_id3TagPanel->SetSourceTags(tags.album, tags.artist);
-            if (m_splitPanel->SetChaptersAvailable(!tags.chapters.empty())) {
-                SetStatusText(WithChaptersGone(status));
-            }
-        }
     } else {
-        m_tagsSource.clear();
+        m_splitWhenScanned = false;
         UpdateSplitTool();
         m_toolBar->EnableTool(ID_PREVIEW, false);
-        m_id3TagPanel->SetSourceTags(wxString(), wxString());
-        if (m_splitPanel->SetChaptersAvailable(false)) {
-            SetStatusText(WithChaptersGone(status));
-        }
     }
+    UpdateSourceTags();
     UpdateTotals();
+}
+
+void CMainFrame::UpdateSourceTags()
+{
+    // The scan read the tags on the file list's worker: a large or hostile
+    // tag never holds up the window.
+    const TSourceDetails* details = m_fileList->GetFileCount() > 0 ? m_fileList->GetSourceDetails(0) : nullptr;
+    const std::shared_ptr<const TSourceTags> tags = details != nullptr ? details->tags : nullptr;
+    if (tags == m_shownTags) {
+        return;
+    }
+    m_shownTags = tags;
+    m_id3TagPanel->SetSourceTags(details != nullptr ? *details : TSourceDetails());
+    if (m_splitPanel->SetChaptersAvailable(tags != nullptr && !tags->chapters.empty())) {
+        // After the list's change; alone when the list was cleared.
+        const wxString status = GetStatusBar()->GetStatusText();
+        const wxString gone = m_strings->Get(kTextChaptersGone);
+        SetStatusText(status.empty() ? gone : status + " " + gone);
+    }
 }
 
 void CMainFrame::OnOptionsChanged(wxCommandEvent& /*event*/)

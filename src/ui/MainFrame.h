@@ -9,6 +9,7 @@
 #include <wx/string.h>
 #include <wx/weakref.h>
 
+#include "metadata/SourceTags.h"
 #include "playback/ClipPlayer.h"
 #include "ui/PreviewFrame.h"
 #include "ui/SplitRunHost.h"
@@ -203,9 +204,18 @@ private:
     wxString m_destinationDirectory;
     // Where the add-files dialog starts: the directory of the last file added.
     wxString m_sourceDirectory;
-    // The first listed file, whose tags (album, artist, chapters) the ID3
-    // and split pages were given; empty while the list is.
-    wxString m_tagsSource;
+    // The tags (album, artist, chapters) of the first listed file as the
+    // file list's scan found them, as given to the ID3 and split pages;
+    // null while the list is empty or the first file is being scanned.
+    std::shared_ptr<const TSourceTags> m_shownTags;
+    // Split was asked for while the first file was still being scanned: the
+    // run starts when its scan is done.
+    bool m_splitWhenScanned = false;
+    // The status line naming the files of a batch just added, so that a
+    // note about the files of the batch that were already listed follows it.
+    wxString m_addedStatus;
+    // The ID3 and split pages follow the first file's scan.
+    void UpdateSourceTags();
     // The application's catalog, shared for the frame's life.
     std::shared_ptr<loc::CLocalStrings> m_strings;
     CID3TagPanel* m_id3TagPanel = nullptr;

@@ -53,6 +53,8 @@ enum EId3TagPanelId {
     ID_ID3_COMMENT = 10012,
     ID_ID3_COPY_COVER = 10013,
     ID_ID3_TRACK_TOTAL = 10014,
+    // "Use the book's genre: ...", beside the genre field.
+    ID_ID3_SOURCE_GENRE = 10015,
 };
 
 // Options page (COptionsPanel).

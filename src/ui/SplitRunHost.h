@@ -31,7 +31,9 @@ public:
     virtual void ShowFileList() = 0;
     // The run's settings from the pages, without destination and track
     // prefix: the listed files in order, the split options, the tag options
-    // (their title proposed from the first file), merge and playlist.
+    // (their title proposed from the first file), merge and playlist, and
+    // the first file's tags when the host has read them (firstSourceTags:
+    // its album names the book's folder; never read on the GUI thread).
     // No files: nothing to split.
     virtual TSplitRunSettings GetRunSettings() = 0;
     virtual TRunDestinationChoice GetDestinationChoice() const = 0;

@@ -233,6 +233,10 @@ void CSplitRunner::StartSplit()
         return;
     }
 
+    // The first file's album names the book's directory. The host hands its
+    // tags over as the file list's scan read them: nothing is read on the
+    // GUI thread. Without them the directory is named after the file.
+    const std::wstring firstAlbum = settings.firstSourceTags ? settings.firstSourceTags->album : std::wstring();
     const TRunDestinationChoice choice = m_host.GetDestinationChoice();
     const bool bookDirectory = choice.bookDirectory;
     if (choice.sourceDirectory) {
@@ -242,8 +246,7 @@ void CSplitRunner::StartSplit()
         std::wstring start = PathFromToolkit(m_host.GetDestinationDirectory());
         if (bookDirectory) {
             // The name the run gives the book's directory (below).
-            const std::wstring album = ReadSourceTags(settings.sourcePaths.front()).album;
-            start = DestinationChooserStart(start, BookDirectoryName(settings.sourcePaths.front(), L"", album),
+            start = DestinationChooserStart(start, BookDirectoryName(settings.sourcePaths.front(), L"", firstAlbum),
                                             m_lastBookDirectory);
         }
         wxDirDialog dialog(&window, text.Get(kTextSelectDestination), ToolkitFromPath(start),
@@ -272,8 +275,7 @@ void CSplitRunner::StartSplit()
     std::wstring destination = WithoutTrailingSeparator(settings.destinationDir);
     if (bookDirectory) {
         const std::wstring fallback = trackPrefix.empty() ? text.Get(ETextProgramName) : trackPrefix;
-        const std::wstring album = ReadSourceTags(settings.sourcePaths.front()).album;
-        const std::wstring folder = BookDirectoryName(settings.sourcePaths.front(), fallback, album);
+        const std::wstring folder = BookDirectoryName(settings.sourcePaths.front(), fallback, firstAlbum);
         destination = JoinPath(destination, folder);
     }
     // The playlist is named after the album the tracks get (the book's own

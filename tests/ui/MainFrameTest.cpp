@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "localization/LocalStrings.h"
 #include "ui/KeyEventProcessor.h"
+#include "ui/ListBoxPanel.h"
 #include "ui/MainFrame.h"
 #include "ui/Settings.h"
 #include "ui/SplitPanel.h"
@@ -39,6 +40,16 @@ void CMainFrameTest::AddFiles(const std::filesystem::path& directory, const std:
         paths.push_back(wxString::FromUTF8((directory / name).string()));
     }
     m_frame->AddChosenFiles(paths);
+    // As a user sees them listed: scanned, their tags read.
+    CListBoxPanel* list = m_frame->GetFileList();
+    ASSERT_TRUE(WaitFor([list] {
+        for (int i = 0; i < list->GetFileCount(); ++i) {
+            if (list->GetSourceInfo(i) == nullptr) {
+                return false;
+            }
+        }
+        return true;
+    }));
 }
 
 void CMainFrameTest::SetTrackLength(int position)

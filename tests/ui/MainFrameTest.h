@@ -25,7 +25,8 @@ protected:
     void TearDown() override;
 
     // The files as the add-files dialog hands them over (sorted naturally
-    // by the frame, then added one by one).
+    // by the frame, then added one by one); returns once the list has
+    // scanned them.
     void AddFiles(const std::filesystem::path& directory, const std::vector<std::string>& names);
     // The toolbar slider dragged to a position and let go; the split page
     // follows it.

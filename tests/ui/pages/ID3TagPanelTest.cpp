@@ -2,12 +2,15 @@
 // sub-panels that enable as a whole, the proposals, the genre rule of the
 // versions, the example line, GetTagOptions and the twelve settings keys.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobox.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include "PageTestSupport.h"
@@ -167,7 +170,7 @@ TEST_F(ID3TagPanelTest, AlbumFollowsTheTitleAsItIsTyped)
     TypeText(Title(), "by");
     ASSERT_TRUE(WaitFor([&] { return Title()->GetValue() == "moby"; }));
     EXPECT_EQ(Album()->GetValue(), "moby");
-    EXPECT_EQ(m_panel->GetExampleText(), "Example: moby 001");
+    EXPECT_EQ(m_panel->GetExampleText(), wxString::FromUTF8("Example: moby 001 · Album: moby"));
 
     Click(AlbumProposal());
     ASSERT_TRUE(WaitFor([&] { return !AlbumProposal()->IsChecked(); }));
@@ -200,12 +203,18 @@ TEST_F(ID3TagPanelTest, TitleProposalFillsTheTitle)
     EXPECT_TRUE(Title()->IsEnabled());
 }
 
-TEST_F(ID3TagPanelTest, ForcedProposalsLockBothBoxes)
+TEST_F(ID3TagPanelTest, ForcedProposalsLockBothBoxesSayWhyAndGiveTheStateBack)
 {
+    CMemoryStore store;
     Build();
     Unlock();
+    SetTitleAsTyped("Moby Dick");
+    Album()->SetValue("Classics");
     m_panel->SetTitleProposal("Part 1");
+    EXPECT_FALSE(m_panel->IsForcedNoteShown());
+
     m_panel->SetProposalsForced(true);
+    EXPECT_TRUE(m_panel->IsForcedNoteShown());
     EXPECT_TRUE(TitleProposal()->IsChecked());
     EXPECT_TRUE(AlbumProposal()->IsChecked());
     EXPECT_FALSE(TitleProposal()->IsEnabled());
@@ -213,10 +222,85 @@ TEST_F(ID3TagPanelTest, ForcedProposalsLockBothBoxes)
     EXPECT_EQ(Title()->GetValue(), "Part 1");
     EXPECT_EQ(Album()->GetValue(), "Part 1");
 
+    // Forced again while forced: the state of before stays the first one.
+    m_panel->SetProposalsForced(true);
     m_panel->SetProposalsForced(false);
+    EXPECT_FALSE(m_panel->IsForcedNoteShown());
     EXPECT_TRUE(TitleProposal()->IsEnabled());
     EXPECT_TRUE(AlbumProposal()->IsEnabled());
-    EXPECT_TRUE(TitleProposal()->IsChecked()) << "unlocked, not unchecked";
+    EXPECT_FALSE(TitleProposal()->IsChecked()) << "given back, not left ticked";
+    EXPECT_FALSE(AlbumProposal()->IsChecked());
+    EXPECT_TRUE(Title()->IsEnabled());
+    EXPECT_EQ(Title()->GetValue(), "Moby Dick");
+    EXPECT_EQ(Album()->GetValue(), "Classics");
+    TId3TagOptions options;
+    m_panel->GetTagOptions(options);
+    EXPECT_EQ(options.album, L"Classics") << "a later merged split does not take the file name as album";
+
+    // Closed while forced: the store keeps the user's own choice, which the
+    // next start forces again only if the option is still on.
+    m_panel->SetProposalsForced(true);
+    m_frame->Destroy();
+    PumpEvents();
+    EXPECT_EQ(store.ReadLong("/Id3TagOptions/TitleProposal"), 0);
+    EXPECT_EQ(store.ReadLong("/Id3TagOptions/AlbumProposal"), 0);
+    EXPECT_EQ(store.ReadString("/Id3TagOptions/Title"), "Moby Dick");
+    EXPECT_EQ(store.ReadString("/Id3TagOptions/Album"), "Classics");
+}
+
+// What the first file's tags would give the tracks is on the page: album
+// and author greyed in their empty fields, named in the example line, the
+// cover small beside its box, the genre offered.
+TEST_F(ID3TagPanelTest, TheBooksOwnTagsAreShownAsProposals)
+{
+    Build();
+    Unlock();
+    auto tags = std::make_shared<TSourceTags>();
+    tags->album = L"Das Buch";
+    tags->artist = L"Die Autorin";
+    tags->genre = L"Hörbuch";
+    TSourceDetails details;
+    details.tags = tags;
+    details.coverThumbnail = wxImage(160, 80);
+    details.coverSize = wxSize(600, 300);
+    m_panel->SetSourceTags(details);
+
+    EXPECT_EQ(Album()->GetValue(), "");
+    EXPECT_EQ(Album()->GetHint(), "Das Buch");
+    EXPECT_EQ(Artist()->GetHint(), "Die Autorin");
+    EXPECT_EQ(m_panel->GetExampleText(),
+              wxString::FromUTF8("Example: Track 001 · Album: Das Buch · Author: Die Autorin"));
+    TId3TagOptions options;
+    m_panel->GetTagOptions(options);
+    EXPECT_EQ(options.album, L"Das Buch");
+    EXPECT_EQ(options.artist, L"Die Autorin");
+
+    wxStaticBitmap* cover = m_panel->GetCoverThumbnail();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_LE(cover->GetBitmap().GetWidth(), 48 * cover->GetContentScaleFactor() + 1);
+    EXPECT_EQ(cover->GetToolTipText(), wxString::FromUTF8("Cover: 600 × 300 pixels"));
+
+    // The user's own text wins, in the tags and in the example.
+    Artist()->SetValue("Anna");
+    EXPECT_EQ(m_panel->GetExampleText(), wxString::FromUTF8("Example: Track 001 · Album: Das Buch · Author: Anna"));
+
+    wxButton* genre = m_panel->GetSourceGenreButton();
+    ASSERT_NE(genre, nullptr);
+    EXPECT_EQ(genre->GetLabelText(), wxString::FromUTF8("Use the book's genre: Hörbuch"));
+    Click(genre);
+    ASSERT_TRUE(WaitFor([&] { return Genre()->GetValue() == wxString::FromUTF8("Hörbuch"); }));
+    EXPECT_EQ(m_panel->GetSourceGenreButton(), nullptr) << "nothing left to offer";
+    // An ID3v1 tag can record only "Speech": offered, but not to be taken.
+    Choose(Version(), 0);
+    ASSERT_NE(m_panel->GetSourceGenreButton(), nullptr);
+    EXPECT_FALSE(m_panel->GetSourceGenreButton()->IsEnabled());
+
+    // The list emptied: nothing is proposed any more.
+    m_panel->SetSourceTags(TSourceDetails());
+    EXPECT_EQ(Album()->GetHint(), "");
+    EXPECT_EQ(m_panel->GetCoverThumbnail(), nullptr);
+    EXPECT_EQ(m_panel->GetSourceGenreButton(), nullptr);
+    EXPECT_EQ(m_panel->GetExampleText(), wxString::FromUTF8("Example: Track 001 · Author: Anna"));
 }
 
 TEST_F(ID3TagPanelTest, ExampleLineShowsTheFirstTrackTitle)
@@ -271,7 +355,8 @@ TEST_F(ID3TagPanelTest, TagOptionsReportWhatThePageShows)
     EXPECT_EQ(options.trackNumberPosition, 0);
     // What the example shows is what the tracks get.
     EXPECT_EQ(L"Example: " + ComposeTrackTitle(options.title, FormatTrackNumber(1, options.trackNumberDigits),
-                                               options.trackNumberPosition),
+                                               options.trackNumberPosition) +
+                  L" \u00B7 Album: " + options.album + L" \u00B7 Author: " + options.artist,
               m_panel->GetExampleText().ToStdWstring());
 
     Click(CreateTags());
@@ -312,7 +397,8 @@ TEST_F(ID3TagPanelTest, StoredSettingsAreRestoredAndWrittenInOrder)
     EXPECT_EQ(Genre()->GetValue(), "Speech");
     EXPECT_FALSE(Genre()->IsEnabled());
     EXPECT_EQ(Artist()->GetValue(), "Melville");
-    EXPECT_EQ(m_panel->GetExampleText(), "Example: 1 Moby Dick");
+    EXPECT_EQ(m_panel->GetExampleText(),
+              wxString::FromUTF8("Example: 1 Moby Dick · Album: Moby Dick · Author: Melville"));
 
     Comment()->SetValue("c");
     m_frame->Destroy();

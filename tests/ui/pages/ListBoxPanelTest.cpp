@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
+#include <wx/mstream.h>
+#include <wx/statbmp.h>
 #include <wx/strconv.h>
 #include <wx/uiaction.h>
 
@@ -20,6 +22,8 @@
 #include "ui/ListBoxPanel.h"
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
+#include "ui/SourceDetails.h"
+#include "ui/SourceDetailsDialog.h"
 
 namespace {
 
@@ -94,19 +98,59 @@ void WriteLongFile(const std::filesystem::path& path)
     }
 }
 
-// An ID3v2.3 tag (ID3v2.3.0 section 3.1) with one ISO-8859-1 text frame.
+// A big-endian number of four bytes of 8 bits, or of 7 (syncsafe).
+std::string Be32(std::size_t v, int bitsPerByte = 8)
+{
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        out[3 - i] = static_cast<char>((v >> (bitsPerByte * i)) & ((1u << bitsPerByte) - 1));
+    }
+    return out;
+}
+
+// ID3v2.3.0 section 3.3: id, size, two flag bytes, body.
+std::string Id3Frame(const std::string& id, const std::string& body)
+{
+    return id + Be32(body.size()) + std::string(2, '\0') + body;
+}
+
+// An ISO-8859-1 text frame.
+std::string TextFrame(const std::string& id, const std::string& latin1)
+{
+    return Id3Frame(id, std::string(1, '\0') + latin1);
+}
+
+// An ID3v2.3 tag (ID3v2.3.0 section 3.1) around the frames.
+std::string Id3v2Tag(const std::string& frames)
+{
+    return std::string("ID3\x03\x00\x00", 6) + Be32(frames.size(), 7) + frames;
+}
+
 std::string Id3v2TextTag(const std::string& frameId, const std::string& latin1)
 {
-    auto be32 = [](std::size_t v, int bitsPerByte) {
-        std::string out(4, '\0');
-        for (int i = 0; i < 4; ++i) {
-            out[3 - i] = static_cast<char>((v >> (bitsPerByte * i)) & ((1u << bitsPerByte) - 1));
-        }
-        return out;
-    };
-    const std::string body = std::string(1, '\0') + latin1;  // encoding 0, text
-    const std::string frame = frameId + be32(body.size(), 8) + std::string(2, '\0') + body;
-    return std::string("ID3\x03\x00\x00", 6) + be32(frame.size(), 7) + frame;  // syncsafe size
+    return Id3v2Tag(TextFrame(frameId, latin1));
+}
+
+// ID3v2 Chapter Frame Addendum: element id, start and end (ms), unused
+// offsets, the chapter's title.
+std::string Chap(const std::string& id, std::uint32_t startMs, const std::string& title)
+{
+    return Id3Frame("CHAP", id + std::string(1, '\0') + Be32(startMs) + Be32(startMs + 1000) +
+                                std::string(8, '\xFF') + TextFrame("TIT2", title));
+}
+
+// A PNG picture of the size, as an APIC frame's front cover.
+std::string CoverFrame(int width, int height)
+{
+    RegisterCoverImageHandlers();
+    wxImage image(width, height);
+    image.SetRGB(wxRect(0, 0, width, height), 200, 40, 40);
+    wxMemoryOutputStream png;
+    EXPECT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
+    std::string data(png.GetLength(), '\0');
+    png.CopyTo(data.data(), data.size());
+    return Id3Frame("APIC", std::string(1, '\0') + "image/png" + std::string(1, '\0') + "\x03" +
+                                std::string(1, '\0') + data);
 }
 
 TEST_F(ListBoxPanelTest, AcceptsOnlyMp3FileNames)
@@ -319,9 +363,10 @@ TEST_F(ListBoxPanelTest, DroppedFilesAreAddedInNaturalOrderAfterTheSelection)
 
     EXPECT_EQ(Entries(), (std::vector<wxString>{"first.mp3", base + "9.mp3", base + "10.mp3", "last.mp3"}));
     EXPECT_EQ(List()->GetSelection(), 2);
-    ASSERT_EQ(m_changes.size(), 2u) << "one event per accepted file";
+    ASSERT_EQ(m_changes.size(), 3u) << "one event per accepted file, then one naming both";
     EXPECT_EQ(m_changes[0].path, base + "9.mp3");
     EXPECT_EQ(m_changes[1].path, base + "10.mp3");
+    EXPECT_EQ(m_changes[2].change, 3);
 }
 
 // A file named in Latin-1 (the lone byte 0xE9) in a UTF-8 system: the drop
@@ -414,7 +459,7 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
         EXPECT_EQ(Cell(row, 3), wxString::FromUTF8(c.title));
         ASSERT_NE(m_panel->GetSourceInfo(row), nullptr);
     }
-    ASSERT_EQ(List()->GetColumnCount(), 4);
+    ASSERT_EQ(List()->GetColumnCount(), 6);
     wxListItem heading;
     heading.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(List()->GetColumn(3, heading));
@@ -431,6 +476,132 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
     simulator.MouseMove(List()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
     EXPECT_TRUE(WaitFor([&] { return rows->GetToolTipText() == wxString::FromUTF8(cases[1].path.string()); }))
         << rows->GetToolTipText();
+}
+
+// A tagged book: its author and chapter count in their columns, and all
+// the scan found in the window a double click opens.
+TEST_F(ListBoxPanelTest, TagsGiveAuthorAndChaptersAndAreShownOnDoubleClick)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = KORVANE_TEST_DATA_DIR;
+    CTempDir dir;
+    const std::string tag = Id3v2Tag(
+        TextFrame("TIT2", "Teil 1") + TextFrame("TALB", "Das Buch") + TextFrame("TPE1", "Die Autorin") +
+        TextFrame("TCON", "H\xF6rbuch") + CoverFrame(400, 200) +
+        Id3Frame("CTOC", std::string("toc\0\x03\x02", 6) + std::string("c1\0c2\0", 6)) + Chap("c1", 0, "Eins") +
+        Chap("c2", 3000, "Zwei"));
+    WriteTextFile(dir.Path() / "book.mp3", tag + ReadTextFile(data / "tone-22k.mp3"));
+    m_panel->AddFile(wxString::FromUTF8((dir.Path() / "book.mp3").string()));
+    m_panel->AddFile(wxString::FromUTF8((data / "tone-vbr.mp3").string()));
+    ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == 2; }));
+
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(List()->GetColumn(4, heading));
+    EXPECT_EQ(heading.GetText(), "Author");
+    ASSERT_TRUE(List()->GetColumn(5, heading));
+    EXPECT_EQ(heading.GetText(), "Chapters");
+    EXPECT_EQ(Cell(0, 3), "Teil 1 / Das Buch");
+    EXPECT_EQ(Cell(0, 4), "Die Autorin");
+    EXPECT_EQ(Cell(0, 5), "2");
+    EXPECT_EQ(Cell(1, 4), "");
+    EXPECT_EQ(Cell(1, 5), "") << "no chapters: no count";
+
+    const TSourceDetails* details = m_panel->GetSourceDetails(0);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->coverSize, wxSize(400, 200));
+    EXPECT_EQ(details->coverThumbnail.GetSize(), wxSize(kCoverThumbnailEdge, kCoverThumbnailEdge / 2));
+
+    wxRect rect;
+    ASSERT_TRUE(List()->GetItemRect(0, rect));
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(List()->ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+    simulator.MouseDblClick();
+    ASSERT_TRUE(WaitFor([&] { return m_panel->GetSourceDetailsDialog() != nullptr; }));
+    CSourceDetailsDialog* dialog = m_panel->GetSourceDetailsDialog();
+    EXPECT_EQ(dialog->GetTitle(), "Show Tags and Chapters");
+    EXPECT_EQ(dialog->GetValue(122), "Teil 1");
+    EXPECT_EQ(dialog->GetValue(123), "Das Buch");
+    EXPECT_EQ(dialog->GetValue(127), "Die Autorin");
+    EXPECT_EQ(dialog->GetValue(124), wxString::FromUTF8("Hörbuch"));
+    EXPECT_EQ(dialog->GetValue(283), "0:00:06");
+    ASSERT_NE(dialog->GetCover(), nullptr);
+    EXPECT_EQ(dialog->GetCover()->GetBitmap().GetLogicalSize(), wxSize(160, 80));
+    ASSERT_NE(dialog->GetChapterList(), nullptr);
+    ASSERT_EQ(dialog->GetChapterList()->GetItemCount(), 2);
+    EXPECT_EQ(dialog->GetChapterList()->GetItemText(1, 0), "0:00:03");
+    EXPECT_EQ(dialog->GetChapterList()->GetItemText(1, 1), "Zwei");
+
+    // One window at a time; a file without tags shows its empty fields.
+    m_panel->ShowSourceDetails(1);
+    ASSERT_NE(m_panel->GetSourceDetailsDialog(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return m_panel->GetSourceDetailsDialog() != dialog; }));
+    dialog = m_panel->GetSourceDetailsDialog();
+    EXPECT_EQ(dialog->GetValue(127), wxString::FromUTF8("–"));
+    EXPECT_EQ(dialog->GetCover(), nullptr);
+    EXPECT_EQ(dialog->GetChapterList(), nullptr);
+    dialog->Close();
+    EXPECT_TRUE(WaitFor([&] { return m_panel->GetSourceDetailsDialog() == nullptr; }));
+}
+
+// The text columns take the width a wide window gives; the numbers keep
+// theirs, and a narrow list scrolls its columns at their natural widths.
+TEST_F(ListBoxPanelTest, TextColumnsStretchWithTheList)
+{
+    auto widths = [&] {
+        std::vector<int> out;
+        for (int column = 0; column < List()->GetColumnCount(); ++column) {
+            out.push_back(List()->GetColumnWidth(column));
+        }
+        return out;
+    };
+    const std::vector<int> natural = widths();
+    int naturalSum = 0;
+    for (int width : natural) {
+        naturalSum += width;
+    }
+    // Within the 1280 pixels of the test screen.
+    m_frame->SetClientSize(naturalSum + 250, 400);
+    m_frame->Layout();
+    ASSERT_TRUE(WaitFor([&] { return List()->GetClientSize().GetWidth() > naturalSum + 200; }, 5000))
+        << List()->GetClientSize().GetWidth() << " " << naturalSum;
+    std::vector<int> wide = widths();
+    int wideSum = 0;
+    for (int width : wide) {
+        wideSum += width;
+    }
+    EXPECT_EQ(wideSum, List()->GetClientSize().GetWidth()) << "the columns end at the right edge";
+    for (int column : {0, 3, 4}) {
+        EXPECT_GT(wide[column], natural[column] + 40) << "text column " << column;
+    }
+    for (int column : {1, 2, 5}) {
+        EXPECT_EQ(wide[column], natural[column]) << "column " << column;
+    }
+
+    // As the main frame lets it: narrower than its columns.
+    List()->SetMinSize(wxSize(200, -1));
+    m_frame->SetMinClientSize(wxSize(200, 200));
+    m_frame->SetClientSize(naturalSum / 2, 400);
+    m_frame->Layout();
+    ASSERT_TRUE(WaitFor([&] { return List()->GetClientSize().GetWidth() < naturalSum; }));
+    EXPECT_EQ(widths(), natural);
+}
+
+TEST_F(ListBoxPanelTest, SeveralFilesAddedTogetherAreNamedInOneEvent)
+{
+    EXPECT_TRUE(m_panel->IsDropHintShown());
+    m_panel->AddFiles({L"/b/2.mp3", L"/b/10.mp3", L"/b/1.mp3", L"/b/notes.txt"});
+    EXPECT_FALSE(m_panel->IsDropHintShown());
+    ASSERT_EQ(m_changes.size(), 4u);
+    EXPECT_EQ(m_changes[3].change, 3);
+    EXPECT_EQ(m_changes[3].path, "/b/1.mp3\n/b/2.mp3\n/b/10.mp3");
+    EXPECT_EQ(m_changes[3].refused, 3) << "the count of files added";
+
+    m_changes.clear();
+    m_panel->AddFiles({L"/b/11.mp3"});
+    ASSERT_EQ(m_changes.size(), 1u) << "one file: its own event says it";
+    m_panel->ClearFiles();
+    EXPECT_TRUE(m_panel->IsDropHintShown());
 }
 
 TEST_F(ListBoxPanelTest, LongFileIsScannedWithoutHoldingUpTheWindow)

@@ -16,6 +16,7 @@
 #include <wx/radiobox.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -28,6 +29,7 @@
 #include "ui/AboutDialog.h"
 #include "ui/HtmlDialog.h"
 #include "ui/HtmlWindow.h"
+#include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/ListBoxPanel.h"
 #include "ui/MainFrame.h"
@@ -175,13 +177,14 @@ TEST_F(MainFrameGuiTest, FileListChangesShowInStatusSplitToolAndSourceDirectory)
     const wxString part9 = (books / "Part 9.mp3").string();
     m_frame->AddChosenFiles({part10, part9});
     EXPECT_EQ(m_frame->GetFileList()->GetFiles(), (std::vector<wxString>{part9, part10}));
-    EXPECT_EQ(Status(), "Added " + part10 + ".");
+    const wxString added = "Added 2 files: Part 9.mp3, Part 10.mp3.";
+    EXPECT_EQ(Status(), added);
     EXPECT_EQ(m_frame->GetSourceDirectory(), books.string()) << "no trailing separator";
     EXPECT_TRUE(SplitEnabled());
     EXPECT_TRUE(WaitFor([&] { return m_frame->GetFileList()->GetListBox()->HasFocus(); }));
 
     m_frame->AddFile("notes.txt");  // refused by the list: nothing changes
-    EXPECT_EQ(Status(), "Added " + part10 + ".");
+    EXPECT_EQ(Status(), added);
     EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 2);
 
     m_frame->GetFileList()->GetListBox()->SetSelection(0);
@@ -479,6 +482,7 @@ TEST_F(MainFrameGuiTest, StatusLineTotalsTheListAndEstimatesTheTracks)
     WriteTextFile(book / "c.mp3", std::string(3000, 'x'));
     m_frame->AddChosenFiles({wxString::FromUTF8((book / "a.mp3").string()),
                              wxString::FromUTF8((book / "b.mp3").string())});
+    EXPECT_EQ(Status(), "Added 2 files: a.mp3, b.mp3.") << "all of them, not only the last";
     auto totals = [this] { return m_frame->GetStatusBar()->GetStatusText(1); };
     // 10 s tracks: a minute in six.
     Drag(m_frame->GetTrackLengthSlider(), 1, wxEVT_SCROLL_CHANGED);
@@ -507,6 +511,41 @@ TEST_F(MainFrameGuiTest, StatusLineTotalsTheListAndEstimatesTheTracks)
                              wxString::FromUTF8((book / "b.mp3").string())});
     EXPECT_EQ(Status(), "2 of the files are already in the list; they were not added again.");
     EXPECT_EQ(m_frame->GetFileList()->GetFileCount(), 4);
+    // Added and refused in one batch: both told.
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", book / "e.mp3");
+    fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "tone-cbr.mp3", book / "f.mp3");
+    m_frame->AddChosenFiles({wxString::FromUTF8((book / "f.mp3").string()),
+                             wxString::FromUTF8((book / "d.mp3").string()),
+                             wxString::FromUTF8((book / "e.mp3").string())});
+    EXPECT_EQ(Status(), "Added 2 files: e.mp3, f.mp3. " + wxString::FromUTF8((book / "d.mp3").string()) +
+                            " is already in the list.");
+}
+
+// The ID3 page proposes what the first file's tags say, as the list's
+// scan read them; the run is handed the same tags instead of reading them
+// again on the GUI thread.
+TEST_F(MainFrameGuiTest, FirstFilesTagsReachTheId3PageAndTheRunFromTheScan)
+{
+    namespace fs = std::filesystem;
+    const fs::path data = KORVANE_TEST_DATA_DIR;
+    m_frame->AddChosenFiles({wxString::FromUTF8((data / "tone-vbr.mp3").string()),
+                             wxString::FromUTF8((data / "tone-cbr.mp3").string())});  // "Tone bursts / Fixtures"
+    CListBoxPanel* list = m_frame->GetFileList();
+    auto* album = dynamic_cast<wxTextCtrl*>(m_frame->GetId3TagPanel()->FindWindow(ID_ID3_ALBUM));
+    ASSERT_NE(album, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return list->GetSourceDetails(1) != nullptr; }));
+    EXPECT_EQ(album->GetHint(), "Fixtures") << "natural order: tone-cbr.mp3 comes first";
+    const TSplitRunSettings settings = m_frame->GetPreviewSettings();
+    EXPECT_EQ(settings.firstSourceTags, list->GetSourceDetails(0)->tags);
+
+    // The file without tags first: nothing to propose.
+    list->GetListBox()->SetSelection(1);
+    wxCommandEvent up(wxEVT_BUTTON, ID_BUTTON_UP);
+    list->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(album->GetHint(), "");
+
+    list->ClearFiles();
+    EXPECT_EQ(album->GetHint(), "");
 }
 
 } // namespace

@@ -921,6 +921,26 @@ TEST_F(SplitRunGuiTest, CancelledDirectoryDialogAndEmptyListDoNothing)
     EXPECT_EQ(ProgressDialog(), nullptr);
 }
 
+// Split pressed before the first file's scan is done: the run needs its
+// tags, which the scan reads off the GUI thread, so it waits for them and
+// then starts by itself (here up to the destination dialog).
+TEST_F(SplitRunGuiTest, SplitAskedForDuringTheFirstScanStartsWhenItIsDone)
+{
+    CNoDialogs none;
+    const wxString first = wxString::FromUTF8((m_book / kBook[0]).string());
+    // No event is handled between the two: the scan's result waits.
+    m_frame->AddChosenFiles({first});
+    ASSERT_EQ(m_frame->GetFileList()->GetSourceDetails(0), nullptr);
+    Split();
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(Status(), wxString::FromUTF8("Reading ") + first +
+                            wxString::FromUTF8(" … the split starts as soon as it has been read."));
+    EXPECT_TRUE(WaitFor([&] { return none.Count() == 1; })) << "the destination dialog, once";
+    PumpEvents();
+    EXPECT_EQ(none.Count(), 1);
+    EXPECT_FALSE(Running());
+}
+
 TEST_F(SplitRunGuiTest, ChecksRefuseTheRunWithTheirMessage)
 {
     struct TCase {
