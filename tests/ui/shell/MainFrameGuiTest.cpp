@@ -411,7 +411,8 @@ TEST_F(MainFrameGuiTest, RemovingTheChapteredBookSaysTheOptionsLeftChapters)
     m_frame->AddChosenFiles({wxString::FromUTF8((dir / "book.mp3").string())});
     auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
     ASSERT_NE(presets, nullptr);
-    ASSERT_TRUE(presets->IsItemEnabled(CSplitPanel::EPresetChapters));
+    // Offered once the list's scan has read the marks.
+    ASSERT_TRUE(WaitFor([&] { return presets->IsItemEnabled(CSplitPanel::EPresetChapters); }));
     presets->SetSelection(CSplitPanel::EPresetChapters);
     wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
     choice.SetInt(CSplitPanel::EPresetChapters);
