@@ -13,11 +13,17 @@
 //   TagLib stops there, and every frame behind it (later chapters) is lost.
 // The repair rewrites such a tag without the extended header and without
 // the empty frames, so that TagLib reads the same frames as the others.
+// It also takes out of the tables of contents (CTOC) every listing of an
+// element that the chapter walk would not follow again: a hostile tag of
+// cross-linked tables lists hundreds of thousands of them, each one costing
+// TagLib an allocation, while what is read stays the same.
 
 struct TId3v2Repair {
     // The repaired tag, header included, without the audio; empty when the
     // tag needs no repair or cannot be repaired.
     std::vector<std::uint8_t> tag;
+    // How many bytes at the file's start the repaired tag stands for.
+    std::uint64_t replacedBytes = 0;
     // What was found, one English line each for the log; empty for a tag
     // TagLib reads as it is.
     std::vector<std::wstring> notes;

@@ -52,7 +52,8 @@ std::string IdOf(const TagLib::ByteVector& id)
 // A hostile tag may list thousands of elements, cross-link its CTOC frames
 // or nest them in a circle: each element id is looked up once in a map and
 // each id is followed once, so the work grows with the tag's size, never
-// with its square.
+// with its square. The tag repair (Id3v2Repair.cpp) takes out beforehand the
+// listings this walk would skip, by the same rules: change both together.
 void CollectChapterFrames(const TagLib::ID3v2::Tag& tag, std::vector<const TagLib::ID3v2::ChapterFrame*>& out)
 {
     using TagLib::ID3v2::ChapterFrame;
@@ -184,6 +185,60 @@ private:
     TagLib::IOStream& stream;
 };
 
+// The file as TagLib should see it: the repaired tag in place of the file's
+// own, then the file's bytes behind that tag. Read only.
+class CSplicedStream : public TagLib::IOStream {
+public:
+    CSplicedStream(TagLib::IOStream& file, const std::vector<std::uint8_t>& head, std::uint64_t replaced)
+        : file(file), head(head), replaced(static_cast<long>(replaced))
+    {
+    }
+
+    TagLib::FileName name() const override { return file.name(); }
+
+    TagLib::ByteVector readBlock(unsigned long length) override
+    {
+        TagLib::ByteVector out;
+        const auto headSize = static_cast<long>(head.size());
+        if (position < headSize && length > 0) {
+            const auto count = std::min<unsigned long>(length, static_cast<unsigned long>(headSize - position));
+            out.append(TagLib::ByteVector(reinterpret_cast<const char*>(head.data()) + position,
+                                          static_cast<unsigned int>(count)));
+            position += static_cast<long>(count);
+            length -= count;
+        }
+        if (length > 0) {
+            file.seek(position - headSize + replaced);
+            const TagLib::ByteVector rest = file.readBlock(length);
+            out.append(rest);
+            position += static_cast<long>(rest.size());
+        }
+        return out;
+    }
+
+    void writeBlock(const TagLib::ByteVector&) override {}
+    void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+    void removeBlock(unsigned long, unsigned long) override {}
+    bool readOnly() const override { return true; }
+    bool isOpen() const override { return file.isOpen(); }
+
+    void seek(long offset, Position from) override
+    {
+        const long base = from == Beginning ? 0 : from == Current ? position : length();
+        position = std::max(0L, base + offset);
+    }
+
+    long tell() const override { return position; }
+    long length() override { return static_cast<long>(head.size()) + std::max(0L, file.length() - replaced); }
+    void truncate(long) override {}
+
+private:
+    TagLib::IOStream& file;
+    const std::vector<std::uint8_t>& head;
+    long replaced;
+    long position = 0;
+};
+
 TSourceTags ReadFromStream(TagLib::IOStream& stream)
 {
     TSourceTags tags;
@@ -193,25 +248,17 @@ TSourceTags ReadFromStream(TagLib::IOStream& stream)
         LogInfo(L"{}", note);
     }
     tags.chapterProblems = repair.losses;
-    stream.seek(0);
 
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), true);
+    // A repaired tag is read in place of the file's own, which TagLib then
+    // never parses (a hostile one would cost it seconds).
+    CSplicedStream spliced(stream, repair.tag, repair.replacedBytes);
+    TagLib::IOStream& read = repair.tag.empty() ? stream : static_cast<TagLib::IOStream&>(spliced);
+    read.seek(0);
+    TagLib::MPEG::File file(&read, TagLib::ID3v2::FrameFactory::instance(), true);
     if (!file.isValid()) {
         return tags;
     }
     TagLib::ID3v2::Tag* id3 = file.hasID3v2Tag() ? file.ID3v2Tag(false) : nullptr;
-    // A repaired tag is read on its own (no audio behind it, no properties);
-    // the file's own reading still gives the length and the other tags.
-    TagLib::ByteVectorStream repairedStream(TagLib::ByteVector(
-        reinterpret_cast<const char*>(repair.tag.data()), static_cast<unsigned int>(repair.tag.size())));
-    std::unique_ptr<TagLib::MPEG::File> repaired;
-    if (!repair.tag.empty()) {
-        repaired = std::make_unique<TagLib::MPEG::File>(&repairedStream, TagLib::ID3v2::FrameFactory::instance(),
-                                                        false);
-        if (repaired->isValid() && repaired->hasID3v2Tag()) {
-            id3 = repaired->ID3v2Tag(false);
-        }
-    }
     // The combined view: ID3v2, else APEv2, else ID3v1.
     const TagLib::Tag* combined = file.tag();
     auto field = [&](TagLib::String (TagLib::Tag::*get)() const) {

@@ -1,5 +1,6 @@
 #include "metadata/SourceTags.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Log.h"
+#include "metadata/Id3v2Repair.h"
 
 namespace {
 
@@ -229,6 +231,69 @@ TEST(SourceTagsTest, CrossLinkedTablesOfContentsGiveEachChapterOnce)
     ASSERT_EQ(tags.chapters.size(), 4u);
     EXPECT_EQ(tags.chapters[0].title, L"A");
     EXPECT_EQ(tags.chapters[3].title, L"C");
+}
+
+class CMemorySource : public IId3v2Source {
+public:
+    explicit CMemorySource(const TBytes& bytes) : bytes(bytes) {}
+    bool Read(std::uint64_t offset, std::size_t count, std::uint8_t* out) override
+    {
+        if (offset + count > bytes.size()) return false;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), count, out);
+        return true;
+    }
+
+private:
+    const TBytes& bytes;
+};
+
+// Listings the chapter walk would not follow again are taken out before
+// TagLib parses them; the chapters and their order stay exactly those of the
+// whole tag (start times in walk order, so a changed order would be noted as
+// a problem), embedded frames of the tables stay.
+TEST(SourceTagsTest, RepeatedTableListingsAreLeftOutWithoutChangingTheChapters)
+{
+    const TBytes titled = Frame("CTOC", Cat({Sz("sub"), {1}, {3}, Sz("c2"), Sz("c1"), Sz("toc"),
+                                             TextFrame("TIT2", "Teil")}));
+    struct TCase {
+        const char* name;
+        TBytes frames;
+        std::vector<std::wstring> titles;
+    };
+    std::vector<std::string> many;
+    for (int i = 0; i < 200; ++i) many.push_back("t" + std::to_string(i));
+    std::vector<std::string_view> manyChildren(many.begin(), many.end());
+    manyChildren.push_back("c1");
+    manyChildren.push_back("c0");
+    TBytes crossLinked;
+    for (std::size_t i = 0; i < many.size(); ++i) crossLinked = Cat({crossLinked, Ctoc(many[i], i == 0, manyChildren)});
+    const std::vector<TCase> cases = {
+        // The top table lists c1 after sub has taken it; "other" is never reached,
+        // so c0 comes last, in frame order.
+        {"a listing behind its first",
+         Cat({Ctoc("toc", true, {"sub", "c1"}), titled, Ctoc("other", false, {"c1", "c0"}), Chap("c0", 100, "A"),
+              Chap("c1", 50, "B"), Chap("c2", 0, "C")}),
+         {L"C", L"B", L"A"}},
+        {"200 tables listing each other", Cat({crossLinked, Chap("c0", 50, "A"), Chap("c1", 0, "B")}),
+         {L"B", L"A"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBytes file = File(c.frames);
+        CMemorySource source(file);
+        const TId3v2Repair repair = RepairId3v2Tag(source);
+        ASSERT_FALSE(repair.tag.empty());
+        EXPECT_LT(repair.tag.size(), 10 + c.frames.size());
+        const TSourceTags tags = Read(file);
+        std::vector<std::wstring> titles;
+        for (const TChapter& chapter : tags.chapters) titles.push_back(chapter.title);
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_TRUE(tags.chapterProblems.empty());
+    }
+    // A tree that lists each element once is read as it is.
+    const TBytes plain = File(Cat({titled, Ctoc("toc", true, {"sub"}), Chap("c1", 0, "A"), Chap("c2", 1, "B")}));
+    CMemorySource source(plain);
+    EXPECT_TRUE(RepairId3v2Tag(source).tag.empty());
 }
 
 // Tags TagLib alone reads only in part; mutagen and players read them whole.
