@@ -513,6 +513,8 @@ TSplitRunSettings CMainFrame::GetPageSettings()
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();
     settings.createPlaylist = m_optionsPanel->IsCreatePlayListFile();
+    settings.evenLoudness = m_optionsPanel->IsEvenLoudness();
+    settings.replayGain = m_optionsPanel->IsReplayGain();
     return settings;
 }
 

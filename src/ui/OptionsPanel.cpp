@@ -31,6 +31,11 @@ constexpr int kTextDefaultDstIsSrcDir = 147;
 constexpr int kTextLanguageFirst = 148;  // 148..154: the languages in choice order
 constexpr int kTextLanguageNextStart = 443;
 constexpr int kTextLanguageNeedsSaving = 444;
+constexpr int kTextEvenLoudness = 303;
+constexpr int kTextReplayGain = 304;
+constexpr int kTextLoudness = 305;
+constexpr int kTextEvenLoudnessHelp = 306;
+constexpr int kTextReplayGainHelp = 307;
 
 // The language choice: index -> ISO 639 code.
 constexpr std::array<const wchar_t*, COptionsPanel::kLanguageCount> kLanguageCodes = {
@@ -104,10 +109,20 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     directories->Add(m_defaultDstIsSrcDir, checkBoxFlags);
     directories->Add(m_createSubDir, checkBoxFlags);
 
+    auto* loudness = new wxStaticBoxSizer(wxVERTICAL, this, text.Get(kTextLoudness));
+    wxStaticBox* loudnessBox = loudness->GetStaticBox();
+    m_evenLoudness = new wxCheckBox(loudnessBox, ID_OPTIONS_EVEN_LOUDNESS, text.Get(kTextEvenLoudness));
+    m_evenLoudness->SetToolTip(text.Get(kTextEvenLoudnessHelp));
+    m_replayGain = new wxCheckBox(loudnessBox, ID_OPTIONS_REPLAY_GAIN, text.Get(kTextReplayGain));
+    m_replayGain->SetToolTip(text.Get(kTextReplayGainHelp));
+    loudness->Add(m_evenLoudness, checkBoxFlags);
+    loudness->Add(m_replayGain, checkBoxFlags);
+
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(general, boxFlags);
     page->Add(files, boxFlags);
     page->Add(directories, boxFlags);
+    page->Add(loudness, boxFlags);
     SetSizer(page);
 
     // Defaults: only "Merge files before split" is on; the language is the
@@ -118,6 +133,8 @@ COptionsPanel::COptionsPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_createPlayList->SetValue(settings::kOptionsCreatePlayListFile.defaultValue);
     m_createSubDir->SetValue(settings::kOptionsCreateSplitSubDir.defaultValue);
     m_defaultDstIsSrcDir->SetValue(settings::kOptionsDefaultDstIsSrcDir.defaultValue);
+    m_evenLoudness->SetValue(settings::kOptionsEvenLoudness.defaultValue);
+    m_replayGain->SetValue(settings::kOptionsReplayGain.defaultValue);
     m_language->SetSelection(LanguageIndexFromCode(GetSystemLanguage()));
     RestoreSettings();
     m_runningLanguage = m_language->GetSelection();
@@ -151,6 +168,16 @@ bool COptionsPanel::IsCreateSplitSubDir() const
 bool COptionsPanel::IsDefaultDstIsSrcDir() const
 {
     return m_defaultDstIsSrcDir->IsChecked();
+}
+
+bool COptionsPanel::IsEvenLoudness() const
+{
+    return m_evenLoudness->IsChecked();
+}
+
+bool COptionsPanel::IsReplayGain() const
+{
+    return m_replayGain->IsChecked();
 }
 
 int COptionsPanel::LanguageIndexFromCode(std::wstring_view code)
@@ -249,6 +276,8 @@ void COptionsPanel::RestoreSettings()
     m_createSubDir->SetValue(settings::Read(settings::kOptionsCreateSplitSubDir, m_createSubDir->IsChecked()));
     m_defaultDstIsSrcDir->SetValue(
         settings::Read(settings::kOptionsDefaultDstIsSrcDir, m_defaultDstIsSrcDir->IsChecked()));
+    m_evenLoudness->SetValue(settings::Read(settings::kOptionsEvenLoudness, m_evenLoudness->IsChecked()));
+    m_replayGain->SetValue(settings::Read(settings::kOptionsReplayGain, m_replayGain->IsChecked()));
     m_language->SetSelection(LanguageIndexFromCode(settings::Read(settings::kOptionsLanguage, GetSelectedLanguage())));
 }
 
@@ -260,5 +289,7 @@ void COptionsPanel::SaveSettings() const
     settings::Write(settings::kOptionsCreatePlayListFile, m_createPlayList->IsChecked());
     settings::Write(settings::kOptionsCreateSplitSubDir, m_createSubDir->IsChecked());
     settings::Write(settings::kOptionsDefaultDstIsSrcDir, m_defaultDstIsSrcDir->IsChecked());
+    settings::Write(settings::kOptionsEvenLoudness, m_evenLoudness->IsChecked());
+    settings::Write(settings::kOptionsReplayGain, m_replayGain->IsChecked());
     settings::Write(settings::kOptionsLanguage, GetSelectedLanguage());
 }

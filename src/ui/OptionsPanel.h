@@ -17,7 +17,8 @@ class CLocalStrings;
 
 // The options page: the interface language, whether settings are saved,
 // whether a playlist is written, how several source files are handled and
-// how the destination directory is chosen. The main frame reads the
+// how the destination directory is chosen, and the loudness of the tracks
+// ("Even out the loudness", "Write ReplayGain tags"). The main frame reads the
 // choices through the getters when a run is set up.
 //
 // "Merge files before split" and "Split files separately" exclude each
@@ -37,7 +38,7 @@ class CLocalStrings;
 // another language than the running one is picked, and that the choice is
 // kept only with "Save settings and remember directories" on.
 //
-// Settings: reads the seven "/Options/..." keys while it is built and
+// Settings: reads the nine "/Options/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
 //
 // A scrolled window that does not scroll until the main frame turns it on
@@ -57,6 +58,10 @@ public:
     bool IsCreatePlayListFile() const;
     bool IsCreateSplitSubDir() const;
     bool IsDefaultDstIsSrcDir() const;
+    // The loudness options of the run (TSplitRunSettings::evenLoudness,
+    // replayGain).
+    bool IsEvenLoudness() const;
+    bool IsReplayGain() const;
 
     // The languages of the choice, in order: en, de, es, fr, pl, sv, pt.
     // A code outside the table (compared exactly) gives index 0, an index
@@ -91,6 +96,8 @@ private:
     wxCheckBox* m_saveSettings = nullptr;
     wxCheckBox* m_mergeBeforeSplit = nullptr;
     wxCheckBox* m_splitSeparately = nullptr;
+    wxCheckBox* m_evenLoudness = nullptr;
+    wxCheckBox* m_replayGain = nullptr;
     wxCheckBox* m_createPlayList = nullptr;
     wxCheckBox* m_createSubDir = nullptr;
     wxCheckBox* m_defaultDstIsSrcDir = nullptr;

@@ -99,7 +99,7 @@ inline constexpr TBoolSetting kId3TagOptionsAlbumProposal{L"/Id3TagOptions/Album
 inline constexpr TBoolSetting kId3TagOptionsCopyCover{L"/Id3TagOptions/CopyCover", true};
 inline constexpr TBoolSetting kId3TagOptionsTrackTotal{L"/Id3TagOptions/TrackTotal", false};
 
-// Options page. Writes the six booleans in this order, then Language.
+// Options page. Writes the eight booleans in this order, then Language.
 // SaveSettings is also read by the application at start-up.
 inline constexpr TBoolSetting kOptionsSaveSettings{L"/Options/SaveSettings", false};
 inline constexpr TBoolSetting kOptionsMergeBeforeSplit{L"/Options/MergeBeforeSplit", true};
@@ -107,6 +107,8 @@ inline constexpr TBoolSetting kOptionsSplitAllFilesSeparately{L"/Options/SplitAl
 inline constexpr TBoolSetting kOptionsCreatePlayListFile{L"/Options/CreatePlayListFile", false};
 inline constexpr TBoolSetting kOptionsCreateSplitSubDir{L"/Options/CreateSplitSubDir", false};
 inline constexpr TBoolSetting kOptionsDefaultDstIsSrcDir{L"/Options/DefaultDstIsSrcDir", false};
+inline constexpr TBoolSetting kOptionsEvenLoudness{L"/Options/EvenLoudness", false};
+inline constexpr TBoolSetting kOptionsReplayGain{L"/Options/ReplayGain", false};
 // Two-letter ISO 639 code.
 inline constexpr TResolvedStringSetting kOptionsLanguage{L"/Options/Language", EDefault::SystemLanguage};
 

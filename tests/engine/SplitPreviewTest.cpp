@@ -1,10 +1,15 @@
 #include "engine/SplitPreview.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "base/Utf8.h"
 
 namespace {
 
@@ -90,3 +95,39 @@ TEST(SplitPreviewTest, CutsAndFramesAreFoundByTime)
 }
 
 } // namespace
+
+// With the even loudness on, the preview shows the levels as the tracks will
+// sound: each frame's level and threshold scaled by the gain the source gets
+// (2^(steps/2) on the mean square), the cuts where they were.
+TEST(SplitPreviewTest, EvenLoudnessShowsTheLevelsAfterTheGain)
+{
+    CTempDir dir;
+    TSplitRunSettings settings;
+    settings.sourcePaths = {FromUtf8(std::string(KORVANE_TEST_DATA_DIR) + "/speech1.mp3")};
+    settings.destinationDir = WideFromPath(dir.Path()) + L"/";
+    settings.trackLengthSeconds = 20;
+    settings.minimumSilenceMs = 500;
+    settings.noiseLevelIndex = 1;
+    const TSplitPreviewResult plain = PlanSplitPreview(settings);
+    settings.evenLoudness = true;
+    const TSplitPreviewResult even = PlanSplitPreview(settings);
+    ASSERT_EQ(plain.run.status, ETaskOk);
+    ASSERT_EQ(even.run.status, ETaskOk);
+    const auto& before = plain.preview.GetFrames();
+    const auto& after = even.preview.GetFrames();
+    ASSERT_EQ(before.size(), after.size());
+    ASSERT_GT(before.size(), 1000u);
+    EXPECT_EQ(plain.preview.GetCutCount(), even.preview.GetCutCount());
+    // speech1.mp3 reads about -24 LUFS: whole steps up (as far as its peaks
+    // allow), each 2^(1/2) on the mean square.
+    const auto loudest = std::max_element(before.begin(), before.end(),
+                                          [](const auto& a, const auto& b) { return a.threshold < b.threshold; });
+    const auto at = static_cast<std::size_t>(loudest - before.begin());
+    const double steps = std::round(2 * std::log2(static_cast<double>(after[at].threshold) / loudest->threshold));
+    ASSERT_GE(steps, 2.0);
+    const double factor = std::exp2(steps / 2);
+    for (std::size_t i = 0; i < before.size(); i += 37) {
+        EXPECT_NEAR(after[i].level, std::min(16384.0, before[i].level * factor), 1.0) << i;
+        EXPECT_NEAR(after[i].threshold, std::min(16384.0, before[i].threshold * factor), 1.0) << i;
+    }
+}

@@ -62,6 +62,8 @@ const std::vector<TBoolCase> kBoolCases = {
     {kOptionsCreatePlayListFile, true},
     {kOptionsCreateSplitSubDir, true},
     {kOptionsDefaultDstIsSrcDir, true},
+    {kOptionsEvenLoudness, true},
+    {kOptionsReplayGain, true},
 };
 
 const std::vector<TIntCase> kIntCases = {

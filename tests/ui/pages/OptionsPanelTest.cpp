@@ -96,6 +96,8 @@ TEST_F(OptionsPanelTest, FirstStartOnAGermanSystem)
     EXPECT_FALSE(m_panel->IsCreatePlayListFile());
     EXPECT_FALSE(m_panel->IsCreateSplitSubDir());
     EXPECT_FALSE(m_panel->IsDefaultDstIsSrcDir());
+    EXPECT_FALSE(m_panel->IsEvenLoudness());
+    EXPECT_FALSE(m_panel->IsReplayGain());
     EXPECT_FALSE(Box(ID_OPTIONS_SAVE_SETTINGS)->IsChecked());
 }
 
@@ -215,15 +217,21 @@ TEST_F(OptionsPanelTest, BothStoredCheckedShowBothUntilAClick)
     EXPECT_EQ(m_optionsChanged, 0);
 }
 
-TEST_F(OptionsPanelTest, ReadsAndWritesItsSevenKeysInOrder)
+TEST_F(OptionsPanelTest, ReadsAndWritesItsNineKeysInOrder)
 {
     CMemoryStore store;
     store.Write("/Options/CreatePlayListFile", 1L);
     store.Write("/Options/DefaultDstIsSrcDir", 1L);
+    store.Write("/Options/ReplayGain", 1L);
     Build();
     EXPECT_TRUE(m_panel->IsCreatePlayListFile());
     EXPECT_TRUE(m_panel->IsDefaultDstIsSrcDir());
     EXPECT_FALSE(m_panel->IsCreateSplitSubDir());
+    EXPECT_TRUE(m_panel->IsReplayGain());
+    EXPECT_FALSE(m_panel->IsEvenLoudness());
+
+    Click(Box(ID_OPTIONS_EVEN_LOUDNESS));
+    ASSERT_TRUE(WaitFor([&] { return m_panel->IsEvenLoudness(); }));
 
     Click(Box(ID_OPTIONS_CREATE_SUB_DIR));
     ASSERT_TRUE(WaitFor([&] { return m_panel->IsCreateSplitSubDir(); }));
@@ -238,6 +246,8 @@ TEST_F(OptionsPanelTest, ReadsAndWritesItsSevenKeysInOrder)
     EXPECT_EQ(store.ReadLong("/Options/CreatePlayListFile"), 0);
     EXPECT_EQ(store.ReadLong("/Options/CreateSplitSubDir"), 1);
     EXPECT_EQ(store.ReadLong("/Options/DefaultDstIsSrcDir"), 1);
+    EXPECT_EQ(store.ReadLong("/Options/EvenLoudness"), 1);
+    EXPECT_EQ(store.ReadLong("/Options/ReplayGain"), 1);
     EXPECT_EQ(store.ReadString("/Options/Language"), "en");
 }
 
@@ -250,6 +260,7 @@ TEST_F(OptionsPanelTest, WritesItsKeysInOrderIntoAnEmptyStore)
     EXPECT_EQ(store.WrittenKeys(), (std::vector<wxString>{"/Options/SaveSettings", "/Options/MergeBeforeSplit",
                                                    "/Options/SplitAllFilesSeparately", "/Options/CreatePlayListFile",
                                                    "/Options/CreateSplitSubDir", "/Options/DefaultDstIsSrcDir",
+                                                   "/Options/EvenLoudness", "/Options/ReplayGain",
                                                    "/Options/Language"}));
 }
 

@@ -438,6 +438,8 @@ protected:
         command += split.GetInsertSilence() ? " --insert-silence" : "";
         command += options.IsMergeBeforeSplit() && !options.IsSplitAllFilesSeparately() ? "" : " --separate";
         command += options.IsCreatePlayListFile() ? " --playlist" : "";
+        command += options.IsEvenLoudness() ? " --even-loudness" : "";
+        command += options.IsReplayGain() ? " --replaygain" : "";
         command += " --prefix " + Quoted(ToUtf8(m_strings->Get(22)));
         command += std::string(" --tags ") + (tags.createTags ? kinds[tags.version] : "none");
         command += " --digits " + std::to_string(tags.trackNumberDigits);
@@ -900,6 +902,44 @@ TEST_F(SplitRunGuiTest, PlaylistIsNamedAfterTheAlbumAndAFolderNotShownIsTold)
     EXPECT_EQ(notShown.message, told);
     EXPECT_TRUE(notShown.style & wxICON_WARNING);
     EXPECT_EQ(Status(), told);
+}
+
+// The loudness options as the user ticks them: each file gets its gain and
+// each track its ReplayGain tags, the same tracks byte for byte as the
+// command writes with --even-loudness --replaygain.
+TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
+{
+    AddFiles(m_book, kBook);
+    SetTrackLength(kThirtySeconds);
+    UseSourceDirectoryWithBookDirectory();
+    ClickOption(ID_OPTIONS_EVEN_LOUDNESS);
+    ClickOption(ID_OPTIONS_REPLAY_GAIN);
+    {
+        // The success message, and a notice for each file whose gain its
+        // peaks hold back.
+        CRecordMessages dialogs;
+        Split();
+        ASSERT_TRUE(WaitForRunEnd());
+        EXPECT_EQ(dialogs.Others(), 0);
+        ASSERT_FALSE(dialogs.Messages().empty());
+    }
+    const fs::path tracks = m_book / "Speech book";
+    const std::vector<std::string> names = Mp3Names(tracks);
+    ASSERT_GE(names.size(), 5u);
+
+    const fs::path reference = m_dir.Path() / "reference";
+    SplitWithCommand(m_book, kBook, reference);
+    ASSERT_NE(ReadTextFile(reference / names.front()).find("REPLAYGAIN_ALBUM_GAIN"), std::string::npos);
+    const fs::path plain = m_dir.Path() / "plain";
+    ClickOption(ID_OPTIONS_EVEN_LOUDNESS);
+    ClickOption(ID_OPTIONS_REPLAY_GAIN);
+    SplitWithCommand(m_book, kBook, plain);
+    EXPECT_EQ(Mp3Names(reference), names);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(ReadBytes(tracks / name) == ReadBytes(reference / name));
+        EXPECT_FALSE(ReadBytes(tracks / name) == ReadBytes(plain / name));
+    }
 }
 
 TEST_F(SplitRunGuiTest, CancelledDirectoryDialogAndEmptyListDoNothing)
