@@ -135,19 +135,24 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     tagRow->AddSpacer(2 * kBorder);
     tagRow->Add(m_versionLabel, inRow);
     tagRow->Add(m_version, inRow);
-    creation->Add(tagRow);
+    // The two rows on the left, the first file's cover (while it has one)
+    // on the right beside both, so that it makes the box no higher.
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(tagRow);
     auto* contentRow = new wxBoxSizer(wxHORIZONTAL);
     m_copyCover = new wxCheckBox(creationBox, ID_ID3_COPY_COVER, text.Get(kTextCopyCover));
     m_copyCover->SetValue(settings::kId3TagOptionsCopyCover.defaultValue);
     contentRow->Add(m_copyCover, inRow);
-    // The first file's cover, small, while it has one.
     m_cover = new wxStaticBitmap(creationBox, wxID_ANY, wxBitmapBundle());
     m_cover->Hide();
-    contentRow->Add(m_cover, inRow);
     contentRow->AddSpacer(2 * kBorder);
     m_trackTotal = new wxCheckBox(creationBox, ID_ID3_TRACK_TOTAL, text.Get(kTextTrackTotal));
     contentRow->Add(m_trackTotal, inRow);
-    creation->Add(contentRow);
+    rows->Add(contentRow);
+    auto* creationRow = new wxBoxSizer(wxHORIZONTAL);
+    creationRow->Add(rows, wxSizerFlags(1));
+    creationRow->Add(m_cover, wxSizerFlags(0).CenterVertical().Border(wxLEFT | wxRIGHT, kInnerBorder));
+    creation->Add(creationRow, wxSizerFlags(0).Expand());
     auto* creationSizer = new wxBoxSizer(wxVERTICAL);
     creationSizer->Add(creation, wxSizerFlags(1).Expand());
     m_creationPanel->SetSizer(creationSizer);
@@ -196,8 +201,9 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     const wxString genreCaption = text.Get(kTextGenre);
     m_genreLabel = new wxStaticText(contentBox, wxID_ANY, genreCaption);
     m_genre = MakeField(contentBox, ID_ID3_GENRE, genreCaption);
-    m_sourceGenreButton = new wxButton(contentBox, ID_ID3_SOURCE_GENRE, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, wxBU_EXACTFIT);
+    m_sourceGenreButton = new wxButton(contentBox, ID_ID3_SOURCE_GENRE,
+                                       loc::FormatText(m_textUseGenre.ToStdWstring(), m_textSpeech.ToStdWstring()),
+                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     m_sourceGenreButton->Hide();
 
     const wxString authorCaption = text.Get(kTextAuthor);
@@ -231,6 +237,9 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     auto* genreRow = new wxBoxSizer(wxHORIZONTAL);
     genreRow->Add(m_genre, wxSizerFlags(1).CenterVertical());
     genreRow->Add(m_sourceGenreButton, wxSizerFlags(0).CenterVertical().Border(wxLEFT, kInnerBorder));
+    // The button's height kept while it is hidden: offering a genre does
+    // not make the page taller than the frame was opened for.
+    genreRow->SetMinSize(wxSize(-1, m_sourceGenreButton->GetBestSize().GetHeight()));
     grid->Add(genreRow, field);
     grid->Add(authorLabel, caption);
     grid->Add(m_artist, field);

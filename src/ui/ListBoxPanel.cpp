@@ -66,7 +66,7 @@ struct TColumn {
 };
 constexpr TColumn kColumns[EColumnCount] = {
     {240, 3},  // file
-    {80, 0},   // duration
+    {90, 0},   // duration
     {200, 0},  // format
     {240, 4},  // title / album
     {160, 2},  // author

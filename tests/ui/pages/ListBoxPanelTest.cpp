@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <wx/bmpbuttn.h>
-#include <wx/mstream.h>
 #include <wx/statbmp.h>
 #include <wx/strconv.h>
 #include <wx/uiaction.h>
@@ -96,61 +95,6 @@ void WriteLongFile(const std::filesystem::path& path)
     for (int i = 0; i < 40; ++i) {
         out << part;
     }
-}
-
-// A big-endian number of four bytes of 8 bits, or of 7 (syncsafe).
-std::string Be32(std::size_t v, int bitsPerByte = 8)
-{
-    std::string out(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        out[3 - i] = static_cast<char>((v >> (bitsPerByte * i)) & ((1u << bitsPerByte) - 1));
-    }
-    return out;
-}
-
-// ID3v2.3.0 section 3.3: id, size, two flag bytes, body.
-std::string Id3Frame(const std::string& id, const std::string& body)
-{
-    return id + Be32(body.size()) + std::string(2, '\0') + body;
-}
-
-// An ISO-8859-1 text frame.
-std::string TextFrame(const std::string& id, const std::string& latin1)
-{
-    return Id3Frame(id, std::string(1, '\0') + latin1);
-}
-
-// An ID3v2.3 tag (ID3v2.3.0 section 3.1) around the frames.
-std::string Id3v2Tag(const std::string& frames)
-{
-    return std::string("ID3\x03\x00\x00", 6) + Be32(frames.size(), 7) + frames;
-}
-
-std::string Id3v2TextTag(const std::string& frameId, const std::string& latin1)
-{
-    return Id3v2Tag(TextFrame(frameId, latin1));
-}
-
-// ID3v2 Chapter Frame Addendum: element id, start and end (ms), unused
-// offsets, the chapter's title.
-std::string Chap(const std::string& id, std::uint32_t startMs, const std::string& title)
-{
-    return Id3Frame("CHAP", id + std::string(1, '\0') + Be32(startMs) + Be32(startMs + 1000) +
-                                std::string(8, '\xFF') + TextFrame("TIT2", title));
-}
-
-// A PNG picture of the size, as an APIC frame's front cover.
-std::string CoverFrame(int width, int height)
-{
-    RegisterCoverImageHandlers();
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), 200, 40, 40);
-    wxMemoryOutputStream png;
-    EXPECT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
-    std::string data(png.GetLength(), '\0');
-    png.CopyTo(data.data(), data.size());
-    return Id3Frame("APIC", std::string(1, '\0') + "image/png" + std::string(1, '\0') + "\x03" +
-                                std::string(1, '\0') + data);
 }
 
 TEST_F(ListBoxPanelTest, AcceptsOnlyMp3FileNames)

@@ -11,6 +11,7 @@
 // (scripts/screenshots.sh).
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include <gtk/gtk.h>
 
 #include "PageTestSupport.h"
+#include "TestSupport.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/ListBoxPanel.h"
@@ -101,9 +103,20 @@ TEST_P(MainFrameLayoutTest, AtTheMinimumSizeEveryPageIsWholeOrScrolls)
 {
     const std::string language = GetParam();
     auto* frame = new CMainFrame(Catalog(language), std::make_shared<CKeyEventProcessor>());
-    frame->AddFile(wxString::FromUTF8("/home/anna/Hörbücher/Moby Dick/Kapitel 001 - Loomings.mp3"));
+    // A tagged book, so that the pages show what its tags propose (album
+    // and author greyed, the cover, the genre offered, the chapters).
+    const CTempDir temp;
+    const std::filesystem::path book = temp.Path() / "Hörbücher" / "Moby Dick";
+    std::filesystem::create_directories(book);
+    const std::filesystem::path file = book / "Kapitel 001 - Loomings.mp3";
+    WriteTextFile(file, Id3v2Tag(TextFrame("TIT2", "Kapitel 1") + TextFrame("TALB", "Moby Dick") +
+                                 TextFrame("TPE1", "Herman Melville") + TextFrame("TCON", "Audiobook") +
+                                 CoverFrame(300, 300) + Chap("c1", 0, "Loomings") + Chap("c2", 2000, "The Carpet-Bag")) +
+                            ReadTextFile(std::filesystem::path(KORVANE_TEST_DATA_DIR) / "tone-22k.mp3"));
+    frame->AddFile(wxString::FromUTF8(file.string()));
     frame->Show();
     ASSERT_TRUE(WaitFor([&] { return frame->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return frame->GetFileList()->GetSourceDetails(0) != nullptr; }));
     wxNotebook* notebook = frame->GetNotebook();
     // It opens large enough to show every page whole, without scrolling.
     for (size_t page = 0; page < notebook->GetPageCount(); ++page) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -81,3 +82,15 @@ std::vector<wxWindow*> Descendants(wxWindow* root);
 // the area it scrolls over), and not overlapping a sibling.
 // Adds a failure per fault, naming the control by its label.
 void ExpectNothingCutOffOrOverlapping(wxWindow* page);
+
+// ID3v2.3 tag bytes built in code (ID3v2.3.0 sections 3.1 and 3.3; CHAP
+// after the ID3v2 Chapter Frame Addendum), for files the pages scan.
+std::string Be32(std::size_t v, int bitsPerByte = 8);
+std::string Id3Frame(const std::string& id, const std::string& body);
+// An ISO-8859-1 text frame.
+std::string TextFrame(const std::string& id, const std::string& latin1);
+std::string Id3v2Tag(const std::string& frames);
+std::string Id3v2TextTag(const std::string& frameId, const std::string& latin1);
+std::string Chap(const std::string& id, std::uint32_t startMs, const std::string& title);
+// A PNG picture of the size, as an APIC frame's front cover.
+std::string CoverFrame(int width, int height);
