@@ -517,7 +517,7 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
             TSourceLoudness found;
             found.measured = measured.result == EMeasureOk;
             if (found.measured) {
-                const TEvenGain even = ChooseEvenGain(measured.integratedLufs, measured.peak);
+                const TEvenGain even = ChooseEvenGain(measured.integratedLufs, measured.peakBound);
                 found.lufs = measured.integratedLufs;
                 found.peak = measured.peak;
                 found.gainSteps = even.steps;

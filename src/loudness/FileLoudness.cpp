@@ -28,6 +28,9 @@ constexpr std::array<long, 4> kAnalysisRates = {8000, 11025, 12000, 16000};
 
 constexpr long kPreframes = 6;
 
+// 10^(1.5 / 20): one gain step.
+constexpr double kSampledPeakMargin = 1.1885022274370185;
+
 struct THandleDeleter {
     void operator()(mpg123_handle* h) const
     {
@@ -241,6 +244,7 @@ TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const 
     }
     out.integratedLufs = meter.IntegratedLoudness();
     out.peak = meter.SamplePeak();
+    out.peakBound = out.decodedShare < 1 ? out.peak * kSampledPeakMargin : out.peak;
     if (keepBlocks) {
         out.blockPowers = meter.BlockPowers();
     }

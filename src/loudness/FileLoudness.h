@@ -37,6 +37,11 @@ struct TFileLoudness {
     std::vector<double> blockPowers;
     // The share of the file's frames that was decoded, 0..1.
     double decodedShare = 0;
+    // What the peak may be at most, for a gain that must not clip: the peak
+    // itself when the whole file was decoded; one gain step (1.5 dB) above
+    // it when only windows were (on books of real voices their peak fell up
+    // to 0.6 dB short of the whole file's).
+    double peakBound = 0;
 };
 
 // Which part of a file is decoded. A file of up to `wholeUpToSeconds` is

@@ -51,6 +51,9 @@ TEST(FileLoudnessTest, WindowsMeasureLikeTheWholeFile)
         EXPECT_NEAR(windows.decodedShare, c.share, 0.05);
         EXPECT_NEAR(windows.integratedLufs, whole.integratedLufs, c.tolerance);
         EXPECT_LE(windows.peak, whole.peak + 1e-6);
+        // The clipping guard's bound covers the whole file's peak.
+        EXPECT_EQ(whole.peakBound, whole.peak);
+        EXPECT_GE(windows.peakBound, whole.peak - 1e-6);
     }
 }
 
