@@ -242,19 +242,11 @@ bool PatchTrackTotal(const std::wstring& path, unsigned total, const TFileIdenti
     // The name is opened without following a link, and must still stand
     // for the file the split wrote: whatever was put in its place keeps its
     // bytes.
-    const int fd = ::open(PathFromWide(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return fail(DescribeFileError(errno == ELOOP ? kFileReplaced : errno));
+    const CWrittenFile file(path, expected);
+    if (file.Error() != 0) {
+        return fail(DescribeFileError(file.Error()));
     }
-    struct TCloser {
-        int fd;
-        ~TCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (expected.IsSet() && IdentityOfDescriptor(fd) != expected)) {
-        return fail(DescribeFileError(kFileReplaced));
-    }
+    const int fd = file.Fd();
 
     unsigned char header[kHeaderSize] = {};
     if (ReadFullyAt(fd, 0, header, kHeaderSize) != 0 || header[0] != 'I' || header[1] != 'D' || header[2] != '3' ||

@@ -55,6 +55,28 @@ TFileIdentity IdentityOfDescriptor(int fd)
     return IdentityOfStat(st);
 }
 
+CWrittenFile::CWrittenFile(const std::wstring& path, const TFileIdentity& expected)
+{
+    fd = ::open(PathFromWide(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ELOOP ? kFileReplaced : errno;
+        return;
+    }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (expected.IsSet() && IdentityOfStat(st) != expected)) {
+        error = kFileReplaced;
+        ::close(fd);
+        fd = -1;
+    }
+}
+
+CWrittenFile::~CWrittenFile()
+{
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
 int CDirectoryHandle::Open(const std::string& path)
 {
     Close();

@@ -34,6 +34,26 @@ constexpr int kFileReplaced = -1;
 // The reason for an errno value or kFileReplaced, in English.
 std::wstring DescribeFileError(int error);
 
+// A finished file opened again to write into it, without following a link:
+// it must still be a regular file and, when `expected` is set, the file of
+// that identity; whatever was put in its place keeps its bytes. Owns its
+// descriptor.
+class CWrittenFile {
+public:
+    CWrittenFile(const std::wstring& path, const TFileIdentity& expected);
+    ~CWrittenFile();
+    CWrittenFile(const CWrittenFile&) = delete;
+    CWrittenFile& operator=(const CWrittenFile&) = delete;
+
+    int Fd() const { return fd; }
+    // 0 when open, else an errno value or kFileReplaced.
+    int Error() const { return error; }
+
+private:
+    int fd = -1;
+    int error = 0;
+};
+
 // An open directory, for the *at calls (O_PATH: it needs no read right).
 // Owns its descriptor.
 class CDirectoryHandle {

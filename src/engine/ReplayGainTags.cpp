@@ -137,7 +137,6 @@ bool InsertTagFrames(int fd, const std::string& frames, std::wstring* reason)
 bool InsertTagFramesAt(const std::wstring& path, const std::string& frames, TFileIdentity& identity,
                        std::wstring* reason)
 {
-    const int fd = ::open(PathFromWide(path).c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     auto fail = [&](std::wstring why) {
         LogWarn(L"ReplayGain: {}: {}", path, why);
         if (reason != nullptr) {
@@ -145,18 +144,11 @@ bool InsertTagFramesAt(const std::wstring& path, const std::string& frames, TFil
         }
         return false;
     };
-    if (fd < 0) {
-        return fail(DescribeFileError(errno == ELOOP ? kFileReplaced : errno));
+    const CWrittenFile file(path, identity);
+    if (file.Error() != 0) {
+        return fail(DescribeFileError(file.Error()));
     }
-    struct TCloser {
-        int fd;
-        ~TCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st = {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        (identity.IsSet() && IdentityOfDescriptor(fd) != identity)) {
-        return fail(DescribeFileError(kFileReplaced));
-    }
+    const int fd = file.Fd();
     if (!InsertTagFrames(fd, frames, reason)) {
         return false;
     }

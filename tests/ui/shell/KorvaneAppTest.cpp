@@ -110,7 +110,7 @@ TEST_F(KorvaneAppTest, CommandLineFilesAreListedInNaturalOrder)
     EXPECT_EQ(frame->GetFileList()->GetFiles(),
               (std::vector<wxString>{(book / "Part 9.mp3").string(), (book / "Part 10.mp3").string(),
                                      (book / "Part 11.mp3").string()}));
-    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Added " + (book / "Part 11.mp3").string() + ".");
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Added 3 files: Part 9.mp3, Part 10.mp3, Part 11.mp3.");
     EXPECT_TRUE(frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_SPLIT));
     EXPECT_EQ(wxTopLevelWindows.size(), 1u) << "the splash is gone";
     EXPECT_EQ(App().GetTopWindow(), frame);
