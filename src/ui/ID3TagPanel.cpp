@@ -76,6 +76,22 @@ wxTextCtrl* MakeField(wxWindow* parent, wxWindowID id, const wxString& name, lon
     return field;
 }
 
+// A group box as wide as its caption needs, whatever its children's places:
+// GTK measures a frame by where its children stand, so once the page had
+// been laid out wide (the window opened large, or maximised) the box kept
+// that width as its minimum and the page scrolled sideways at any smaller
+// size.
+class CGroupBox : public wxStaticBox {
+public:
+    CGroupBox(wxWindow* parent, const wxString& caption) : wxStaticBox(parent, wxID_ANY, caption) {}
+
+protected:
+    wxSize DoGetBestSize() const override
+    {
+        return wxSize(GetTextExtent(GetLabelText()).x + FromDIP(2 * kBorder), GetCharHeight());
+    }
+};
+
 int InRange(int value, int count, int fallback)
 {
     return value >= 0 && value < count ? value : fallback;
@@ -118,7 +134,7 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
     m_creationPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     // Two rows: the tag and its version, then what goes into it; in one row
     // the longer languages made the page wider than a small screen.
-    auto* creation = new wxStaticBoxSizer(wxVERTICAL, m_creationPanel, text.Get(kTextCreationOptions));
+    auto* creation = new wxStaticBoxSizer(new CGroupBox(m_creationPanel, text.Get(kTextCreationOptions)), wxVERTICAL);
     wxStaticBox* creationBox = creation->GetStaticBox();
     m_createTags = new wxCheckBox(creationBox, ID_ID3_CREATE_TAGS, text.Get(kTextCreateTags));
     const wxString versionCaption = text.Get(kTextVersion);
@@ -159,7 +175,7 @@ CID3TagPanel::CID3TagPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalSt
 
     // Content, on a sub-panel of its own: a grid of captions and fields.
     m_contentPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* content = new wxStaticBoxSizer(wxVERTICAL, m_contentPanel, text.Get(kTextContent));
+    auto* content = new wxStaticBoxSizer(new CGroupBox(m_contentPanel, text.Get(kTextContent)), wxVERTICAL);
     wxStaticBox* contentBox = content->GetStaticBox();
 
     // Said while "Split files separately" sets the proposals.

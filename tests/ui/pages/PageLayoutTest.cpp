@@ -150,6 +150,12 @@ TEST_P(MainFrameLayoutTest, AtTheMinimumSizeEveryPageIsWholeOrScrolls)
         PumpEvents();
         ExpectNothingCutOffOrOverlapping(notebook->GetPage(page));
         ExpectWholeOrScrolling(notebook->GetPage(page));
+        // The tag page scrolls up and down, never sideways: the window
+        // opened wider first, and its group boxes once kept that width.
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(notebook->GetPage(page));
+            scrolled != nullptr && std::string(names[page]) == "3-id3") {
+            EXPECT_LE(scrolled->GetVirtualSize().x, scrolled->GetClientSize().x) << "the page scrolls sideways";
+        }
         if (dir != nullptr) {
             // The X server draws the page a little after it is shown.
             const wxLongLong until = wxGetLocalTimeMillis() + 400;
