@@ -27,6 +27,18 @@
 
 namespace {
 
+// A reservoir tail shorter than the most a frame may borrow, completed in
+// front with the end of `earlier`: the tail of the frames already in the
+// track's file.
+void PrependEarlierTail(std::vector<std::uint8_t>& tail, const std::vector<std::uint8_t>& earlier)
+{
+    if (tail.size() >= kMaxMainDataBegin) {
+        return;
+    }
+    const std::size_t keep = std::min(earlier.size(), kMaxMainDataBegin - tail.size());
+    tail.insert(tail.begin(), earlier.end() - static_cast<std::ptrdiff_t>(keep), earlier.end());
+}
+
 constexpr std::uint32_t kUnitsPerMs = 10'000;
 // Ten unusable items in a row (tags, the VBR information frame, broken
 // frames) end the file as garbage.
@@ -539,11 +551,7 @@ int CMp3FileSplitter::WriteSettledFrames()
     // The data areas of the frames leaving the buffer end the reservoir tail
     // (see CollectReservoirTail): a cut right behind them takes it from here.
     std::vector<std::uint8_t> tail = CollectReservoirTail(chunks, settled, kMaxMainDataBegin);
-    if (tail.size() < kMaxMainDataBegin) {
-        const std::size_t keep = std::min(partial->reservoirTail.size(), kMaxMainDataBegin - tail.size());
-        tail.insert(tail.begin(), partial->reservoirTail.end() - static_cast<std::ptrdiff_t>(keep),
-                    partial->reservoirTail.end());
-    }
+    PrependEarlierTail(tail, partial->reservoirTail);
     partial->reservoirTail = std::move(tail);
 
     chunks.MoveTail(settled, rest);
@@ -580,11 +588,9 @@ int CMp3FileSplitter::SplitAt(std::uint32_t index, TCut cut)
     // InsertSilence takes what the frame asks for.
     std::vector<std::uint8_t> nextReservoir =
         dryRun ? std::vector<std::uint8_t>{} : CollectReservoirTail(chunks, chunkIndex, kMaxMainDataBegin);
-    if (!dryRun && nextReservoir.size() < kMaxMainDataBegin && !partial->reservoirTail.empty()) {
+    if (!dryRun) {
         // The frames before those in the buffer are in the track's file.
-        const std::size_t keep = std::min(partial->reservoirTail.size(), kMaxMainDataBegin - nextReservoir.size());
-        nextReservoir.insert(nextReservoir.begin(), partial->reservoirTail.end() - static_cast<std::ptrdiff_t>(keep),
-                             partial->reservoirTail.end());
+        PrependEarlierTail(nextReservoir, partial->reservoirTail);
     }
 
     // A cut behind the last frame of the book would leave the book ending in
