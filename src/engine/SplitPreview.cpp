@@ -39,6 +39,9 @@ void CSplitPreview::SetSettings(const TSplitRunSettings& settings)
     trackLengthSeconds_ = settings.trackLengthSeconds;
     cutPolicy_ = CutPolicyOf(settings);
     noiseLevelIndex_ = settings.noiseLevelIndex;
+    minimumSilenceMs_ = settings.minimumSilenceMs;
+    splitPosition_ = settings.splitPosition;
+    mergeBeforeSplit_ = settings.mergeBeforeSplit;
 }
 
 std::uint64_t CSplitPreview::GetDuration() const
@@ -108,6 +111,7 @@ TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atom
     const std::vector<std::wstring> sources = settings.sourcePaths;
     result.run = PlanSplitRun(std::move(settings), {}, cancel);
     preview.SetTracks(result.run.tracks);
+    preview.SetFileStarts(result.run.fileStarts);
     if (result.run.status != ETaskOk && result.run.fileIndex >= 0 &&
         static_cast<std::size_t>(result.run.fileIndex) < sources.size()) {
         result.failedPath = sources[static_cast<std::size_t>(result.run.fileIndex)];

@@ -42,11 +42,21 @@ public:
     void AddFrame(const TFrameLevel& frame);
     void SetTracks(std::vector<TTrackReport> tracks) { tracks_ = std::move(tracks); }
     void SetSettings(const TSplitRunSettings& settings);
+    // Where each source starts on the book's time line
+    // (TSplitRunResult::fileStarts).
+    void SetFileStarts(std::vector<std::uint64_t> starts) { fileStarts_ = std::move(starts); }
 
     const std::vector<TTrackReport>& GetTracks() const { return tracks_; }
     const std::vector<TFrame>& GetFrames() const { return frames_; }
     const std::vector<TSecond>& GetSeconds() const { return seconds_; }
     const std::vector<std::wstring>& GetSources() const { return sources_; }
+    const std::vector<std::uint64_t>& GetFileStarts() const { return fileStarts_; }
+    // The pause options of the plan's settings: a pause is longer than the
+    // minimum silence (0: cutting by time), the cut goes at the split
+    // position's share of it; false: each file split on its own.
+    std::uint32_t GetMinimumSilenceMs() const { return minimumSilenceMs_; }
+    float GetSplitPosition() const { return splitPosition_; }
+    bool MergesFiles() const { return mergeBeforeSplit_; }
     // The end of the last frame: the book's length.
     std::uint64_t GetDuration() const;
     std::uint32_t GetTrackLengthSeconds() const { return trackLengthSeconds_; }
@@ -72,12 +82,16 @@ private:
     std::vector<TFrame> frames_;
     std::vector<TSecond> seconds_;
     std::vector<std::wstring> sources_;
+    std::vector<std::uint64_t> fileStarts_;
     // The running second's sums.
     double secondWeighted_ = 0.0;
     std::uint64_t secondDuration_ = 0;
     std::uint32_t trackLengthSeconds_ = 0;
     TCutPolicy cutPolicy_;
     int noiseLevelIndex_ = 0;
+    std::uint32_t minimumSilenceMs_ = 0;
+    float splitPosition_ = 0.5f;
+    bool mergeBeforeSplit_ = true;
 };
 
 struct TSplitPreviewResult {

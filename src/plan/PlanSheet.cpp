@@ -38,9 +38,9 @@ std::string Quoted(const std::wstring& text)
     return "\"" + ToUtf8(clean) + "\"";
 }
 
-// The source a time belongs to: the last non-empty one starting at or
-// before it.
-std::size_t SourceAt(const std::vector<std::uint64_t>& fileStarts, std::uint64_t time)
+} // namespace
+
+std::size_t SourceOfTime(const std::vector<std::uint64_t>& fileStarts, std::uint64_t time)
 {
     std::size_t found = 0;
     for (std::size_t i = 0; i < fileStarts.size(); ++i) {
@@ -51,8 +51,6 @@ std::size_t SourceAt(const std::vector<std::uint64_t>& fileStarts, std::uint64_t
     }
     return found;
 }
-
-} // namespace
 
 std::string FormatPlanCueSheet(const std::vector<TTrackReport>& tracks, const std::vector<std::wstring>& sources,
                                const std::vector<std::uint64_t>& fileStarts, const std::wstring& album,
@@ -68,7 +66,7 @@ std::string FormatPlanCueSheet(const std::vector<TTrackReport>& tracks, const st
     std::size_t open = fileStarts.size();  // the FILE written last
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const TTrackReport& track = tracks[t];
-        const std::size_t source = fileStarts.empty() ? 0 : SourceAt(fileStarts, track.start);
+        const std::size_t source = fileStarts.empty() ? 0 : SourceOfTime(fileStarts, track.start);
         if (source != open && source < sources.size()) {
             text += "FILE " + Quoted(FileNameOfPath(sources[source])) + " MP3\r\n";
             open = source;

@@ -15,6 +15,10 @@
 // the reader's millisecond from a frame boundary, and the cut goes to the
 // nearest boundary (Layer III frames last 24 ms and more).
 
+// The source a time on the book's time line belongs to: the last non-empty
+// one starting at or before it (0 without fileStarts).
+std::size_t SourceOfTime(const std::vector<std::uint64_t>& fileStarts, std::uint64_t time);
+
 // The sheet of planned tracks. fileStarts: where each source starts on the
 // book's time line (TSplitRunResult::fileStarts); a track belongs to the
 // last non-empty source starting at or before it. album and artist, when
