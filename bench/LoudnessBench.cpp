@@ -1,6 +1,6 @@
 // loudness_bench [-w WINDOW_S] [-d DECODED_S] [-a WHOLE_UP_TO_S] FILE...: each file's integrated
 // loudness and peak measured whole and on the windows the even loudness
-// measures a long source with (kSourceSampling, or the windows given), the
+// measures a long source with (kLongFileSampling, or the windows given), the
 // difference, and the CPU time of each measure.
 // What the windows' accuracy on real voices is checked with.
 #include <ctime>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: loudness_bench FILE...\n");
         return 2;
     }
-    TLoudnessSampling sampling = kSourceSampling;
+    TLoudnessSampling sampling = kLongFileSampling;
     int first = 1;
     while (first + 1 < argc && argv[first][0] == '-') {
         const double value = std::atof(argv[first + 1]);

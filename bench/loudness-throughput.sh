@@ -11,7 +11,9 @@
 #   - the same with --even-loudness (each file measured first),
 #   - the audiobook preset (pause detection, automatic level), plain and
 #     with --even-loudness,
-#   - --replaygain on the time split (every track measured after it).
+#   - --replaygain on the time split (every track measured as written), with
+#     10-minute tracks (each decoded whole), 30-minute tracks and one
+#     60-minute track (longer than 15 minutes: measured on windows).
 # Target on a 60-minute 128 kbit/s book: --even-loudness <= 0.6 x mpg123;
 # the plain split must not change (it does no extra work).
 #
@@ -74,9 +76,11 @@ split() {  # name, then options; the source last
   timed "$exe" -q -o "$out" "$@"
 }
 
-names=(plain gain even pauses pauses-even replaygain)
+names=(plain gain even pauses pauses-even replaygain replaygain-30 replaygain-60)
 labels=("--preset time" "--preset time --gain 3" "--preset time --even-loudness" "--preset audiobook"
-        "--preset audiobook --even-loudness" "--preset time --replaygain")
+        "--preset audiobook --even-loudness" "--preset time --replaygain" "--preset time --replaygain"
+        "--preset time --replaygain")
+lengths=(600 600 600 600 600 600 1800 3600)
 declare -A best
 best_mpg123=""
 less() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(b == "" || a < b) }'; }
@@ -85,17 +89,17 @@ for ((round = 1; round <= rounds; ++round)); do
   t=$(cpu); less "$t" "$best_mpg123" && best_mpg123=$t
   for i in "${!names[@]}"; do
     read -r -a options <<< "${labels[$i]}"
-    split "${names[$i]}" "${options[@]}" --track-length 600 "$file"
+    split "${names[$i]}" "${options[@]}" --track-length "${lengths[$i]}" "$file"
     t=$(cpu); less "$t" "${best[${names[$i]}]:-}" && best[${names[$i]}]=$t
   done
 done
 
 size=$(stat -c %s "$file")
 echo "File: $file ($((size / 1048576)) MiB)"
-printf "%-48s %7s s\n" "mpg123 -q -t (full-rate decode)" "$best_mpg123"
+printf "%-64s %7s s\n" "mpg123 -q -t (full-rate decode)" "$best_mpg123"
 for i in "${!names[@]}"; do
   name=${names[$i]}
-  printf "%-48s %7s s  ratio %s\n" "korvane-split ${labels[$i]}" "${best[$name]}" \
+  printf "%-64s %7s s  ratio %s\n" "korvane-split ${labels[$i]} --track-length ${lengths[$i]}" "${best[$name]}" \
     "$(awk -v a="${best[$name]}" -v b="$best_mpg123" 'BEGIN { printf "%.3f", a / b }')"
 done
-echo "(best of $rounds rounds, CPU time; 10-minute tracks)"
+echo "(best of $rounds rounds, CPU time)"

@@ -513,7 +513,7 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
     if (settings.evenLoudness) {
         std::shared_ptr<TShared> state = shared;
         pool.Schedule([this, gain, source, fileIndex, token, dispatch, state] {
-            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled, false, &kSourceSampling);
+            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled, false, &kLongFileSampling);
             TSourceLoudness found;
             found.measured = measured.result == EMeasureOk;
             if (found.measured) {
@@ -586,13 +586,18 @@ void CSplitRun::SetUpReplayGain(CSplitTask& next)
 {
     std::shared_ptr<TShared> state = shared;
     next.SetTrackFinisher([state](int fd, const std::wstring& path) {
-        // The track's blocks count towards the album's loudness.
-        const TFileLoudness measured = MeasureDescriptorLoudness(fd, path, &state->cancelled, true);
+        // The track's blocks count towards the album's loudness. A long
+        // track is measured on windows, as a long source is; its peak is
+        // then the bound (a player that keeps the peak below full scale
+        // must not be told less than the track holds).
+        const TFileLoudness measured =
+            MeasureDescriptorLoudness(fd, path, &state->cancelled, true, &kLongFileSampling);
         TShared::TTrackLoudness found;
         if (measured.result == EMeasureOk) {
-            found.tagged = InsertTagFrames(
-                fd, RenderReplayGainFrames(EReplayGainTrack, ReplayGainDb(measured.integratedLufs), measured.peak));
-            found.peak = measured.peak;
+            found.tagged = InsertTagFrames(fd, RenderReplayGainFrames(EReplayGainTrack,
+                                                                      ReplayGainDb(measured.integratedLufs),
+                                                                      measured.peakBound));
+            found.peak = measured.peakBound;
             found.blocks = measured.blockPowers;
         }
         std::lock_guard lock(state->mutex);

@@ -230,7 +230,9 @@ struct TSplitRunSettings {
     // The ReplayGain track and album gain and peak in each track's ID3v2.3
     // tag (the book is the album): each track is measured as written and
     // gets its own values before it has its name, the album's once the last
-    // file is split. Not in a dry run.
+    // file is split. A track longer than 15 minutes is measured on windows
+    // (kLongFileSampling); its peak is then the bound above the windows'
+    // peak. Not in a dry run.
     bool replayGain = false;
 };
 

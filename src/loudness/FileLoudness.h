@@ -55,11 +55,12 @@ struct TLoudnessSampling {
     double decodedSeconds = 0;
 };
 
-// What the even loudness measures a source with: files longer than 15
-// minutes on 450 windows of 2 s (a 60-minute file: a quarter of it). On
-// books read by real voices (20 minutes, four voices and formats) these
-// stayed within 0.15 dB of the whole file's measure.
-constexpr TLoudnessSampling kSourceSampling{900, 2, 900};
+// What a long file is measured with: a source for the even loudness, a
+// track for its ReplayGain. Files longer than 15 minutes on 450 windows of
+// 2 s (a 60-minute file: a quarter of it). On books read by real voices (20
+// minutes, four voices and formats) these stayed within 0.15 dB of the
+// whole file's measure.
+constexpr TLoudnessSampling kLongFileSampling{900, 2, 900};
 
 // Measures the file at `path` (UTF-8 or the native bytes, as PathFromWide
 // gives them). `cancel`, when given, is polled between frames. Without

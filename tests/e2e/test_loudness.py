@@ -301,6 +301,25 @@ class ReplayGainTest(TempDirTest):
                 gains = [float(self.probe(t)["REPLAYGAIN_TRACK_GAIN"].split()[0]) for t in tracks]
                 self.assertTrue(min(gains) - 0.1 <= album_gain <= max(gains) + 0.1, (album_gain, gains))
 
+    def test_long_track_on_windows(self):
+        """A track longer than 15 minutes is measured on windows: its gain
+        still matches ffmpeg's whole-file measure, and its peak is the bound
+        above the windows' peak, never below the track's own."""
+        self.speech("voice.mp3", 0, ["-b", "32"], rate=22050, channels=1)
+        seconds = float(subprocess.run(["soxi", "-D", "part.wav"], cwd=self.dir, capture_output=True,
+                                       check=True).stdout)
+        sh(["sox", "part.wav", "long.wav", "repeat", str(int(16 * 60 / seconds))], self.dir)
+        sh(["lame", "--quiet", "-b", "32", "long.wav", "long.mp3"], self.dir)
+        self.split(["--preset", "time", "--track-length", "86400", "--replaygain", "long.mp3"])
+        [track] = tracks_of(self.out)
+        lufs, peak = ebur128(track)
+        tags_read = self.probe(track)
+        self.assertAlmostEqual(float(tags_read["REPLAYGAIN_TRACK_GAIN"].split()[0]), -18 - lufs, delta=0.3)
+        tagged_peak = float(tags_read["REPLAYGAIN_TRACK_PEAK"])
+        self.assertGreater(tagged_peak, 1.05 * 10 ** (peak / 20))
+        self.assertLess(tagged_peak, 1.25 * 10 ** (peak / 20))
+        self.assertEqual(tags_read["REPLAYGAIN_ALBUM_PEAK"], tags_read["REPLAYGAIN_TRACK_PEAK"])
+
 
 def main():
     global EXE, DATA
