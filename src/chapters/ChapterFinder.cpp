@@ -131,6 +131,7 @@ TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOption
             }
         }
     }
+    FollowHeadingSequence(heard);
     search.chapters = NameChapters(candidates, heard, options.placeTitle);
     for (const TFoundChapter& c : search.chapters) {
         LogInfo(L"Chapters: \"{}\" at {} ms ({}, confidence {:.2f})", c.title, c.startMs, DescribeFoundBy(c),

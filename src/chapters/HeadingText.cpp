@@ -165,6 +165,46 @@ std::optional<THeading> ParseHeading(std::string_view hypothesis)
     return heading;
 }
 
+void FollowHeadingSequence(std::vector<std::optional<THeading>>& heard)
+{
+    int numbered = 0;
+    int chapters = 0;
+    int books = 0;
+    for (const std::optional<THeading>& h : heard) {
+        if (h && h->number != 0) {
+            ++numbered;
+            chapters += h->kind == EHeadingChapter ? 1 : 0;
+            books += h->kind == EHeadingBook ? 1 : 0;
+        }
+    }
+    int sequence = 0;
+    if (2 * chapters > numbered) {
+        sequence = EHeadingChapter;
+    } else if (2 * books > numbered) {
+        sequence = EHeadingBook;
+    } else {
+        return;
+    }
+    const int other = sequence == EHeadingChapter ? EHeadingBook : EHeadingChapter;
+    // Forwards: the number after the last heading of the sequence; then
+    // backwards: the number before the next one. A heading taken into the
+    // sequence counts in it from there on ("book 14, book 15" after
+    // "chapter 13").
+    auto follow = [&](auto begin, auto end, int step) {
+        int last = 0;
+        for (auto it = begin; it != end; ++it) {
+            std::optional<THeading>& h = *it;
+            if (!h || h->number == 0) continue;
+            if (h->kind == other && last != 0 && h->number == last + step) {
+                h->kind = sequence;
+            }
+            if (h->kind == sequence) last = h->number;
+        }
+    };
+    follow(heard.begin(), heard.end(), 1);
+    follow(heard.rbegin(), heard.rend(), -1);
+}
+
 std::wstring HeadingTitle(const THeading& heading)
 {
     switch (static_cast<EHeadingKind>(heading.kind)) {

@@ -37,6 +37,16 @@ const std::vector<std::string>& HeadingWords();
 // none when it does not start with one.
 std::optional<THeading> ParseHeading(std::string_view hypothesis);
 
+// Headings of one book follow one scheme and mostly run in sequence. When
+// more than half of the numbered headings heard say "chapter" (or "book"), a
+// heading heard as the other of these two whose number continues that
+// sequence (the heading of the sequence before it is one less, or the one
+// after it one more) takes the sequence's word: the recogniser hears some
+// voices' "chapter" as "book". "part" headings stay as heard: parts stand
+// between chapters in many books. `heard` holds one entry a break, in order;
+// the words heard (`spoken`) are kept.
+void FollowHeadingSequence(std::vector<std::optional<THeading>>& heard);
+
 // The track title of a heading: "Chapter 23", "Part 2", "Book 1",
 // "Prologue", "Epilogue".
 std::wstring HeadingTitle(const THeading& heading);

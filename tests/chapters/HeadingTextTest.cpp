@@ -42,6 +42,60 @@ TEST(HeadingTextTest, ParsesHypotheses)
     }
 }
 
+TEST(HeadingTextTest, HeadingsFollowTheBooksSequence)
+{
+    // Hypotheses heard at the breaks of a book, in order ("" : nothing
+    // recognised), and the titles they end with ("-" : none).
+    struct TCase {
+        const char* name;
+        std::vector<std::string> heard;
+        std::vector<std::wstring> titles;
+    };
+    const std::vector<TCase> cases = {
+        {"a book heard inside the chapters",
+         {"chapter thirteen", "book fourteen", "book fifteen", "chapter sixty", "chapter seventeen"},
+         {L"Chapter 13", L"Chapter 14", L"Chapter 15", L"Chapter 60", L"Chapter 17"}},
+        {"before the first chapter heard",
+         {"book four", "chapter five", "chapter six"},
+         {L"Chapter 4", L"Chapter 5", L"Chapter 6"}},
+        {"across a break not recognised and a prologue",
+         {"prologue", "chapter one", "", "book three", "chapter four"},
+         {L"Prologue", L"Chapter 1", L"-", L"Chapter 3", L"Chapter 4"}},
+        {"a book out of sequence stays",
+         {"chapter nine", "book two", "chapter ten", "chapter eleven"},
+         {L"Chapter 9", L"Book 2", L"Chapter 10", L"Chapter 11"}},
+        {"parts stay parts",
+         {"chapter four", "part five", "chapter six"},
+         {L"Chapter 4", L"Part 5", L"Chapter 6"}},
+        {"a chapter heard inside the books",
+         {"book one", "chapter two", "book three"},
+         {L"Book 1", L"Book 2", L"Book 3"}},
+        {"no kind in the majority",
+         {"chapter one", "book two", "part three", "book four"},
+         {L"Chapter 1", L"Book 2", L"Part 3", L"Book 4"}},
+        {"half is no majority",
+         {"chapter one", "book two"},
+         {L"Chapter 1", L"Book 2"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::optional<THeading>> heard;
+        for (const std::string& h : c.heard) {
+            heard.push_back(ParseHeading(h));
+        }
+        FollowHeadingSequence(heard);
+        ASSERT_EQ(heard.size(), c.titles.size());
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            EXPECT_EQ(heard[i] ? HeadingTitle(*heard[i]) : L"-", c.titles[i]) << "break " << i;
+        }
+    }
+    // The words heard stay as they were heard, for the report.
+    std::vector<std::optional<THeading>> heard = {ParseHeading("chapter one"), ParseHeading("book two"),
+                                                  ParseHeading("chapter three")};
+    FollowHeadingSequence(heard);
+    EXPECT_EQ(heard[1]->spoken, "book two");
+}
+
 TEST(HeadingTextTest, DictionaryHoldsEveryWordOfTheGrammar)
 {
     // The recogniser loads only the pronunciations of HeadingWords(); a
