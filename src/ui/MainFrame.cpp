@@ -37,6 +37,7 @@
 #include "engine/SplitRun.h"
 #include "localization/LocalStrings.h"
 #include "ui/AboutDialog.h"
+#include "ui/ChangeWatch.h"
 #include "ui/HtmlDialog.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
@@ -220,6 +221,8 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
                                                        [this] { return GetPageSettings(); });
     RegisterShortcuts();
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+    // An open preview hears of every change on the pages and the toolbar.
+    m_changeWatch = std::make_unique<CChangeWatch>(this, [this] { NotifyPreviewOfChange(); });
     // Only for the frame's own dialogs: the preview's leave its focus alone.
     m_focusAfterDialogs = std::make_unique<CFocusAfterDialogs>([this](wxDialog* dialog) {
         if (dialog != nullptr && wxGetTopLevelParent(dialog->GetParent()) == this) {
@@ -292,6 +295,7 @@ bool CMainFrame::Show(bool show)
 
 CMainFrame::~CMainFrame()
 {
+    m_changeWatch.reset();
     if (settings::HasStore()) {
         settings::Write(settings::kGeneralVersion, m_strings->Get(4));
         settings::Write(settings::kGeneralDestinationDirectory, m_destinationDirectory.ToStdWstring());
@@ -642,6 +646,18 @@ void CMainFrame::OnPreview(wxCommandEvent& /*event*/)
     }
     m_preview = new CPreviewFrame(this, m_strings, [this] { return GetPreviewSettings(); }, m_previewOutput);
     m_preview->Show();
+}
+
+void CMainFrame::NotifyPreviewOfChange()
+{
+    if (m_preview == nullptr || m_previewNotifying) {
+        return;
+    }
+    // Reading the settings may touch the pages (the title proposal), which
+    // report that too.
+    m_previewNotifying = true;
+    m_preview->SettingsChanged();
+    m_previewNotifying = false;
 }
 
 void CMainFrame::OnJoin(wxCommandEvent& /*event*/)

@@ -14,6 +14,7 @@
 #include "ui/PreviewFrame.h"
 #include "ui/SplitRunHost.h"
 
+class CChangeWatch;
 class CID3TagPanel;
 class CKeyEventHandler;
 class CKeyEventProcessor;
@@ -126,6 +127,10 @@ public:
     CLibraryRunner* GetLibraryRunner() const { return m_libraryRunner.get(); }
     // The preview window while it is open, else null.
     CPreviewFrame* GetPreview() const { return m_preview; }
+    // Tells an open preview that the files or options may have changed
+    // (CPreviewFrame::SettingsChanged); it compares and says whether its
+    // plan is out of date. Called after each change the frame sees.
+    void NotifyPreviewOfChange();
     // Tests only: where the preview windows opened from now on play.
     void SetPreviewOutput(TAudioOutput output) { m_previewOutput = std::move(output); }
     // The settings a preview plans with: the run's, with the track prefix
@@ -227,6 +232,10 @@ private:
     // The preview window, one at a time; cleared when it is destroyed.
     wxWeakRef<CPreviewFrame> m_preview;
     TAudioOutput m_previewOutput;
+    // Tells the preview of each change (NotifyPreviewOfChange); a change
+    // the telling causes itself (reading the settings) is none of the user's.
+    std::unique_ptr<CChangeWatch> m_changeWatch;
+    bool m_previewNotifying = false;
     // Split runs: the worker thread, the run, its messages.
     std::unique_ptr<CSplitRunner> m_splitRunner;
     // The books of the folders added, and the runs of the whole queue.

@@ -15,6 +15,7 @@
 #include "engine/SplitPreview.h"
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
+#include "plan/PlanSettings.h"
 #include "ui/LevelPlot.h"
 #include "ui/Resources.h"
 
@@ -48,6 +49,7 @@ enum ETextId : int {
     kTextLegend = 485,
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,
+    kTextOutOfDate = 530,      // "The files or options have changed since this plan was made."
 };
 
 constexpr int kColumnCount = 5;
@@ -80,6 +82,7 @@ CPreviewFrame::CPreviewFrame(wxWindow* parent, std::shared_ptr<loc::CLocalString
     CreateControls();
     Bind(wxEVT_CHAR_HOOK, &CPreviewFrame::OnCharHook, this);
     Bind(wxEVT_TIMER, &CPreviewFrame::OnTimer, this);
+    m_tracks->SetFocus();
     Replan();
 }
 
@@ -95,6 +98,20 @@ void CPreviewFrame::CreateControls()
     const loc::CLocalStrings& text = *m_strings;
     auto* panel = new wxPanel(this, wxID_ANY);
     const int border = FromDIP(6);
+
+    // The out-of-date bar: hidden until the main window's settings change.
+    m_staleBar = new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "out_of_date");
+    m_staleBar->SetBackgroundColour(wxColour(255, 243, 205));
+    auto* staleText = new wxStaticText(m_staleBar, wxID_ANY, text.Get(kTextOutOfDate));
+    staleText->SetForegroundColour(wxColour(102, 77, 3));
+    auto* staleRefresh = new wxButton(m_staleBar, ID_PREVIEW_STALE_REFRESH, text.Get(kTextRefresh));
+    staleRefresh->SetToolTip(text.Get(kTextRefreshHelp));
+    staleRefresh->Bind(wxEVT_BUTTON, &CPreviewFrame::OnRefresh, this);
+    auto* staleSizer = new wxBoxSizer(wxHORIZONTAL);
+    staleSizer->Add(staleText, wxSizerFlags(1).CenterVertical().Border(wxALL, border));
+    staleSizer->Add(staleRefresh, wxSizerFlags(0).CenterVertical().Border(wxALL, border / 2));
+    m_staleBar->SetSizer(staleSizer);
+    m_staleBar->Hide();
 
     m_summary = new wxStaticText(panel, wxID_ANY, text.Get(kTextAnalysing));
     m_overview = new CLevelPlot(panel, ID_PREVIEW_OVERVIEW, CLevelPlot::EOverview, "overview_plot");
@@ -131,6 +148,7 @@ void CPreviewFrame::CreateControls()
     buttons->Add(close, wxSizerFlags(0));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_staleBar, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     sizer->Add(m_summary, wxSizerFlags(0).Expand().Border(wxALL, border));
     sizer->Add(m_overview, wxSizerFlags(3).Expand().Border(wxLEFT | wxRIGHT, border));
     sizer->Add(m_legend, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
@@ -184,6 +202,8 @@ void CPreviewFrame::Replan()
     m_timer.Stop();
 
     TSplitRunSettings settings = m_settings();
+    m_plannedSettings = settings;
+    ShowOutOfDate(false);
     m_planning = true;
     m_summary->SetLabel(m_strings->Get(kTextAnalysing));
     m_refresh->Enable(false);
@@ -208,6 +228,21 @@ void CPreviewFrame::Replan()
             }
         });
     });
+}
+
+void CPreviewFrame::SettingsChanged()
+{
+    ShowOutOfDate(!PlanAlike(m_settings(), m_plannedSettings));
+}
+
+void CPreviewFrame::ShowOutOfDate(bool outOfDate)
+{
+    if (outOfDate == m_outOfDate) {
+        return;
+    }
+    m_outOfDate = outOfDate;
+    m_staleBar->Show(outOfDate);
+    m_staleBar->GetParent()->Layout();
 }
 
 void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
@@ -248,6 +283,12 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
     }
     SelectCut(preview->GetCutCount() > 0 ? 0 : -1);
     UpdatePlayButton();
+    // The keys work at once: the Refresh pressed is disabled while the plan
+    // is made, which leaves the window's focus nowhere.
+    const wxWindow* focus = FindFocus();
+    if (focus == nullptr || (wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == this && !focus->IsEnabled())) {
+        m_tracks->SetFocus();
+    }
 }
 
 void CPreviewFrame::FillTrackList()

@@ -19,6 +19,7 @@ class wxCommandEvent;
 class wxKeyEvent;
 class wxListCtrl;
 class wxListEvent;
+class wxPanel;
 class wxStaticText;
 struct TSplitPreviewResult;
 
@@ -31,7 +32,9 @@ class CLocalStrings;
 // the planned cuts, the silence threshold and the track-length grid, a zoom
 // on the selected cut, and the list of planned tracks; the play button plays
 // kPlayHalfSpan before and after the selected cut from the original frames.
-// Refresh plans anew from the current settings of the main window.
+// Refresh plans anew from the current settings of the main window; when
+// these change after a plan was made (SettingsChanged), a bar above the
+// plan says it is out of date and offers Refresh.
 //
 // Keys: Left and Right select the previous and next cut, Space plays or
 // stops, Escape closes; Delete does nothing here (it is no shortcut of the
@@ -55,6 +58,7 @@ public:
         ID_PREVIEW_TRACKS = 10003,
         ID_PREVIEW_PLAY = 10004,
         ID_PREVIEW_REFRESH = 10005,
+        ID_PREVIEW_STALE_REFRESH = 10006,
     };
 
     // Starts the first plan at once. `output`: where playback sounds (tests
@@ -67,6 +71,12 @@ public:
     // Plans anew from the current settings; a plan under way is cancelled.
     void Replan();
     bool IsPlanning() const { return m_planning; }
+    // The main window's files or options may have changed: the plan shown
+    // (or under way) is compared with the current settings, and the
+    // out-of-date bar is shown or hidden. Cheap; call it after every change.
+    void SettingsChanged();
+    // Whether the settings differ from those of the plan shown.
+    bool IsOutOfDate() const { return m_outOfDate; }
     // The last finished plan; null before the first.
     std::shared_ptr<const CSplitPreview> GetPreview() const { return m_preview; }
     // The ETaskStatus of the last finished plan.
@@ -95,6 +105,7 @@ private:
     void UpdateZoomCaption();
     void UpdatePlayButton();
     void StopPlanning();
+    void ShowOutOfDate(bool outOfDate);
     void OnPlayFinished(int result);
     void OnCharHook(wxKeyEvent& event);
     void OnTrackSelected(wxListEvent& event);
@@ -116,10 +127,15 @@ private:
     wxListCtrl* m_tracks = nullptr;
     wxButton* m_play = nullptr;
     wxButton* m_refresh = nullptr;
+    wxPanel* m_staleBar = nullptr;
     wxTimer m_timer;
 
     std::shared_ptr<const CSplitPreview> m_preview;
     int m_planStatus = 0;
+    // The settings of the plan shown or under way, and whether the main
+    // window's differ from them now.
+    TSplitRunSettings m_plannedSettings;
+    bool m_outOfDate = false;
     int m_selectedCut = -1;
     int m_lastPlayResult = -1;
 

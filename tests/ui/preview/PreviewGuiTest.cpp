@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
@@ -37,6 +38,7 @@
 #include "ui/KeyEventProcessor.h"
 #include "ui/LevelPlot.h"
 #include "ui/MainFrame.h"
+#include "ui/OptionsPanel.h"
 #include "ui/PageIds.h"
 #include "ui/PreviewFrame.h"
 #include "ui/Settings.h"
@@ -129,7 +131,67 @@ protected:
         preview->GetEventHandler()->ProcessEvent(event);
     }
 
+    // A click on a check box of a page, through the page's own handlers.
+    static void Click(wxWindow* page, int id)
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(page->FindWindow(id));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(!box->GetValue());
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetEventObject(box);
+        event.SetInt(box->GetValue() ? 1 : 0);
+        box->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+    }
+
+    static void PressButton(CPreviewFrame* preview, int id)
+    {
+        wxWindow* button = preview->FindWindow(id);
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
 };
+
+// A change of the options that moves the cuts marks the plan out of date,
+// one that does not (the playlist) leaves it be, and a change undone is no
+// change; the bar's Refresh plans with the new options, and the keys work
+// at once after it.
+TEST_F(PreviewGuiTest, OutOfDateAfterAnOptionChangeUntilRefresh)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    wxWindow* bar = preview->FindWindow("out_of_date");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(preview->IsOutOfDate());
+    EXPECT_FALSE(bar->IsShown());
+
+    Click(m_frame->GetOptionsPanel(), ID_OPTIONS_CREATE_PLAYLIST);
+    EXPECT_FALSE(preview->IsOutOfDate()) << "a playlist moves no cut";
+    Click(m_frame->GetSplitPanel(), ID_SPLIT_INSERT_SILENCE);
+    EXPECT_TRUE(preview->IsOutOfDate());
+    EXPECT_TRUE(bar->IsShown());
+    Click(m_frame->GetSplitPanel(), ID_SPLIT_INSERT_SILENCE);
+    EXPECT_FALSE(preview->IsOutOfDate()) << "the change was undone";
+
+    SetTrackLength(kSixtySeconds);
+    PumpEvents();
+    ASSERT_TRUE(preview->IsOutOfDate()) << "the toolbar's slider";
+    const std::size_t before = preview->GetPreview()->GetTracks().size();
+    PressButton(preview, CPreviewFrame::ID_PREVIEW_STALE_REFRESH);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+    EXPECT_FALSE(preview->IsOutOfDate());
+    EXPECT_FALSE(bar->IsShown());
+    EXPECT_LT(preview->GetPreview()->GetTracks().size(), before);
+    EXPECT_EQ(preview->GetPreview()->GetTrackLengthSeconds(), 60u);
+    PumpEvents();
+    const wxWindow* focus = wxWindow::FindFocus();
+    ASSERT_NE(focus, nullptr) << "the keys reach the window without a click";
+    EXPECT_EQ(wxGetTopLevelParent(const_cast<wxWindow*>(focus)), preview);
+}
 
 // The plan shown is the split that is then written, track for track, and its
 // pause cuts lie in the pauses the fixtures were made with; Refresh plans
