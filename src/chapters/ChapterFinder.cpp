@@ -101,6 +101,13 @@ TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOption
     }
     const std::vector<TSpeechPause> pauses = track.FindPauses(kCountedPauseMs);
     const TPauseProfile profile = LearnPauseProfile(pauses);
+    search.longPauseMs = profile.longMs;
+    if (!pauses.empty() && pauses.front().startMs == 0) {
+        search.leadingSilenceMs = pauses.front().Length();
+    }
+    if (!pauses.empty() && pauses.back().endMs >= track.LengthMs()) {
+        search.trailingSilenceMs = pauses.back().Length();
+    }
     const std::vector<TBreakCandidate> candidates = FindBreakCandidates(pauses, track.LengthMs(), profile);
     LogInfo(L"Chapters: {} pauses in {} ms; sentence pause {} ms, long pause {} ms, closing pause {} ms; {} "
             L"candidates",

@@ -59,6 +59,14 @@ struct TChapterSearch {
     // False when headings were to be recognised but no model was there: the
     // chapters come from the structure alone.
     bool recognizerAvailable = true;
+    // The silence that opens the file and the one that ends it, ms (0 when
+    // speech comes at once), and the long pause of this book
+    // (TPauseProfile::longMs): a run that merges files judges a heading at
+    // a file's start (a chapter at 0 ms) by the silence the file before
+    // ended in as well.
+    std::uint32_t leadingSilenceMs = 0;
+    std::uint32_t trailingSilenceMs = 0;
+    std::uint32_t longPauseMs = 0;
 };
 
 struct TChapterSearchOptions {

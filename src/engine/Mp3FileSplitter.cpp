@@ -138,9 +138,10 @@ void CMp3FileSplitter::SetPartialTrack(std::shared_ptr<TPartialTrack> track)
     }
 }
 
-void CMp3FileSplitter::SetChapterFoundBy(std::vector<std::wstring> foundBy)
+void CMp3FileSplitter::SetChapterFoundBy(std::vector<std::wstring> foundBy, std::wstring atStart)
 {
     chapterFoundByList = std::move(foundBy);
+    chapterFoundBy = std::move(atStart);
 }
 
 void CMp3FileSplitter::SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart)

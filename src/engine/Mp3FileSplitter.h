@@ -133,12 +133,15 @@ public:
     void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
     // After SetChapters, for chapters found in the speech: how each mark was
     // found (English, "heading recognised: chapter seven"), reported with
-    // the tracks of its chapter (TTrackReport::chapterFoundBy).
-    void SetChapterFoundBy(std::vector<std::wstring> foundBy);
+    // the tracks of its chapter (TTrackReport::chapterFoundBy); atStart is
+    // that of the chapter running on into this file (merged files).
+    void SetChapterFoundBy(std::vector<std::wstring> foundBy, std::wstring atStart = {});
     // The chapter title in force; once the file is split, that of the last
     // mark its audio reached (marks beyond its end count for nothing), else
     // titleAtStart. Read only when the split of the file has ended.
     const std::wstring& ChapterTitle() const { return chapterTitle; }
+    // How the chapter in force was found, read like ChapterTitle.
+    const std::wstring& ChapterFoundBy() const { return chapterFoundBy; }
     // Optional: every frame of this file passes it on its way into the
     // tracks. Without one the frames are copied as they are, with no extra work.
     void SetFrameTransform(TFrameTransform transform);

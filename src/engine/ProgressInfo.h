@@ -8,6 +8,9 @@ enum EInfoType : int {
     EInfoStatus = 0,      // the file's final outcome
     EInfoFileWritten = 1, // a track file was closed
     EInfoProgress = 2,    // the percent of the file changed
+    // The chapters of the file are being found in its speech, before its
+    // split: percent is that of the search.
+    EInfoFindingChapters = 3,
 };
 
 // The outcome of a file as the main window and the command tell the user.

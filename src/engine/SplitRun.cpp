@@ -15,6 +15,7 @@
 #include "chapters/ChapterFinder.h"
 #include "chapters/HeadingRecognizer.h"
 #include "detection/SplitPointDetectorFsm.h"
+#include "engine/FoundChapters.h"
 #include "engine/Id3TagWriter.h"
 #include "engine/NumericalStringCompare.h"
 #include "engine/PlayListFile.h"
@@ -439,23 +440,27 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         // The title of the track that runs on into this file: that of the
         // last mark the audio of the files merged before it reached; a mark
         // past the end of its file starts no track and names none.
-        std::wstring runningTitle = settings.mergeBeforeSplit && index > 0 ? runningChapterTitle : L"";
+        const bool continuing = settings.mergeBeforeSplit && index > 0;
+        std::wstring runningTitle = continuing ? runningChapterTitle : L"";
         if (settings.findChapters) {
             TChapterSearchOptions options;
             options.recognizeHeadings = settings.recognizeHeadings;
-            options.placeTitle = Text(ETextChapterByPlace);
+            const std::wstring placeTitle = Text(ETextChapterByPlace);
+            options.placeTitle = placeTitle;
+            if (!foundCarry || !continuing) {
+                foundCarry = std::make_shared<TFoundChapterCarry>();
+            }
+            // The finders run one after the other on the pool's one worker:
+            // each reads what the one before left in the carry.
             next->SetChapterFinder(
-                [source, options](const std::atomic<bool>& cancel) {
+                [source, options, placeTitle, continuing, carry = foundCarry](
+                    const std::atomic<bool>& cancel, const std::function<void(int)>& progress) {
                     TChapterSearchOptions o = options;
                     o.cancel = &cancel;
-                    std::vector<CSplitTask::TFoundMark> marks;
-                    for (const TFoundChapter& found : FindChapters(source, o).chapters) {
-                        marks.push_back(
-                            {TChapter{found.startMs, found.title, EMarkFoundInSpeech}, DescribeFoundBy(found)});
-                    }
-                    return marks;
+                    o.progress = progress;
+                    return MarksOfFoundChapters(FindChapters(source, o), continuing, placeTitle, *carry);
                 },
-                std::move(runningTitle));
+                std::move(runningTitle), continuing ? runningChapterFoundBy : L"");
         } else {
             next->SetChapters(chapters[index], std::move(runningTitle));
         }
@@ -645,9 +650,22 @@ void CSplitRun::Handle(const TNotice& notice)
     switch (notice.type) {
     case EInfoProgress:
         if (events.progress) {
-            events.progress(ComputeRunPercent(fractions, notice.fileIndex, notice.percent));
+            events.progress(ComputeRunPercent(fractions, notice.fileIndex,
+                                              settings.findChapters ? SplitPercentAfterSearch(notice.percent)
+                                                                    : notice.percent));
         }
         return;
+    case EInfoFindingChapters: {
+        // The search is the first part of the file's share of the run.
+        const int runPercent = ComputeRunPercent(fractions, notice.fileIndex, SearchPercentOfFile(notice.percent));
+        if (events.findingChapters) {
+            events.findingChapters(notice.fileIndex, runPercent);
+        }
+        if (events.progress) {
+            events.progress(runPercent);
+        }
+        return;
+    }
     case EInfoFileWritten: {
         const std::wstring name = FileNameOfPath(notice.fileName);
         ++tracksWritten;
@@ -680,6 +698,7 @@ void CSplitRun::Handle(const TNotice& notice)
             // The worker has handed its final status over and no longer
             // touches the task.
             runningChapterTitle = task->ChapterTitleAtEnd();
+            runningChapterFoundBy = task->ChapterFoundByAtEnd();
         }
         if (cancelRequested) {
             EndRun(ETaskCancelled, notice.fileIndex, notice.trackNumber);

@@ -21,6 +21,7 @@
 
 class CPlayListFile;
 class CSplitTask;
+struct TFoundChapterCarry;
 class CThreadPool;
 class ISplitPointDetectorFsm;
 
@@ -330,6 +331,11 @@ struct TSplitRunEvents {
     // The run's percent changed (0 to 100; a progress window that must not
     // look finished before the end shows at most 99).
     std::function<void(int runPercent)> progress;
+    // With settings.findChapters: the chapters of file `fileIndex` are being
+    // found in its speech, before its split; the run's percent (also sent
+    // through `progress`). A front end tells it ("Finding the chapters of
+    // %s ...").
+    std::function<void(int fileIndex, int runPercent)> findingChapters;
     // A track file was closed: its full path and bare name.
     std::function<void(const std::wstring& path, const std::wstring& fileName)> trackWritten;
     // Every track with its place, length and cut, after trackWritten; in a
@@ -449,6 +455,11 @@ private:
     std::vector<std::vector<TChapter>> chapters;  // per source file
     // The chapter title in force at the end of the file split last.
     std::wstring runningChapterTitle;
+    // How that chapter was found (chapters found in the speech).
+    std::wstring runningChapterFoundBy;
+    // What the chapter search of a file passes on to the next one (merged
+    // files); written and read by the finders on the worker.
+    std::shared_ptr<TFoundChapterCarry> foundCarry;
     std::wstring runDestination;  // with a trailing separator
     std::vector<double> fractions;
     AudioChunks chunks;

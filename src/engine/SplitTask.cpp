@@ -53,6 +53,11 @@ std::wstring CSplitTask::ChapterTitleAtEnd() const
     return splitter->ChapterTitle();
 }
 
+std::wstring CSplitTask::ChapterFoundByAtEnd() const
+{
+    return splitter->ChapterFoundBy();
+}
+
 void CSplitTask::SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory)
 {
     splitter->SetDecoderFactory(std::move(factory));
@@ -63,10 +68,11 @@ void CSplitTask::SetFullAnalysis(bool full)
     splitter->SetFullAnalysis(full);
 }
 
-void CSplitTask::SetChapterFinder(TChapterFinder finder, std::wstring title)
+void CSplitTask::SetChapterFinder(TChapterFinder finder, std::wstring title, std::wstring foundBy)
 {
     chapterFinder = std::move(finder);
     titleAtStart = std::move(title);
+    foundByAtStart = std::move(foundBy);
 }
 
 void CSplitTask::SetFrameTransform(CMp3FileSplitter::TFrameTransform transform)
@@ -87,7 +93,17 @@ bool CSplitTask::Start(CThreadPool& pool)
             std::vector<TChapter> marks;
             std::vector<std::wstring> origins;
             try {
-                for (TFoundMark& found : chapterFinder(cancelled)) {
+                // The handler is called from a copy, as in OnStatus.
+                const TProgressHandler handler = progressHandler;
+                const int index = fileIndex;
+                auto progress = [&handler, index](int percent) {
+                    TProgressInfo info;
+                    info.type = EInfoFindingChapters;
+                    info.fileIndex = index;
+                    info.percent = percent;
+                    handler(info);
+                };
+                for (TFoundMark& found : chapterFinder(cancelled, progress)) {
                     marks.push_back(std::move(found.mark));
                     origins.push_back(std::move(found.foundBy));
                 }
@@ -97,7 +113,7 @@ bool CSplitTask::Start(CThreadPool& pool)
                 origins.clear();
             }
             splitter->SetChapters(std::move(marks), std::move(titleAtStart));
-            splitter->SetChapterFoundBy(std::move(origins));
+            splitter->SetChapterFoundBy(std::move(origins), std::move(foundByAtStart));
         })) {
         return false;
     }

@@ -63,10 +63,15 @@ public:
         // How it was found (CMp3FileSplitter::SetChapterOrigins).
         std::wstring foundBy;
     };
-    using TChapterFinder = std::function<std::vector<TFoundMark>(const std::atomic<bool>& cancel)>;
-    void SetChapterFinder(TChapterFinder finder, std::wstring titleAtStart);
-    // After the task's final status: CMp3FileSplitter::ChapterTitle.
+    // `progress` takes the search's percent, sent as EInfoFindingChapters.
+    using TChapterFinder = std::function<std::vector<TFoundMark>(const std::atomic<bool>& cancel,
+                                                                 const std::function<void(int percent)>& progress)>;
+    // titleAtStart and foundByAtStart: the chapter running on into the file.
+    void SetChapterFinder(TChapterFinder finder, std::wstring titleAtStart, std::wstring foundByAtStart = {});
+    // After the task's final status: CMp3FileSplitter::ChapterTitle and
+    // ChapterFoundBy.
     std::wstring ChapterTitleAtEnd() const;
+    std::wstring ChapterFoundByAtEnd() const;
     // Tests replace the decoder.
     void SetDecoderFactory(CMp3FileSplitter::TDecoderFactory factory);
     // See CMp3FileSplitter: plan without writing, the run's time line, and
@@ -96,6 +101,7 @@ private:
     TProgressHandler progressHandler;
     TChapterFinder chapterFinder;
     std::wstring titleAtStart;
+    std::wstring foundByAtStart;
     std::atomic<bool> cancelled{false};
     std::unique_ptr<CMp3FileSplitter> splitter;
 };

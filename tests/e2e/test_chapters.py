@@ -96,6 +96,30 @@ class FindChaptersTest(unittest.TestCase):
         self.assertEqual([t[1] for t in tracks], ["Chapter 1", "Chapter 2", "Chapter 3"], p.stdout)
         self.assertEqual({t[2] for t in tracks}, {"long pause and short announcement"})
 
+    def test_merged_files_read_as_one_book(self):
+        # The book in two files, cut once inside a chapter's text and once in
+        # the pause before a heading: merged, each gives the tracks of the
+        # whole book. The file that starts inside Chapter 56 continues it
+        # (its first sentence is no heading), and the one that starts in the
+        # pause before Chapter 57 starts it.
+        mp3, truth = book()
+        inside = (truth["headings"][1]["pause"][1] + truth["headings"][2]["pause"][0]) / 2
+        before = sum(truth["headings"][2]["pause"]) / 2
+        whole = [t[1:] for t in chapter_book.parse_plan(
+            run("--find-chapters", "--dry-run", "-o", WORK.name, mp3).stdout)]
+        self.assertEqual([t[0] for t in whole], ["Prologue", "Chapter 56", "Chapter 57"])
+        for name, at in (("inside a chapter", inside), ("before a heading", before)):
+            with self.subTest(name):
+                parts = [os.path.join(WORK.name, "%s %d.mp3" % (name, i)) for i in (1, 2)]
+                for part, span in zip(parts, (["-i", mp3, "-t", str(at)], ["-ss", str(at), "-i", mp3])):
+                    subprocess.run(["ffmpeg", "-v", "error", "-y", *span, "-c", "copy", part], check=True)
+                p = run("--find-chapters", "--dry-run", "-o", WORK.name, *parts)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual([t[1:] for t in chapter_book.parse_plan(p.stdout)], whole, p.stdout)
+                p = run("--find-chapters", "--no-heading-recognition", "--dry-run", "-o", WORK.name, *parts)
+                self.assertEqual([t[1] for t in chapter_book.parse_plan(p.stdout)],
+                                 ["Chapter 1", "Chapter 2", "Chapter 3"], p.stdout)
+
     def test_options_that_exclude_each_other(self):
         mp3, _ = book()
         for args in (["--chapters", "--find-chapters"], ["--no-heading-recognition"]):
