@@ -10,8 +10,9 @@ breaks and "chapter" inside sentences), plans each with
   - false chapters per hour: tracks started by a found chapter where no
     heading is;
   - English headings titled with the right number;
-  - the time and peak memory of the plan beside `mpg123 -q -t -4 -m` on the
-    same file, measured in the same run (best of three each).
+  - the CPU time (user + sys) and peak memory of the plan beside
+    `mpg123 -q -t -4 -m` on the same file, measured in the same run (best of
+    three each); `-2` for the books' 22.05 kHz, which `-4` refuses.
 
 The material (some 40 MB per hour of book) stays in --work, outside the
 repository. Not part of the test suite:
@@ -23,21 +24,20 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import chapter_book  # noqa: E402
 
 
 def timed(args):
-    """Best wall time of three runs and the peak memory (KB) of the last, with GNU time."""
+    """Best CPU time (user + sys) of three runs and the peak memory (KB) of the last, with GNU time."""
     best, peak, out = None, 0, None
     for _ in range(3):
-        start = time.perf_counter()
-        p = subprocess.run(["/usr/bin/time", "-f", "%M"] + args, capture_output=True, text=True)
-        elapsed = time.perf_counter() - start
-        best = elapsed if best is None else min(best, elapsed)
-        peak = int(p.stderr.strip().splitlines()[-1])
+        p = subprocess.run(["/usr/bin/time", "-f", "%U %S %M"] + args, capture_output=True, text=True)
+        user, system, peak = p.stderr.strip().splitlines()[-1].split()
+        cpu = float(user) + float(system)
+        best = cpu if best is None else min(best, cpu)
+        peak = int(peak)
         out = p
     return best, peak, out
 
@@ -50,6 +50,8 @@ def main():
     args = parser.parse_args()
 
     books = [("English", 1, []), ("English", 2, []), ("French", 3, ["--no-heading-recognition"])]
+    # mpg123 synthesises at a quarter of the rate only from 32 kHz up.
+    reference = "-4" if chapter_book.RATE >= 32000 else "-2"
     total = {"headings": 0, "found": 0, "false": 0, "english": 0, "titled": 0, "hours": 0.0}
     for language, seed, options in books:
         mp3, truth = chapter_book.make_book(args.work, args.minutes, language, seed)
@@ -57,15 +59,18 @@ def main():
         if p.returncode != 0:
             print("%s: korvane-split failed: %s" % (mp3, p.stderr))
             continue
-        ref_time, ref_peak, _ = timed(["mpg123", "-q", "-t", "-4", "-m", mp3])
+        ref_time, ref_peak, ref = timed(["mpg123", "-q", "-t", reference, "-m", mp3])
+        if ref.returncode != 0:
+            print("%s: mpg123 failed: %s" % (mp3, ref.stderr))
+            continue
         tracks = chapter_book.parse_plan(p.stdout)
         r = chapter_book.score(tracks, truth)
         hours = truth["length"] / 3600
         print("%s (seed %d, %.0f min): %d of %d headings found, %d false chapters (%s), %d of %d English titled "
-              "right; %.2f s (peak %d KB) vs mpg123 -q -t -4 -m %.2f s (peak %d KB): %.2fx"
+              "right; %.2f s CPU (peak %d KB) vs mpg123 -q -t %s -m %.2f s (peak %d KB): %.2fx"
               % (language, seed, truth["length"] / 60, r["found"], r["headings"], len(r["false"]),
                  ", ".join("%.1f s" % t for t in r["false"]) or "none", r["titled"], r["english"], plan_time,
-                 plan_peak, ref_time, ref_peak, plan_time / ref_time))
+                 plan_peak, reference, ref_time, ref_peak, plan_time / ref_time))
         missed = [h for h in truth["headings"]
                   if not any(h["pause"][0] - 0.05 <= t <= h["pause"][1] + 0.02 for t, _, _ in tracks)]
         for h in missed:

@@ -22,7 +22,8 @@ constexpr std::uint32_t kWindowTailMs = 600;
 // The level pass reports progress in this many steps at most.
 constexpr int kProgressSteps = 100;
 
-// The level pass: every frame's level into the track.
+// The level pass: every frame's level into the track. Frames of digital
+// silence are not decoded (their level is 0 all the same).
 int HearLevels(const std::wstring& path, const TChapterSearchOptions& options, CLevelTrack& track)
 {
     std::error_code ec;
@@ -40,7 +41,7 @@ int HearLevels(const std::wstring& path, const TChapterSearchOptions& options, C
         if (options.cancel != nullptr && *options.cancel) {
             return EChapterSearchCancelled;
         }
-        const int rc = decoder.Decode(frame, 0);
+        const int rc = decoder.Decode(frame, EDecodeSkipSilence);
         consumed += frame.bytesConsumed;
         if (rc == EDecodeEndOfFile) {
             return EChapterSearchOk;

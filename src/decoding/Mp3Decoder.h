@@ -11,7 +11,8 @@
 // and `bytesConsumed` are set on every return, `duration`, `bitrate` and
 // `level` only on EDecodeOk.
 struct TDecodedFrame {
-    std::uint32_t flags = 0;          // the call's flags AND 0xC, echoed back
+    std::uint32_t flags = 0;          // the call's flags AND 0xC, echoed back; and
+                                      // EDecodeSkipSilence when the frame was passed as silence
     std::uint32_t duration = 0;       // units of 100 ns, from the frame header
     const std::uint8_t* data = nullptr;  // the item's bytes; valid until the next Decode call
     std::uint32_t size = 0;           // bytes at `data` (a whole frame, header included); 0 when
@@ -42,6 +43,13 @@ enum EDecodeFlags : std::uint32_t {
     // decoded after such frames gets the level it would get if every frame
     // had been decoded: the decoder primes itself from the frames before it.
     EDecodeCountOnly = 8,
+    // A Layer III frame whose granules carry no spectral data
+    // (part2_3_length 0 in every granule and channel) after at least two
+    // such granules decodes to silence: it is counted, not decoded, and gets
+    // level 0, what decoding gives it. Frames after it are decoded as after
+    // EDecodeCountOnly; the frame's flags say EDecodeSkipSilence. For passes
+    // over books whose pauses are digital silence.
+    EDecodeSkipSilence = 16,
 };
 
 // The bytes of garbage one Decode call searches through: 10 MiB. It then

@@ -74,6 +74,41 @@ bool SameFormat(std::uint32_t a, std::uint32_t b)
            (x.channelMode == 3) == (y.channelMode == 3);
 }
 
+// The granules of a Layer III frame when none carries spectral data
+// (part2_3_length 0 for every channel; ISO/IEC 11172-3 2.4.1.7, ISO/IEC
+// 13818-3 2.4.1.7), else 0. The field opens each granule's block of the
+// side information: MPEG-1 after main_data_begin (9 bits), private_bits (5
+// mono, 3 else) and scfsi (4 a channel), in blocks of 59 bits; MPEG-2/2.5
+// after main_data_begin (8) and private_bits (1 mono, 2 else), in blocks of
+// 63 bits, one granule.
+unsigned SilentGranules(const std::uint8_t* frame, std::uint32_t size)
+{
+    const std::uint32_t word = ReadHeaderWord(frame);
+    const TMpegHeaderFields f = GetMpegHeaderFields(word);
+    if (f.layer != ELayer3) {
+        return 0;
+    }
+    const unsigned start = f.protection ? 4 : 6;
+    if (size < start + GetSideInfoSize(word)) {
+        return 0;
+    }
+    const bool mpeg1 = f.version == EMpeg1;
+    const unsigned channels = f.channelMode == 3 ? 1 : 2;
+    const unsigned granules = mpeg1 ? 2 : 1;
+    const unsigned first = mpeg1 ? 9 + (channels == 1 ? 5u : 3u) + 4 * channels : 8 + (channels == 1 ? 1u : 2u);
+    const unsigned block = mpeg1 ? 59 : 63;
+    const std::uint8_t* side = frame + start;
+    for (unsigned i = 0; i < granules * channels; ++i) {
+        const unsigned pos = first + i * block;
+        const unsigned bits = (unsigned{side[pos / 8]} << 16 | unsigned{side[pos / 8 + 1]} << 8 | side[pos / 8 + 2]) >>
+                              (12 - pos % 8);
+        if ((bits & 0xFFF) != 0) {
+            return 0;
+        }
+    }
+    return granules;
+}
+
 int InitLibrary()
 {
     // A no-op since libmpg123 1.27, required once by older versions.
@@ -147,6 +182,8 @@ private:
     bool m_garbageFirst = false;     // garbage was searched through before the first frame
     TMp3Item m_item{};               // the parser's last item
     mpg123_handle* m_handle = nullptr;
+    // Granules without spectral data right before the current frame.
+    unsigned m_silentGranules = 0;
     bool m_setupTried = false;       // set by the first set-up attempt, never cleared
     std::uint32_t m_sourceRate = 0;  // sample rate of the last frame decoded
 };
@@ -238,6 +275,19 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
             m_decodeAllTold = true;
             LogInfo(L"MP3 decoder: The stream changes its format; every further frame is decoded");
         }
+        const unsigned silent = SilentGranules(m_item.data, m_item.size);
+        const bool silentRun = silent != 0 && m_silentGranules >= 2;
+        m_silentGranules = silent != 0 ? m_silentGranules + silent : 0;
+        if ((flags & EDecodeSkipSilence) != 0 && silentRun && !m_decodeAll) {
+            // Its samples are zero: the frame and the two granules before it
+            // have nothing for the synthesis to overlap.
+            m_live = false;
+            frame.flags |= EDecodeSkipSilence;
+            frame.duration = static_cast<std::uint32_t>(header.duration);
+            frame.bitrate = header.bitrate;
+            frame.level = 0.0f;
+            return int{EDecodeOk};
+        }
         if ((flags & EDecodeCountOnly) != 0 && !m_decodeAll) {
             m_live = false;
             frame.duration = static_cast<std::uint32_t>(header.duration);
@@ -288,6 +338,7 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
         m_dataAreas.clear();
         m_dataBase = 0;
         m_live = m_handle != nullptr;
+        m_silentGranules = 0;
     } else {
         Hold(header);
         ++m_sinceStart;

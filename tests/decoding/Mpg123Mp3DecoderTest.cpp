@@ -52,7 +52,8 @@ std::vector<TStep> DecodeAll(IMp3Decoder& decoder, std::uint32_t flags = 0, int 
         step.frame.level = -1.0f;  // Decode must zero the record
         step.result = decoder.Decode(step.frame, flags);
         const TDecodedFrame& f = step.frame;
-        EXPECT_EQ(f.flags, flags & 0xC);
+        // EDecodeSkipSilence comes back only when asked for.
+        EXPECT_EQ(f.flags, (flags & 0xC) | (f.flags & flags & EDecodeSkipSilence));
         EXPECT_GE(f.bytesConsumed, f.size);
         EXPECT_EQ(f.data == nullptr, f.size == 0);
         if (step.result != EDecodeOk) {
@@ -492,6 +493,38 @@ TEST_F(Mpg123Mp3DecoderTest, LevelsAfterSkippedFramesEqualThoseOfAFullDecode)
             }
             EXPECT_EQ(frame, full.size()) << "plan " << p;
         }
+    }
+}
+
+// Frames passed as silence (EDecodeSkipSilence) get the level decoding gives
+// them, 0, and the frames after them theirs, bit for bit: every Layer III
+// fixture holds silent stretches (lame writes granules without spectral data
+// there); Layer II has no such granules and is decoded whole.
+TEST_F(Mpg123Mp3DecoderTest, SilencePassedOverKeepsEveryLevel)
+{
+    struct TCase {
+        std::string file;
+        bool skips;  // some frames are passed as silence
+    };
+    const std::vector<TCase> cases = {{"tone-cbr.mp3", true},  {"tone-vbr.mp3", true}, {"tone-22k.mp3", true},
+                                      {"tone-8k.mp3", true},   {"tone-crc.mp3", true}, {"tone-left.mp3", true},
+                                      {"tone-mp2.mp3", false}, {"speech1.mp3", false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TBytes stream = ReadFixture(c.file);
+        std::vector<float> full;
+        for (const TStep& step : DecodeBytes(stream, 0)) {
+            if (step.result == EDecodeOk) full.push_back(step.frame.level);
+        }
+        std::vector<float> passing;
+        std::size_t passed = 0;
+        for (const TStep& step : DecodeBytes(stream, EDecodeSkipSilence)) {
+            if (step.result != EDecodeOk) continue;
+            passing.push_back(step.frame.level);
+            passed += (step.frame.flags & EDecodeSkipSilence) != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(passing, full);
+        EXPECT_EQ(passed > 0, c.skips) << passed << " frames passed";
     }
 }
 
