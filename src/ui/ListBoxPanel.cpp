@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -19,6 +21,7 @@
 #include "base/Utf8.h"
 #include "engine/NumericalStringCompare.h"
 #include "localization/LocalStrings.h"
+#include "loudness/LoudnessMeter.h"
 #include "ui/Accessibility.h"
 #include "ui/PageEvents.h"
 #include "ui/PageIds.h"
@@ -47,6 +50,18 @@ constexpr int kTextAuthor = 127;
 constexpr int kTextShowDetails = 420;  // "Show Tags and Chapters"
 constexpr int kTextChapters = 421;
 constexpr int kTextDropHint = 423;     // "Drop MP3 files or folders here"
+constexpr int kTextColumnLoudness = 305;
+constexpr int kTextLufs = 471;         // "%s LUFS"
+constexpr int kTextSilent = 472;       // "silent"
+
+// The Loudness column until the file is measured, and for a file that
+// cannot be measured.
+constexpr wchar_t kTextMeasuring[] = L"…";
+constexpr wchar_t kTextNotMeasured[] = L"—";
+
+// The ids of the two workers' results.
+constexpr int kScannedEventId = 1;
+constexpr int kMeasuredEventId = 2;
 
 enum EColumn {
     EColumnFile = 0,
@@ -55,7 +70,8 @@ enum EColumn {
     EColumnTitle = 3,
     EColumnAuthor = 4,
     EColumnChapters = 5,
-    EColumnCount = 6,
+    EColumnLoudness = 6,
+    EColumnCount = 7,
 };
 // Each column's width at the list's natural size, in DIPs; `share` is how
 // much of the width beyond the natural size the column takes (the text
@@ -71,6 +87,7 @@ constexpr TColumn kColumns[EColumnCount] = {
     {240, 4},  // title / album
     {160, 2},  // author
     {80, 0},   // chapters
+    {100, 0},  // loudness
 };
 
 // The button pictures: 24 x 24 logical pixels; the bundle renders the
@@ -139,6 +156,8 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_textVbr = text.Get(kTextVbr);
     m_textMono = text.Get(kTextMono);
     m_textStereo = text.Get(kTextStereo);
+    m_textLufs = text.Get(kTextLufs);
+    m_textSilent = text.Get(kTextSilent);
 
     // Created in the order of the tab sequence: the buttons, then the list
     // below them.
@@ -155,6 +174,7 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
         {kTextColumnFile, wxLIST_FORMAT_LEFT},     {kTextColumnDuration, wxLIST_FORMAT_RIGHT},
         {kTextColumnFormat, wxLIST_FORMAT_LEFT},   {kTextColumnTitle, wxLIST_FORMAT_LEFT},
         {kTextAuthor, wxLIST_FORMAT_LEFT},         {kTextChapters, wxLIST_FORMAT_RIGHT},
+        {kTextColumnLoudness, wxLIST_FORMAT_RIGHT},
     };
     for (int column = 0; column < EColumnCount; ++column) {
         m_list->AppendColumn(text.Get(headers[column].text), headers[column].format,
@@ -169,7 +189,8 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     m_list->Bind(wxEVT_SIZE, &CListBoxPanel::OnListSize, this);
     m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &CListBoxPanel::OnRowActivated, this);
     m_list->Bind(wxEVT_CONTEXT_MENU, &CListBoxPanel::OnContextMenu, this);
-    Bind(wxEVT_THREAD, &CListBoxPanel::OnScanned, this);
+    Bind(wxEVT_THREAD, &CListBoxPanel::OnScanned, this, kScannedEventId);
+    Bind(wxEVT_THREAD, &CListBoxPanel::OnMeasured, this, kMeasuredEventId);
     // Before the worker starts: it decodes covers with these.
     RegisterCoverImageHandlers();
     SetAccessibleName(m_list, text.Get(kTextFileList));
@@ -194,6 +215,7 @@ CListBoxPanel::CListBoxPanel(wxWindow* parent, const std::shared_ptr<loc::CLocal
     Enable();
     DragAcceptFiles(true);
     m_scanThread = std::thread([this] { ScanLoop(); });
+    m_measureThread = std::thread([this] { MeasureLoop(); });
 }
 
 CListBoxPanel::~CListBoxPanel()
@@ -206,7 +228,9 @@ CListBoxPanel::~CListBoxPanel()
         m_scanQueue.clear();
     }
     m_scanWake.notify_all();
+    StopMeasuring({}, true);
     m_scanThread.join();
+    m_measureThread.join();
 }
 
 void CListBoxPanel::ScanLoop()
@@ -230,11 +254,74 @@ void CListBoxPanel::ScanLoop()
         if (result.info.result == ESourceScanOk) {
             result.details = ReadSourceDetails(job.second);
         }
-        auto* event = new wxThreadEvent(wxEVT_THREAD);
+        auto* event = new wxThreadEvent(wxEVT_THREAD, kScannedEventId);
         event->SetExtraLong(static_cast<long>(job.first));
         event->SetPayload(result);
         wxQueueEvent(this, event);
     }
+}
+
+void CListBoxPanel::MeasureLoop()
+{
+    // The least share of the processor a thread can be given (Linux: the
+    // nice value is the thread's own): the page's scans and a split started
+    // meanwhile come first. Not the idle class, which could starve the
+    // measure so long on a busy machine that closing the window waits.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    for (;;) {
+        std::pair<std::uint64_t, std::wstring> job;
+        {
+            std::unique_lock lock(m_measureMutex);
+            m_measureWake.wait(lock, [this] { return m_stop || !m_measureQueue.empty(); });
+            if (m_stop) {
+                return;
+            }
+            job = std::move(m_measureQueue.front());
+            m_measureQueue.pop_front();
+            m_measuringId = job.first;
+            m_measureCancel = false;
+        }
+        // As the even loudness of a split measures it, so that the number
+        // shown is the one the split acts on.
+        TFileLoudness measured = MeasureFileLoudness(job.second, &m_measureCancel, false, &kLongFileSampling);
+        {
+            std::lock_guard lock(m_measureMutex);
+            m_measuringId = 0;
+        }
+        if (measured.result == EMeasureCancelled) {
+            continue;  // removed, or the page goes
+        }
+        auto* event = new wxThreadEvent(wxEVT_THREAD, kMeasuredEventId);
+        event->SetExtraLong(static_cast<long>(job.first));
+        event->SetPayload(measured);
+        wxQueueEvent(this, event);
+    }
+}
+
+void CListBoxPanel::StopMeasuring(const std::vector<std::uint64_t>& ids, bool all)
+{
+    std::lock_guard lock(m_measureMutex);
+    auto listed = [&](std::uint64_t id) { return all || std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    std::erase_if(m_measureQueue, [&](const auto& job) { return listed(job.first); });
+    if (m_measuringId != 0 && listed(m_measuringId)) {
+        m_measureCancel = true;
+    }
+    if (all) {
+        m_measureCancel = true;
+    }
+    m_measureWake.notify_all();
+}
+
+void CListBoxPanel::OnMeasured(wxThreadEvent& event)
+{
+    const auto id = static_cast<std::uint64_t>(event.GetExtraLong());
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [id](const TEntry& e) { return e.id == id; });
+    if (it == m_entries.end()) {
+        return;  // removed meanwhile
+    }
+    it->loudness = event.GetPayload<TFileLoudness>();
+    it->measured = true;
+    ShowRow(static_cast<int>(it - m_entries.begin()));
 }
 
 void CListBoxPanel::OnScanned(wxThreadEvent& event)
@@ -246,6 +333,13 @@ void CListBoxPanel::OnScanned(wxThreadEvent& event)
     }
     it->scan = event.GetPayload<TScanResult>();
     it->scanned = true;
+    if (it->scan.info.result == ESourceScanOk) {
+        {
+            std::lock_guard lock(m_measureMutex);
+            m_measureQueue.emplace_back(id, it->path.ToStdWstring());
+        }
+        m_measureWake.notify_one();
+    }
     const int row = static_cast<int>(it - m_entries.begin());
     ShowRow(row);
     SendFileListChanged(it->path, 2);
@@ -383,7 +477,7 @@ void CListBoxPanel::ShowRow(int row)
                                        : m_list->GetForegroundColour());
     if (!entry.scanned) {
         m_list->SetItem(row, EColumnDuration, m_textScanning);
-        for (int column : {EColumnFormat, EColumnTitle, EColumnAuthor, EColumnChapters}) {
+        for (int column : {EColumnFormat, EColumnTitle, EColumnAuthor, EColumnChapters, EColumnLoudness}) {
             m_list->SetItem(row, column, wxString());
         }
         return;
@@ -397,8 +491,10 @@ void CListBoxPanel::ShowRow(int row)
     if (info.result != ESourceScanOk) {
         m_list->SetItem(row, EColumnDuration, m_textUnreadable);
         m_list->SetItem(row, EColumnFormat, wxString());
+        m_list->SetItem(row, EColumnLoudness, wxString());
         return;
     }
+    m_list->SetItem(row, EColumnLoudness, LoudnessText(entry));
     m_list->SetItem(row, EColumnDuration, FormatSourceDuration(info.duration));
     const wxString rate = info.IsVariableBitrate()
                               ? loc::FormatText(m_textVbr.ToStdWstring(), info.AverageBitrate())
@@ -407,6 +503,21 @@ void CListBoxPanel::ShowRow(int row)
     const wxString channels = info.channelMode == 3 ? m_textMono : m_textStereo;
     m_list->SetItem(row, EColumnFormat, fmt::format(L"{}, {} Hz, {}", rate.ToStdWstring(), info.sampleRate,
                                                     channels.ToStdWstring()));
+}
+
+wxString CListBoxPanel::LoudnessText(const TEntry& entry) const
+{
+    if (!entry.measured) {
+        return kTextMeasuring;
+    }
+    const TFileLoudness& loudness = entry.loudness;
+    if (loudness.result != EMeasureOk) {
+        return kTextNotMeasured;
+    }
+    if (loudness.integratedLufs <= kNoLoudness) {
+        return m_textSilent;
+    }
+    return loc::FormatText(m_textLufs.ToStdWstring(), loc::FormatDecimal(*m_strings, loudness.integratedLufs, 1));
 }
 
 void CListBoxPanel::AddFile(const wxString& path)
@@ -492,6 +603,7 @@ wxString CListBoxPanel::RemoveSelectedFile()
         return wxString();
     }
     const wxString path = m_entries[static_cast<std::size_t>(selected)].path;
+    StopMeasuring({m_entries[static_cast<std::size_t>(selected)].id}, false);
     m_entries.erase(m_entries.begin() + selected);
     m_list->DeleteItem(selected);
     const int count = GetFileCount();
@@ -509,6 +621,7 @@ wxString CListBoxPanel::RemoveSelectedFile()
 
 void CListBoxPanel::ClearFiles()
 {
+    StopMeasuring({}, true);
     m_list->DeleteAllItems();
     m_entries.clear();
     m_list->GetRowsWindow()->Refresh();
@@ -556,6 +669,12 @@ const TSourceInfo* CListBoxPanel::GetSourceInfo(int index) const
 {
     const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
     return entry.scanned ? &entry.scan.info : nullptr;
+}
+
+const TFileLoudness* CListBoxPanel::GetLoudness(int index) const
+{
+    const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
+    return entry.measured ? &entry.loudness : nullptr;
 }
 
 const TSourceDetails* CListBoxPanel::GetSourceDetails(int index) const

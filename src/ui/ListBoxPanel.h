@@ -18,6 +18,7 @@
 #include <wx/weakref.h>
 
 #include "engine/SourceScan.h"
+#include "loudness/FileLoudness.h"
 #include "ui/FileListView.h"
 #include "ui/SourceDetails.h"
 #include "ui/SourceDetailsDialog.h"
@@ -58,6 +59,12 @@ std::wstring FormatSourceDuration(std::int64_t duration);
 // file's tags (cover and chapters too): the ID3 tag page and the split run
 // take them from here and never read a tag on the GUI thread. A double
 // click or the context menu's "Show Tags and Chapters" shows them.
+// Once a file is scanned, a second worker of the page measures its
+// integrated loudness as the even loudness of a split does (the windows of
+// a long file included), at the lowest scheduling priority, so that it
+// neither holds up the scans nor takes time from a split; the Loudness
+// column shows "…" until then. A file removed meanwhile is not measured on
+// (its measure stops), and no result reaches a row it was not made for.
 // When a scan is done the page sends the event with 2 and the path. A file
 // already listed (the same path, or the same file under another path: a
 // link) is not added again: the event goes with 0 and the path, and its
@@ -112,6 +119,8 @@ public:
     // What the scan found in the tags of the file at `index`; null while
     // the scan is running. A file that cannot be read has empty tags.
     const TSourceDetails* GetSourceDetails(int index) const;
+    // The loudness measured in the file at `index`; null until it is.
+    const TFileLoudness* GetLoudness(int index) const;
 
     // Opens the window that shows the tags, cover and chapters of the file
     // at `index` (one such window at a time: it is replaced). Does nothing
@@ -144,6 +153,7 @@ private:
     void OnDropFiles(wxDropFilesEvent& event);
 
     void OnScanned(wxThreadEvent& event);
+    void OnMeasured(wxThreadEvent& event);
     void OnListMotion(wxMouseEvent& event);
     void OnListSize(wxSizeEvent& event);
     void OnRowsPaint(wxPaintEvent& event);
@@ -160,6 +170,11 @@ private:
     void ShowRow(int row);
     // The worker: scans the queued files one after another.
     void ScanLoop();
+    // The measuring worker: measures the queued files one after another.
+    void MeasureLoop();
+    // Takes the files of these entries out of the measuring (all: every
+    // file), stopping the measure running on one of them.
+    void StopMeasuring(const std::vector<std::uint64_t>& ids, bool all);
 
     // What the worker finds out about one file.
     struct TScanResult {
@@ -179,7 +194,11 @@ private:
         std::uint64_t inode = 0;
         bool scanned = false;
         TScanResult scan;
+        bool measured = false;
+        TFileLoudness loudness;
     };
+    // The Loudness column's text for the entry.
+    wxString LoudnessText(const TEntry& entry) const;
 
     std::vector<TEntry> m_entries;
     std::uint64_t m_nextId = 1;
@@ -194,6 +213,8 @@ private:
     wxString m_textVbr;
     wxString m_textMono;
     wxString m_textStereo;
+    wxString m_textLufs;
+    wxString m_textSilent;
 
     // Scan queue, shared with the worker thread.
     std::mutex m_scanMutex;
@@ -201,6 +222,15 @@ private:
     std::deque<std::pair<std::uint64_t, std::wstring>> m_scanQueue;  // guarded by m_scanMutex
     std::atomic<bool> m_stop{false};
     std::thread m_scanThread;
+
+    // Measuring queue, shared with the measuring worker; the entry it
+    // measures and the flag that stops that measure, under m_measureMutex.
+    std::mutex m_measureMutex;
+    std::condition_variable m_measureWake;
+    std::deque<std::pair<std::uint64_t, std::wstring>> m_measureQueue;
+    std::uint64_t m_measuringId = 0;
+    std::atomic<bool> m_measureCancel{false};
+    std::thread m_measureThread;
 
     CFileListView* m_list = nullptr;
     wxBitmapButton* m_buttonUp = nullptr;

@@ -3,6 +3,7 @@
 // EVT_FILE_LIST_CHANGED events the main frame relies on.
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,11 @@
 #include "TestSupport.h"
 #include "base/Utf8.h"
 #include "ui/Accessibility.h"
+#include "loudness/EvenLoudness.h"
+#include "loudness/FileLoudness.h"
+#include "loudness/LoudnessMeter.h"
+#include "loudness/SideInfoGain.h"
+#include "mp3/MpegAudioHeader.h"
 #include "ui/FileListView.h"
 #include "ui/ListBoxPanel.h"
 #include "ui/PageEvents.h"
@@ -95,6 +101,28 @@ void WriteLongFile(const std::filesystem::path& path)
     for (int i = 0; i < 40; ++i) {
         out << part;
     }
+}
+
+// The fixture `name` with every frame's global_gain changed by `steps`
+// (1.5 dB each; -255 silences every granule), as `target`.
+void WriteWithGain(const char* name, int steps, const std::filesystem::path& target)
+{
+    std::string bytes = ReadTextFile(std::filesystem::path(KORVANE_TEST_DATA_DIR) / name);
+    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+    std::size_t at = 0;
+    if (bytes.compare(0, 3, "ID3") == 0) {
+        at = 10 + (std::size_t(data[6]) << 21 | std::size_t(data[7]) << 14 | std::size_t(data[8]) << 7 | data[9]);
+    }
+    // Up to the ID3v1 tag at the end.
+    while (at + 4 <= bytes.size()) {
+        const std::uint32_t size = GetFrameSize(ReadHeaderWord(data + at));
+        if (size == 0 || at + size > bytes.size()) {
+            break;
+        }
+        ApplyGainSteps(std::span<std::uint8_t>(data + at, size), steps);
+        at += size;
+    }
+    WriteTextFile(target, bytes);
 }
 
 TEST_F(ListBoxPanelTest, AcceptsOnlyMp3FileNames)
@@ -403,7 +431,7 @@ TEST_F(ListBoxPanelTest, RowsShowLengthAndFormatAndMarkUnreadableFiles)
         EXPECT_EQ(Cell(row, 3), wxString::FromUTF8(c.title));
         ASSERT_NE(m_panel->GetSourceInfo(row), nullptr);
     }
-    ASSERT_EQ(List()->GetColumnCount(), 6);
+    ASSERT_EQ(List()->GetColumnCount(), 7);
     wxListItem heading;
     heading.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(List()->GetColumn(3, heading));
@@ -573,6 +601,104 @@ TEST_F(ListBoxPanelTest, PanelGoesWhileAScanRuns)
     m_panel->Destroy();
     PumpEvents();
     EXPECT_TRUE(m_scanned.empty());
+}
+
+// Each scanned file's loudness in its column, measured as the even loudness
+// of a split measures it (the same number), in the language's decimal
+// notation; a silent file and one that cannot be read say so.
+TEST_F(ListBoxPanelTest, LoudnessColumnShowsWhatTheSplitMeasures)
+{
+    namespace fs = std::filesystem;
+    CTempDir dir;
+    const fs::path loud = fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3";
+    WriteWithGain("speech1.mp3", -4, dir.Path() / "quiet.mp3");  // 6.02 dB lower
+    WriteWithGain("speech1.mp3", -255, dir.Path() / "silent.mp3");
+    WriteTextFile(dir.Path() / "junk.mp3", std::string(5000, 'x'));
+    const std::vector<fs::path> paths = {loud, dir.Path() / "quiet.mp3", dir.Path() / "silent.mp3",
+                                         dir.Path() / "junk.mp3"};
+    for (const fs::path& path : paths) {
+        m_panel->AddFile(wxString::FromUTF8(path.string()));
+    }
+    ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == paths.size(); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return m_panel->GetLoudness(0) && m_panel->GetLoudness(1) && m_panel->GetLoudness(2);
+    }, 30000));
+    const double loudLufs = m_panel->GetLoudness(0)->integratedLufs;
+    const double quietLufs = m_panel->GetLoudness(1)->integratedLufs;
+    EXPECT_EQ(loudLufs,
+              MeasureFileLoudness(FromUtf8(loud.string()), nullptr, false, &kLongFileSampling).integratedLufs);
+    EXPECT_GT(loudLufs, -40.0);
+    EXPECT_NEAR(loudLufs - quietLufs, 4 * kExactStepDb, 0.1);
+    EXPECT_EQ(Cell(0, 6), wxString::Format("%.1f LUFS", loudLufs));
+    EXPECT_EQ(Cell(1, 6), wxString::Format("%.1f LUFS", quietLufs));
+    EXPECT_EQ(Cell(2, 6), "silent");
+    EXPECT_EQ(m_panel->GetLoudness(2)->integratedLufs, kNoLoudness);
+    EXPECT_EQ(Cell(3, 6), "") << "an unreadable file is not measured";
+    EXPECT_EQ(m_panel->GetLoudness(3), nullptr);
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(List()->GetColumn(6, heading));
+    EXPECT_EQ(heading.GetText(), "Loudness");
+
+    // Moved rows keep their values.
+    m_panel->GetListBox()->SetSelection(1);
+    wxCommandEvent up(wxEVT_BUTTON, ID_BUTTON_UP);
+    m_panel->GetEventHandler()->ProcessEvent(up);
+    EXPECT_EQ(Cell(0, 6), wxString::Format("%.1f LUFS", quietLufs));
+
+    auto* germanFrame = new wxFrame(nullptr, wxID_ANY, "de");
+    auto* german = new CListBoxPanel(germanFrame, Catalog("de"));
+    german->AddFile(wxString::FromUTF8(paths[1].string()));
+    EXPECT_TRUE(WaitFor([&] { return german->GetLoudness(0) != nullptr; }, 30000));
+    wxString comma = wxString::Format("%.1f LUFS", quietLufs);
+    comma.Replace(".", ",");
+    EXPECT_EQ(german->GetListBox()->GetItemText(0, 6), comma);
+    germanFrame->Destroy();
+}
+
+// A file taken out of the list while it is measured: its measure stops and
+// its value reaches no row (the row it had now shows another file), also
+// when the page goes meanwhile.
+TEST_F(ListBoxPanelTest, FilesTakenOutWhileMeasuredLeaveNoValueBehind)
+{
+    CTempDir dir;
+    WriteLongFile(dir.Path() / "long.mp3");
+    WriteWithGain("speech1.mp3", -4, dir.Path() / "quiet.mp3");
+    const wxString longFile = wxString::FromUTF8((dir.Path() / "long.mp3").string());
+    const wxString quiet = wxString::FromUTF8((dir.Path() / "quiet.mp3").string());
+    const double quietLufs =
+        MeasureFileLoudness(quiet.ToStdWstring(), nullptr, false, &kLongFileSampling).integratedLufs;
+    const struct {
+        const char* name;
+        bool clear;
+    } cases[] = {{"cleared", true}, {"removed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_panel->ClearFiles();
+        m_scanned.clear();
+        m_panel->AddFile(longFile);
+        ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == 1; }, 120000));
+        EXPECT_EQ(Cell(0, 6), wxString::FromUTF8("…"));
+        if (c.clear) {
+            m_panel->ClearFiles();
+        } else {
+            m_panel->GetListBox()->SetSelection(0);
+            m_panel->RemoveSelectedFile();
+        }
+        m_panel->AddFile(quiet);
+        ASSERT_TRUE(WaitFor([&] { return m_panel->GetLoudness(0) != nullptr; }, 30000));
+        PumpEvents();
+        ASSERT_EQ(m_panel->GetFileCount(), 1);
+        EXPECT_EQ(m_panel->GetLoudness(0)->integratedLufs, quietLufs);
+        EXPECT_EQ(Cell(0, 6), wxString::Format("%.1f LUFS", quietLufs));
+    }
+
+    m_panel->AddFile(longFile);
+    ASSERT_TRUE(WaitFor([&] { return m_scanned.size() == 3; }, 120000));
+    const auto before = std::chrono::steady_clock::now();
+    m_panel->Destroy();
+    PumpEvents();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2)) << "the measure stops at once";
 }
 
 } // namespace
