@@ -9,6 +9,7 @@
 #include <fmt/xchar.h>
 #include <wx/dcbuffer.h>
 #include <wx/graphics.h>
+#include <wx/scrolbar.h>
 #include <wx/settings.h>
 
 #include "engine/SplitPreview.h"
@@ -48,6 +49,7 @@ struct TPalette {
     wxColour threshold;
     wxColour cut;
     wxColour chapter;
+    wxColour byHand;
     wxColour noPause;
     wxColour selected;
     wxColour playRange;
@@ -64,6 +66,8 @@ struct TPalette {
         threshold = wxColour(0xe6, 0x61, 0x00);
         cut = wxColour(0x26, 0xa2, 0x69);
         chapter = wxColour(0x98, 0x6a, 0x44);
+        // A cut placed by hand: the text's colour, black on a light desktop.
+        byHand = text;
         noPause = wxColour(0xc0, 0x1c, 0x28);
         selected = dark ? wxColour(0xf6, 0xd3, 0x2d) : wxColour(0x9a, 0x46, 0xc8);
         playRange = Mix(plot, selected, 0.15);
@@ -74,6 +78,13 @@ std::uint64_t Distance(std::uint64_t a, std::uint64_t b)
 {
     return a > b ? a - b : b - a;
 }
+
+// The scroll bar's unit, 100 ns units: a tenth of a second.
+constexpr std::uint64_t kScrollUnit = 1'000'000;
+// One step of Ctrl+wheel, + or -.
+constexpr double kZoomStep = 1.5;
+// The share of the span in view one wheel notch scrolls.
+constexpr double kWheelScroll = 0.1;
 
 } // namespace
 
@@ -98,6 +109,27 @@ CLevelPlot::CLevelPlot(wxWindow* parent, wxWindowID id, EView view, const wxStri
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CLevelPlot::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CLevelPlot::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &CLevelPlot::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &CLevelPlot::OnMotion, this);
+    Bind(wxEVT_LEFT_DCLICK, &CLevelPlot::OnDoubleClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &CLevelPlot::OnRightDown, this);
+    Bind(wxEVT_MOUSEWHEEL, &CLevelPlot::OnWheel, this);
+    Bind(wxEVT_SIZE, &CLevelPlot::OnSize, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        m_dragCut = -1;
+        Refresh();
+    });
+    if (m_view == EOverview) {
+        m_scrollBar = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL,
+                                      wxDefaultValidator, "overview_scroll");
+        m_scrollBar->Hide();
+        m_scrollBar->Bind(wxEVT_SCROLL_CHANGED, &CLevelPlot::OnScroll, this);
+        m_scrollBar->Bind(wxEVT_SCROLL_THUMBTRACK, &CLevelPlot::OnScroll, this);
+        m_scrollBar->Bind(wxEVT_SCROLL_LINEUP, &CLevelPlot::OnScroll, this);
+        m_scrollBar->Bind(wxEVT_SCROLL_LINEDOWN, &CLevelPlot::OnScroll, this);
+        m_scrollBar->Bind(wxEVT_SCROLL_PAGEUP, &CLevelPlot::OnScroll, this);
+        m_scrollBar->Bind(wxEVT_SCROLL_PAGEDOWN, &CLevelPlot::OnScroll, this);
+    }
 }
 
 double CLevelPlot::LevelToDb(double level)
@@ -118,6 +150,106 @@ void CLevelPlot::SetPreview(std::shared_ptr<const CSplitPreview> preview)
     m_preview = std::move(preview);
     m_selectedCut = -1;
     m_playPosition = 0;
+    m_dragCut = -1;
+    m_viewFrom = 0;
+    m_viewTo = 0;
+    UpdateScrollBar();
+    Refresh();
+}
+
+std::uint64_t CLevelPlot::GetViewFrom() const
+{
+    return m_viewTo == 0 ? 0 : m_viewFrom;
+}
+
+std::uint64_t CLevelPlot::GetViewTo() const
+{
+    if (m_viewTo != 0) {
+        return m_viewTo;
+    }
+    return m_preview == nullptr ? 0 : std::max<std::uint64_t>(m_preview->GetDuration(), 1);
+}
+
+void CLevelPlot::ZoomBy(double factor, std::uint64_t time)
+{
+    if (m_view != EOverview || m_preview == nullptr || !(factor > 0.0)) {
+        return;
+    }
+    const std::uint64_t duration = std::max<std::uint64_t>(m_preview->GetDuration(), 1);
+    const std::uint64_t from = GetViewFrom();
+    const std::uint64_t span = GetViewTo() - from;
+    const auto wanted = static_cast<std::uint64_t>(static_cast<double>(span) / factor);
+    const std::uint64_t newSpan = std::clamp(wanted, std::min(kLeastSpan, duration), duration);
+    if (newSpan >= duration) {
+        m_viewFrom = 0;
+        m_viewTo = 0;
+    } else {
+        time = std::clamp(time, from, from + span);
+        const double share = static_cast<double>(time - from) / static_cast<double>(span);
+        const auto before = static_cast<std::uint64_t>(share * static_cast<double>(newSpan));
+        m_viewFrom = std::min(time > before ? time - before : 0, duration - newSpan);
+        m_viewTo = m_viewFrom + newSpan;
+    }
+    UpdateScrollBar();
+    Refresh();
+}
+
+void CLevelPlot::ShowTime(std::uint64_t time)
+{
+    if (m_view != EOverview || m_viewTo == 0 || m_preview == nullptr) {
+        return;
+    }
+    const std::uint64_t span = m_viewTo - m_viewFrom;
+    const std::uint64_t margin = span / 20;
+    if (time >= m_viewFrom + margin && time + margin <= m_viewTo) {
+        return;
+    }
+    const std::uint64_t duration = std::max<std::uint64_t>(m_preview->GetDuration(), span);
+    m_viewFrom = std::min(time > span / 2 ? time - span / 2 : 0, duration - span);
+    m_viewTo = m_viewFrom + span;
+    UpdateScrollBar();
+    Refresh();
+}
+
+void CLevelPlot::UpdateScrollBar()
+{
+    if (m_scrollBar == nullptr) {
+        return;
+    }
+    const bool zoomed = m_viewTo != 0 && m_preview != nullptr;
+    if (zoomed) {
+        const auto range = static_cast<int>(m_preview->GetDuration() / kScrollUnit + 1);
+        const auto thumb = static_cast<int>((m_viewTo - m_viewFrom) / kScrollUnit);
+        m_scrollBar->SetScrollbar(static_cast<int>(m_viewFrom / kScrollUnit), std::max(thumb, 1), range,
+                                  std::max(thumb * 9 / 10, 1));
+    }
+    if (zoomed != m_scrollBar->IsShown()) {
+        m_scrollBar->Show(zoomed);
+        wxSizeEvent resized(GetSize());
+        OnSize(resized);
+    }
+}
+
+void CLevelPlot::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_scrollBar != nullptr) {
+        const wxSize size = GetClientSize();
+        const int height = m_scrollBar->GetBestSize().y;
+        m_scrollBar->SetSize(0, size.y - height, size.x, height);
+    }
+    Refresh();
+}
+
+void CLevelPlot::OnScroll(wxScrollEvent& event)
+{
+    if (m_viewTo == 0 || m_preview == nullptr) {
+        return;
+    }
+    const std::uint64_t span = m_viewTo - m_viewFrom;
+    const std::uint64_t duration = std::max<std::uint64_t>(m_preview->GetDuration(), span);
+    m_viewFrom = std::min(static_cast<std::uint64_t>(std::max(event.GetPosition(), 0)) * kScrollUnit, duration - span);
+    m_viewTo = m_viewFrom + span;
     Refresh();
 }
 
@@ -150,12 +282,14 @@ CLevelPlot::TArea CLevelPlot::ComputeArea(wxGraphicsContext& gc) const
     double timeWidth = 0, timeHeight = 0;
     gc.GetTextExtent("0:00:00", &timeWidth, &timeHeight);
     area.width = std::max(1.0, size.x - area.left - std::max<double>(FromDIP(8), timeWidth / 2 + FromDIP(2)));
-    area.height = std::max(1.0, size.y - area.top - labelHeight - FromDIP(8));
+    const int scrollHeight = m_scrollBar != nullptr && m_scrollBar->IsShown() ? m_scrollBar->GetSize().y : 0;
+    area.height = std::max(1.0, size.y - scrollHeight - area.top - labelHeight - FromDIP(8));
     if (m_preview == nullptr) {
         return area;
     }
     if (m_view == EOverview) {
-        area.to = std::max<std::uint64_t>(m_preview->GetDuration(), 1);
+        area.from = GetViewFrom();
+        area.to = GetViewTo();
     } else if (m_selectedCut >= 0 && m_selectedCut < m_preview->GetCutCount()) {
         const std::uint64_t cut = m_preview->GetCutTime(m_selectedCut);
         area.from = cut > kZoomHalfSpan ? cut - kZoomHalfSpan : 0;
@@ -191,13 +325,66 @@ void CLevelPlot::OnPaint(wxPaintEvent& /*event*/)
         }
         return;
     }
-    gc->Clip(area.left, 0, area.width + 1, GetClientSize().y);
+    gc->Clip(area.left - FromDIP(kGrabDip), 0, area.width + 1 + 2 * FromDIP(kGrabDip), GetClientSize().y);
+    std::vector<int> shown;
+    for (int cut = 0; cut < m_preview->GetCutCount(); ++cut) {
+        const std::uint64_t time = CutTime(cut);
+        const bool inView = m_view == EOverview
+                                ? time >= area.from && time <= area.to
+                                : Distance(time, m_preview->GetCutTime(m_selectedCut)) < kZoomHalfSpan;
+        if (inView) {
+            shown.push_back(cut);
+        }
+    }
     if (m_view == EOverview) {
         DrawOverview(*gc, area);
     } else {
         DrawZoom(*gc, area);
     }
+    DrawCutLabels(*gc, area, shown);
     gc->ResetClip();
+}
+
+std::uint64_t CLevelPlot::CutTime(int cut) const
+{
+    return cut == m_dragCut ? m_dragTime : m_preview->GetCutTime(cut);
+}
+
+void CLevelPlot::DrawCutLabels(wxGraphicsContext& gc, const TArea& area, const std::vector<int>& cuts)
+{
+    // The number of the track that starts at each cut, above the plot. The
+    // selected cut's label comes first; the others from the left, each
+    // left out where it would touch one already placed.
+    const TPalette palette(*this);
+    const double gap = FromDIP(4);
+    m_labels.clear();
+    auto place = [&](int cut) {
+        const wxString label =
+            wxString::Format("%u", m_preview->GetTracks()[static_cast<std::size_t>(cut) + 1].trackNumber);
+        gc.SetFont(GetFont().Bold(), *wxBLACK);
+        double w = 0, h = 0;
+        gc.GetTextExtent(label, &w, &h);
+        const double x = std::round(area.X(CutTime(cut))) + 0.5;
+        const TLabel box{cut, x - w / 2, x + w / 2};
+        for (const TLabel& other : m_labels) {
+            if (box.left < other.right + gap && other.left < box.right + gap) {
+                return;
+            }
+        }
+        const bool selected = cut == m_selectedCut;
+        gc.SetFont(GetFont().Bold(), selected ? palette.selected : palette.text);
+        gc.DrawText(label, box.left, area.top - h - FromDIP(3));
+        m_labels.push_back(box);
+    };
+    if (std::find(cuts.begin(), cuts.end(), m_selectedCut) != cuts.end()) {
+        place(m_selectedCut);
+    }
+    for (const int cut : cuts) {
+        if (cut != m_selectedCut) {
+            place(cut);
+        }
+    }
+    gc.SetFont(GetFont(), palette.text);
 }
 
 void CLevelPlot::DrawFrame(wxGraphicsContext& gc, const TArea& area) const
@@ -275,10 +462,10 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
 
     // The track length as a grid from the start of the book.
     const std::uint64_t length = std::uint64_t{preview.GetTrackLengthSeconds()} * CSplitPreview::kSecond;
-    if (length > 0 && area.to / length <= kMaxGridLines) {
+    if (length > 0 && (area.to - area.from) / length <= kMaxGridLines) {
         wxPen pen(palette.grid, 1, wxPENSTYLE_SHORT_DASH);
         gc.SetPen(pen);
-        for (std::uint64_t time = length; time < area.to; time += length) {
+        for (std::uint64_t time = std::max(length, (area.from / length) * length); time < area.to; time += length) {
             const double x = std::round(area.X(time)) + 0.5;
             gc.StrokeLine(x, area.top, x, bottom);
         }
@@ -288,16 +475,21 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
     // column of pixels the loudest second of the column (light) over the
     // mean of its seconds (dark), so that a long book reads as an envelope.
     const auto& seconds = preview.GetSeconds();
-    if (!seconds.empty()) {
-        const double perColumn = std::max(1.0, static_cast<double>(seconds.size()) / area.width);
-        const auto columns = static_cast<std::size_t>(std::ceil(static_cast<double>(seconds.size()) / perColumn));
+    // The seconds in view.
+    const auto firstShown = std::min(seconds.size(), static_cast<std::size_t>(area.from / CSplitPreview::kSecond));
+    const auto endShown = std::min(
+        seconds.size(), static_cast<std::size_t>((area.to + CSplitPreview::kSecond - 1) / CSplitPreview::kSecond));
+    if (endShown > firstShown) {
+        const std::size_t count = endShown - firstShown;
+        const double perColumn = std::max(1.0, static_cast<double>(count) / area.width);
+        const auto columns = static_cast<std::size_t>(std::ceil(static_cast<double>(count) / perColumn));
         wxGraphicsPath peak = gc.CreatePath();
         wxGraphicsPath mean = gc.CreatePath();
-        peak.MoveToPoint(area.X(0), bottom);
-        mean.MoveToPoint(area.X(0), bottom);
+        peak.MoveToPoint(area.X(firstShown * CSplitPreview::kSecond), bottom);
+        mean.MoveToPoint(area.X(firstShown * CSplitPreview::kSecond), bottom);
         for (std::size_t c = 0; c < columns; ++c) {
-            const auto first = static_cast<std::size_t>(c * perColumn);
-            const auto last = std::min(seconds.size(), static_cast<std::size_t>((c + 1) * perColumn));
+            const auto first = firstShown + static_cast<std::size_t>(c * perColumn);
+            const auto last = std::min(endShown, firstShown + static_cast<std::size_t>((c + 1) * perColumn));
             double loudest = 0.0, sum = 0.0;
             for (std::size_t i = first; i < last; ++i) {
                 loudest = std::max(loudest, static_cast<double>(seconds[i].level));
@@ -312,7 +504,7 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
             mean.AddLineToPoint(x0, yMean);
             mean.AddLineToPoint(x1, yMean);
         }
-        const double end = area.X(seconds.size() * CSplitPreview::kSecond);
+        const double end = area.X(endShown * CSplitPreview::kSecond);
         for (wxGraphicsPath* path : {&peak, &mean}) {
             path->AddLineToPoint(end, bottom);
             path->CloseSubpath();
@@ -328,10 +520,10 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
 
         // The threshold in force, a step per second.
         wxGraphicsPath line = gc.CreatePath();
-        for (std::size_t i = 0; i < seconds.size(); ++i) {
+        for (std::size_t i = firstShown; i < endShown; ++i) {
             const double y = area.Y(LevelToDb(seconds[i].threshold));
-            if (i == 0) {
-                line.MoveToPoint(area.X(0), y);
+            if (i == firstShown) {
+                line.MoveToPoint(area.X(i * CSplitPreview::kSecond), y);
             } else {
                 line.AddLineToPoint(area.X(i * CSplitPreview::kSecond), y);
             }
@@ -342,7 +534,8 @@ void CLevelPlot::DrawOverview(wxGraphicsContext& gc, const TArea& area) const
     }
 
     for (int cut = 0; cut < preview.GetCutCount(); ++cut) {
-        if (cut != m_selectedCut) {
+        const std::uint64_t time = CutTime(cut);
+        if (cut != m_selectedCut && time >= area.from && time <= area.to) {
             DrawCutMarker(gc, area, cut);
         }
     }
@@ -367,26 +560,23 @@ void CLevelPlot::DrawCutMarker(wxGraphicsContext& gc, const TArea& area, int cut
     // A chapter cut is where the book or the user wants it: drawn solid in
     // its own colour, never as a failure.
     const bool atChapter = IsChapterCut(kind);
-    wxColour colour =
-        selected ? palette.selected : (inPause ? palette.cut : (atChapter ? palette.chapter : palette.noPause));
-    const double x = std::round(area.X(preview.GetCutTime(cut))) + 0.5;
-    wxPen pen(colour, selected ? FromDIP(3) : FromDIP(1));
+    wxColour colour = palette.noPause;
+    if (selected) {
+        colour = palette.selected;
+    } else if (inPause) {
+        colour = palette.cut;
+    } else if (kind == ECutHandMark) {
+        colour = palette.byHand;
+    } else if (atChapter) {
+        colour = palette.chapter;
+    }
+    const double x = std::round(area.X(CutTime(cut))) + 0.5;
+    wxPen pen(colour, selected || cut == m_dragCut ? FromDIP(3) : FromDIP(1));
     if (!inPause && !atChapter && !selected) {
         pen.SetStyle(wxPENSTYLE_LONG_DASH);
     }
     gc.SetPen(pen);
     gc.StrokeLine(x, area.top, x, area.top + area.height);
-
-    // The number of the track that starts here, above the plot.
-    const wxString label = wxString::Format("%u", preview.GetTracks()[track + 1].trackNumber);
-    double w = 0, h = 0;
-    gc.GetTextExtent(label, &w, &h);
-    const double spacing = area.width / std::max(1, preview.GetCutCount() + 1);
-    if (selected || spacing >= w + FromDIP(4) || m_view == EZoom) {
-        gc.SetFont(GetFont().Bold(), selected ? colour : palette.text);
-        gc.DrawText(label, x - w / 2, area.top - h - FromDIP(3));
-        gc.SetFont(GetFont(), palette.text);
-    }
 }
 
 void CLevelPlot::DrawZoom(wxGraphicsContext& gc, const TArea& area) const
@@ -436,7 +626,7 @@ void CLevelPlot::DrawZoom(wxGraphicsContext& gc, const TArea& area) const
 
     // Neighbouring cuts that fall into the span, then the selected one.
     for (int other = 0; other < preview.GetCutCount(); ++other) {
-        if (other != m_selectedCut && Distance(preview.GetCutTime(other), cut) < kZoomHalfSpan) {
+        if (other != m_selectedCut && Distance(CutTime(other), cut) < kZoomHalfSpan) {
             DrawCutMarker(gc, area, other);
         }
     }
@@ -449,23 +639,153 @@ void CLevelPlot::DrawZoom(wxGraphicsContext& gc, const TArea& area) const
     }
 }
 
+CLevelPlot::TArea CLevelPlot::CurrentArea() const
+{
+    wxClientDC dc(const_cast<CLevelPlot*>(this));
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    if (gc == nullptr) {
+        return TArea{};
+    }
+    gc->SetFont(GetFont(), *wxBLACK);
+    return ComputeArea(*gc);
+}
+
+int CLevelPlot::XOfTime(std::uint64_t time) const
+{
+    return static_cast<int>(std::lround(CurrentArea().X(time)));
+}
+
+std::uint64_t CLevelPlot::TimeOfX(int x) const
+{
+    const TArea area = CurrentArea();
+    if (area.to <= area.from) {
+        return 0;
+    }
+    const double share = std::clamp((x - area.left) / area.width, 0.0, 1.0);
+    return static_cast<std::uint64_t>(share * static_cast<double>(area.to - area.from)) + area.from;
+}
+
+int CLevelPlot::CutAtX(int x) const
+{
+    if (m_preview == nullptr) {
+        return -1;
+    }
+    if (m_view == EZoom) {
+        // Only the selected cut is dragged in the zoom: it is its centre.
+        if (m_selectedCut < 0 || m_selectedCut >= m_preview->GetCutCount()) {
+            return -1;
+        }
+        return std::abs(XOfTime(m_preview->GetCutTime(m_selectedCut)) - x) <= FromDIP(kGrabDip) ? m_selectedCut : -1;
+    }
+    const TArea area = CurrentArea();
+    int best = -1;
+    double bestDistance = FromDIP(kGrabDip) + 0.5;
+    for (int cut = 0; cut < m_preview->GetCutCount(); ++cut) {
+        const double distance = std::abs(area.X(m_preview->GetCutTime(cut)) - x);
+        if (distance < bestDistance || (distance == bestDistance && cut == m_selectedCut)) {
+            best = cut;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 void CLevelPlot::OnLeftDown(wxMouseEvent& event)
 {
     SetFocus();
-    if (m_view != EOverview || m_preview == nullptr || !m_cutChosen) {
+    if (m_preview == nullptr) {
         return;
     }
-    wxClientDC dc(this);
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    if (gc == nullptr) {
+    const int grabbed = CutAtX(event.GetX());
+    if (grabbed >= 0 && m_cutMoved) {
+        if (m_cutChosen && grabbed != m_selectedCut) {
+            m_cutChosen(grabbed);
+        }
+        m_dragCut = grabbed;
+        m_dragTime = m_preview->GetCutTime(grabbed);
+        m_dragMoved = false;
+        if (!HasCapture()) {
+            CaptureMouse();
+        }
         return;
     }
-    gc->SetFont(GetFont(), *wxBLACK);
-    const TArea area = ComputeArea(*gc);
-    const double share = std::clamp((event.GetX() - area.left) / area.width, 0.0, 1.0);
-    const auto time = static_cast<std::uint64_t>(share * static_cast<double>(area.to - area.from)) + area.from;
-    const int cut = m_preview->FindNearestCut(time);
+    if (m_view != EOverview || !m_cutChosen) {
+        return;
+    }
+    const int cut = m_preview->FindNearestCut(TimeOfX(event.GetX()));
     if (cut >= 0) {
         m_cutChosen(cut);
     }
+}
+
+void CLevelPlot::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (m_dragCut < 0 || m_preview == nullptr) {
+        return;
+    }
+    const std::uint64_t time = TimeOfX(event.GetX());
+    if (time != m_dragTime) {
+        m_dragTime = time;
+        m_dragMoved = true;
+        Refresh();
+    }
+}
+
+void CLevelPlot::OnLeftUp(wxMouseEvent& event)
+{
+    if (HasCapture()) {
+        ReleaseMouse();
+    }
+    if (m_dragCut < 0) {
+        event.Skip();
+        return;
+    }
+    const int cut = m_dragCut;
+    const std::uint64_t time = m_dragTime;
+    m_dragCut = -1;
+    Refresh();
+    if (m_dragMoved && m_cutMoved) {
+        m_cutMoved(cut, time, event.ShiftDown());
+    }
+}
+
+void CLevelPlot::OnDoubleClick(wxMouseEvent& event)
+{
+    if (m_preview != nullptr && m_cutAsked && CutAtX(event.GetX()) < 0) {
+        m_cutAsked(TimeOfX(event.GetX()), event.ShiftDown());
+    }
+}
+
+void CLevelPlot::OnRightDown(wxMouseEvent& event)
+{
+    SetFocus();
+    if (m_preview != nullptr && m_menuAsked) {
+        m_menuAsked(TimeOfX(event.GetX()), CutAtX(event.GetX()));
+    }
+}
+
+void CLevelPlot::OnWheel(wxMouseEvent& event)
+{
+    if (m_view != EOverview || m_preview == nullptr || event.GetWheelRotation() == 0) {
+        event.Skip();
+        return;
+    }
+    const bool forward = event.GetWheelRotation() > 0;
+    if (event.ControlDown()) {
+        ZoomBy(forward ? kZoomStep : 1.0 / kZoomStep, TimeOfX(event.GetX()));
+        return;
+    }
+    if (m_viewTo == 0) {
+        event.Skip();
+        return;
+    }
+    // Up or left goes back in the book.
+    const std::uint64_t span = m_viewTo - m_viewFrom;
+    const auto step = static_cast<std::uint64_t>(static_cast<double>(span) * kWheelScroll);
+    const std::uint64_t duration = std::max<std::uint64_t>(m_preview->GetDuration(), span);
+    m_viewFrom = forward ? (m_viewFrom > step ? m_viewFrom - step : 0) : std::min(m_viewFrom + step, duration - span);
+    m_viewTo = m_viewFrom + span;
+    UpdateScrollBar();
+    Refresh();
 }

@@ -482,6 +482,16 @@ void CMainFrame::ShowFileList()
 
 TSplitRunSettings CMainFrame::GetRunSettings()
 {
+    TSplitRunSettings settings = GetBookSettings();
+    // The plan as edited in the preview: its marks are the cuts.
+    if (m_preview != nullptr && m_preview->HasEdits()) {
+        m_preview->ApplyEdits(settings);
+    }
+    return settings;
+}
+
+TSplitRunSettings CMainFrame::GetBookSettings()
+{
     std::vector<std::wstring> sources;
     for (const wxString& file : m_fileList->GetFiles()) {
         sources.push_back(file.ToStdWstring());
@@ -628,7 +638,7 @@ void CMainFrame::UpdateSplitTool()
 
 TSplitRunSettings CMainFrame::GetPreviewSettings()
 {
-    TSplitRunSettings settings = GetRunSettings();
+    TSplitRunSettings settings = GetBookSettings();
     settings.trackPrefix = m_strings->Get(ETextTrack);
     settings.destinationDir = PathFromToolkit(m_destinationDirectory);
     return settings;
@@ -645,6 +655,10 @@ void CMainFrame::OnPreview(wxCommandEvent& /*event*/)
         return;
     }
     m_preview = new CPreviewFrame(this, m_strings, [this] { return GetPreviewSettings(); }, m_previewOutput);
+    m_preview->SetSplitAction([this] {
+        wxCommandEvent split;
+        OnSplit(split);
+    });
     m_preview->Show();
 }
 

@@ -133,7 +133,7 @@ public:
     void NotifyPreviewOfChange();
     // Tests only: where the preview windows opened from now on play.
     void SetPreviewOutput(TAudioOutput output) { m_previewOutput = std::move(output); }
-    // The settings a preview plans with: the run's, with the track prefix
+    // The settings a preview plans with: the book's, with the track prefix
     // and destination the split would use for the track names.
     TSplitRunSettings GetPreviewSettings();
 
@@ -146,7 +146,10 @@ private:
     // file list and the status line.
     wxWindow& GetRunWindow() override { return *this; }
     void ShowFileList() override;
+    // The book's settings, with the preview's edited cuts when it has some.
     TSplitRunSettings GetRunSettings() override;
+    // The files and the pages' options alone.
+    TSplitRunSettings GetBookSettings();
     TRunDestinationChoice GetDestinationChoice() const override;
     void SetDestinationDirectory(const wxString& directory) override { m_destinationDirectory = directory; }
     void MarkRunFile(int fileIndex) override;

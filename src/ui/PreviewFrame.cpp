@@ -15,6 +15,7 @@
 #include "engine/SplitPreview.h"
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
+#include "plan/PlanEdit.h"
 #include "plan/PlanSettings.h"
 #include "ui/LevelPlot.h"
 #include "ui/Resources.h"
@@ -47,12 +48,18 @@ enum ETextId : int {
     kTextZoomCaption = 342,    // "Cut between tracks %d and %d at %s (%s)"
     kTextSelectCut = 343,
     kTextLegend = 485,
+    kTextSplit = 11,
+    kTextSplitHelp = 510,
+    kTextEditLegend = 511,
+    kTextColumnTitle = 512,
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,
     kTextOutOfDate = 530,      // "The files or options have changed since this plan was made."
 };
 
-constexpr int kColumnCount = 5;
+// No., File name, Start, Length, Cut, and the title the track gets.
+constexpr int kColumnCount = 6;
+constexpr int kTitleColumn = 5;
 constexpr int kPlayTimerMs = 50;
 
 // "1.8" ("1,8" in German): a pause length in seconds, cut to tenths, as the
@@ -125,9 +132,9 @@ void CPreviewFrame::CreateControls()
 
     m_tracks = new wxListCtrl(panel, ID_PREVIEW_TRACKS, wxDefaultPosition, FromDIP(wxSize(-1, 160)),
                               wxLC_REPORT | wxLC_SINGLE_SEL, wxDefaultValidator, "track_list");
-    const int widths[kColumnCount] = {50, 220, 90, 90, 200};
+    const int widths[kColumnCount] = {50, 160, 80, 80, 200, 160};
     for (int column = 0; column < kColumnCount; ++column) {
-        m_tracks->AppendColumn(text.Get(kTextColumnFirst + column),
+        m_tracks->AppendColumn(text.Get(column == kTitleColumn ? kTextColumnTitle : kTextColumnFirst + column),
                                column == 0 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, FromDIP(widths[column]));
     }
     m_tracks->Bind(wxEVT_LIST_ITEM_SELECTED, &CPreviewFrame::OnTrackSelected, this);
@@ -139,12 +146,16 @@ void CPreviewFrame::CreateControls()
     m_play->Bind(wxEVT_BUTTON, &CPreviewFrame::OnPlay, this);
     m_refresh->Bind(wxEVT_BUTTON, &CPreviewFrame::OnRefresh, this);
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
+    m_split = new wxButton(panel, ID_PREVIEW_SPLIT, text.Get(kTextSplit));
+    m_split->SetToolTip(text.Get(kTextSplitHelp));
     UpdatePlayButton();
+    BindEditing();
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(m_play, wxSizerFlags(0).Border(wxRIGHT, border));
     buttons->Add(m_refresh, wxSizerFlags(0));
     buttons->AddStretchSpacer(1);
+    buttons->Add(m_split, wxSizerFlags(0).Border(wxRIGHT, border));
     buttons->Add(close, wxSizerFlags(0));
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -179,7 +190,7 @@ void CPreviewFrame::WrapLegend()
         return;
     }
     m_legendWidth = width;
-    m_legend->SetLabel(m_strings->Get(kTextLegend));
+    m_legend->SetLabel(m_strings->Get(kTextLegend) + L" " + m_strings->Get(kTextEditLegend));
     m_legend->Wrap(width);
     m_legend->GetParent()->Layout();
 }
@@ -197,6 +208,9 @@ void CPreviewFrame::StopPlanning()
 
 void CPreviewFrame::Replan()
 {
+    if (!ConfirmDiscardEdits()) {
+        return;
+    }
     StopPlanning();
     m_player->Stop();
     m_timer.Stop();
@@ -207,6 +221,7 @@ void CPreviewFrame::Replan()
     m_planning = true;
     m_summary->SetLabel(m_strings->Get(kTextAnalysing));
     m_refresh->Enable(false);
+    m_split->Enable(false);
     UpdatePlayButton();
 
     const unsigned number = ++m_planNumber;
@@ -232,7 +247,17 @@ void CPreviewFrame::Replan()
 
 void CPreviewFrame::SettingsChanged()
 {
+    const bool wasOutOfDate = m_outOfDate;
     ShowOutOfDate(!PlanAlike(m_settings(), m_plannedSettings));
+    // Edited cuts belong to the plan's files and options: asked once, after
+    // the change that made the plan out of date.
+    if (m_outOfDate && !wasOutOfDate && HasEdits()) {
+        CallAfter([this] {
+            if (m_outOfDate) {
+                ConfirmDiscardEdits();
+            }
+        });
+    }
 }
 
 void CPreviewFrame::ShowOutOfDate(bool outOfDate)
@@ -253,6 +278,7 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
     auto preview = std::make_shared<CSplitPreview>(result.preview);
     m_preview = preview;
     m_selectedCut = -1;
+    StartEditing(preview);
     m_overview->SetPreview(m_preview);
     m_zoom->SetPreview(m_preview);
     FillTrackList();
@@ -262,24 +288,7 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
         m_summary->SetLabel(loc::FormatText(text.Get(kTextPlanFailed), reason));
         LogWarn(L"Preview: no plan ({})", reason);
     } else {
-        // Chapter cuts are no pauses missed: they are counted apart.
-        int inPauses = 0;
-        int atChapters = 0;
-        for (int cut = 0; cut < preview->GetCutCount(); ++cut) {
-            const auto track = static_cast<std::size_t>(cut);
-            const int kind = preview->GetTracks()[track].cutKind;
-            atChapters += IsChapterCut(kind) ? 1 : 0;
-            if (kind == ECutPause && !preview->IsNoPauseTrack(track)) {
-                ++inPauses;
-            }
-        }
-        if (atChapters > 0) {
-            m_summary->SetLabel(loc::FormatText(text.Get(kTextChapterSummary), preview->GetTracks().size(),
-                                                atChapters, inPauses, preview->GetCutCount() - atChapters));
-        } else {
-            m_summary->SetLabel(loc::FormatText(text.Get(kTextSummary), preview->GetTracks().size(), inPauses,
-                                                preview->GetCutCount()));
-        }
+        UpdateSummary();
     }
     SelectCut(preview->GetCutCount() > 0 ? 0 : -1);
     UpdatePlayButton();
@@ -331,6 +340,7 @@ void CPreviewFrame::FillTrackList()
             }
         }
         m_tracks->SetItem(row, 4, cut);
+        m_tracks->SetItem(row, kTitleColumn, track.title);
     }
     // The last column takes the rest of the width.
     m_tracks->SetColumnWidth(kColumnCount - 1, wxLIST_AUTOSIZE_USEHEADER);
@@ -347,6 +357,9 @@ void CPreviewFrame::SelectCut(int cut)
     m_selectedCut = cut;
     m_overview->SetSelectedCut(cut);
     m_zoom->SetSelectedCut(cut);
+    if (cut >= 0) {
+        m_overview->ShowTime(m_preview->GetCutTime(cut));
+    }
     // The row of the track the cut ends.
     if (cut >= 0) {
         m_tracks->SetItemState(cut, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -427,6 +440,9 @@ void CPreviewFrame::OnTimer(wxTimerEvent& /*event*/)
 
 void CPreviewFrame::OnCharHook(wxKeyEvent& event)
 {
+    if (OnEditKey(event)) {
+        return;
+    }
     const int key = event.GetKeyCode();
     if (event.HasAnyModifiers()) {
         event.Skip();

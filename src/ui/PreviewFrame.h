@@ -13,6 +13,7 @@
 #include "playback/ClipPlayer.h"
 
 class CLevelPlot;
+class CPlanEdit;
 class CSplitPreview;
 class wxButton;
 class wxCommandEvent;
@@ -36,9 +37,18 @@ class CLocalStrings;
 // these change after a plan was made (SettingsChanged), a bar above the
 // plan says it is out of date and offers Refresh.
 //
+// The plan can be edited (ui/PreviewEditing.cpp, plan/PlanEdit.h): a cut
+// dragged along either plot lands in the nearest pause within a few seconds
+// (with Shift held, exactly where it is dropped); a double-click, the
+// context menu, Insert or A add a cut (at the playback position while
+// playing); Delete removes the selected cut; F2, Enter or a double-click on
+// a track renames it; Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) undo and redo;
+// Ctrl+Left and Ctrl+Right move the selected cut by a tenth of a second
+// (with Shift: a second). Split writes the edited plan through the main
+// window, whose Split does the same while the plan has edits.
+//
 // Keys: Left and Right select the previous and next cut, Space plays or
-// stops, Escape closes; Delete does nothing here (it is no shortcut of the
-// main window while the preview has the keyboard).
+// stops, + and - zoom the overview around the selected cut, Escape closes.
 //
 // The analysis runs on a thread of its own and playback on the player's; both
 // report to the GUI thread through CallAfter, and both are stopped and waited
@@ -59,6 +69,7 @@ public:
         ID_PREVIEW_PLAY = 10004,
         ID_PREVIEW_REFRESH = 10005,
         ID_PREVIEW_STALE_REFRESH = 10006,
+        ID_PREVIEW_SPLIT = 10007,
     };
 
     // Starts the first plan at once. `output`: where playback sounds (tests
@@ -91,10 +102,30 @@ public:
     // The EPlayResult of the last clip that ended; -1 before.
     int GetLastPlayResult() const { return m_lastPlayResult; }
 
+    // Editing the plan; each returns whether the plan changed (a cut's
+    // index: -1 when none was added). `exact`: at the frame nearest to the
+    // time, else in the nearest pause within reach.
+    bool MoveCut(int cut, std::uint64_t time, bool exact);
+    int AddCut(std::uint64_t time, bool exact);
+    bool DeleteSelectedCut();
+    bool RenameTrack(int track, const wxString& title);
+    bool UndoEdit();
+    bool RedoEdit();
+    bool HasEdits() const;
+    // Asks whether the edited cuts may go, and discards them if so; true
+    // also when there are none.
+    bool ConfirmDiscardEdits();
+    void DiscardEdits();
+    // Makes the run settings split the edited plan (nothing without edits).
+    void ApplyEdits(TSplitRunSettings& settings) const;
+    // What the Split button does: the main window's split.
+    void SetSplitAction(std::function<void()> split) { m_splitAction = std::move(split); }
+
     CLevelPlot* GetOverview() const { return m_overview; }
     CLevelPlot* GetZoom() const { return m_zoom; }
     wxListCtrl* GetTrackList() const { return m_tracks; }
     wxButton* GetPlayButton() const { return m_play; }
+    wxButton* GetSplitButton() const { return m_split; }
     wxStaticText* GetSummary() const { return m_summary; }
 
 private:
@@ -112,6 +143,14 @@ private:
     void OnPlay(wxCommandEvent& event);
     void OnRefresh(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
+    // PreviewEditing.cpp.
+    void BindEditing();
+    void StartEditing(std::shared_ptr<CSplitPreview> plan);
+    void ShowEdits(int selectCut);
+    void UpdateSummary();
+    bool OnEditKey(const wxKeyEvent& event);
+    void ShowCutMenu(std::uint64_t time, int cut);
+    void AskTrackTitle(int track);
 
     std::shared_ptr<loc::CLocalStrings> m_strings;
     TSettingsSource m_settings;
@@ -128,9 +167,14 @@ private:
     wxButton* m_play = nullptr;
     wxButton* m_refresh = nullptr;
     wxPanel* m_staleBar = nullptr;
+    wxButton* m_split = nullptr;
     wxTimer m_timer;
 
     std::shared_ptr<const CSplitPreview> m_preview;
+    // The same plan, its tracks replaced as edited; the edits since it came.
+    std::shared_ptr<CSplitPreview> m_edited;
+    std::unique_ptr<CPlanEdit> m_edit;
+    std::function<void()> m_splitAction;
     int m_planStatus = 0;
     // The settings of the plan shown or under way, and whether the main
     // window's differ from them now.

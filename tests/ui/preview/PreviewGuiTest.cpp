@@ -21,6 +21,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dirdlg.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -31,8 +35,10 @@
 #include "TestSupport.h"
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "engine/SourceScan.h"
 #include "engine/SplitPreview.h"
 #include "engine/SplitRun.h"
+#include "metadata/SourceTags.h"
 #include "localization/LocalStrings.h"
 #include "playback/ClipPlayer.h"
 #include "ui/KeyEventProcessor.h"
@@ -43,6 +49,7 @@
 #include "ui/PreviewFrame.h"
 #include "ui/Settings.h"
 #include "ui/SplitPanel.h"
+#include "ui/SplitRunner.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +103,54 @@ void Screenshot(wxWindow* window, const std::string& name)
     g_object_unref(pixbuf);
 }
 
+// Answers the dialogs of an edit and a split: a track's title with a text,
+// the destination with a directory, every message box with No (the
+// success message's "open the folder"), and notes the messages.
+class CAnswerDialogs : public wxModalDialogHook {
+public:
+    CAnswerDialogs(wxString title, fs::path destination) : m_title(std::move(title)), m_destination(std::move(destination))
+    {
+        Register();
+    }
+    ~CAnswerDialogs() override { Unregister(); }
+    const std::vector<wxString>& Messages() const { return m_messages; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog); text != nullptr) {
+            text->SetValue(m_title);
+            return wxID_OK;
+        }
+        if (auto* directory = dynamic_cast<wxDirDialog*>(dialog); directory != nullptr) {
+            directory->wxDirDialogBase::SetPath(wxString::FromUTF8(m_destination.string()));
+            return wxID_OK;
+        }
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog); message != nullptr) {
+            m_messages.push_back(message->GetMessage());
+        }
+        return wxID_NO;
+    }
+    void Exit(wxDialog* /*dialog*/) override {}
+
+private:
+    wxString m_title;
+    fs::path m_destination;
+    std::vector<wxString> m_messages;
+};
+
+// A mouse event at a time of a plot, as the user's pointer gives it.
+void Mouse(CLevelPlot* plot, wxEventType type, std::uint64_t time, bool shift = false)
+{
+    wxMouseEvent event(type);
+    event.m_x = plot->XOfTime(time);
+    event.m_y = plot->GetClientSize().y / 2;
+    event.m_shiftDown = shift;
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    event.SetEventObject(plot);
+    plot->GetEventHandler()->ProcessEvent(event);
+}
+
 class PreviewGuiTest : public CMainFrameTest {
 protected:
     void SetUp() override
@@ -123,10 +178,11 @@ protected:
     }
 
     // A key as the preview window's keyboard hook gets it.
-    static void Press(CPreviewFrame* preview, int key)
+    static void Press(CPreviewFrame* preview, int key, bool control = false)
     {
         wxKeyEvent event(wxEVT_CHAR_HOOK);
         event.m_keyCode = key;
+        event.m_controlDown = control;
         event.SetEventObject(preview);
         preview->GetEventHandler()->ProcessEvent(event);
     }
@@ -312,6 +368,127 @@ TEST_F(PreviewGuiTest, KeysWalkTheCutsAndSpacePlaysAroundTheCut)
         << "around cut " << selected;
     EXPECT_EQ(preview->GetSelectedCut(), selected) << "playing keeps the selection";
     Screenshot(preview, "preview-zoom");
+}
+
+// The plan edited in the window: a cut dragged exactly, one dragged near a
+// pause lands in it, one added by a double-click, one deleted with Delete
+// (undone and redone), a track renamed with F2; then Split in the preview
+// writes these tracks, and the main window's settings plan the same.
+TEST_F(PreviewGuiTest, EditedPlanIsWhatTheSplitWrites)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetPlanStatus(), ETaskOk);
+    const auto plan = preview->GetPreview();
+    const int planned = plan->GetCutCount();
+    ASSERT_GE(planned, 4);
+    EXPECT_FALSE(preview->HasEdits());
+    EXPECT_TRUE(preview->GetSplitButton()->IsEnabled());
+    CLevelPlot* overview = preview->GetOverview();
+    const std::vector<TPause> pauses = KnownPauses();
+    auto inPause = [&pauses](std::uint64_t at) {
+        return std::any_of(pauses.begin(), pauses.end(), [at](const TPause& p) { return at >= p.from && at <= p.to; });
+    };
+
+    // Cut 1 dragged 4 s later with Shift: exactly there, placed by hand.
+    const std::uint64_t first = plan->GetCutTime(1);
+    const std::uint64_t wanted = first + 40'000'000;
+    Mouse(overview, wxEVT_LEFT_DOWN, first);
+    EXPECT_EQ(preview->GetSelectedCut(), 1);
+    Mouse(overview, wxEVT_MOTION, wanted);
+    Mouse(overview, wxEVT_LEFT_UP, wanted, true);
+    EXPECT_TRUE(preview->HasEdits());
+    const std::uint64_t moved = plan->GetCutTime(1);
+    EXPECT_NE(moved, first);
+    EXPECT_LT(std::max(moved, wanted) - std::min(moved, wanted), 5'000'000u) << "within a pixel's time";
+    EXPECT_EQ(plan->GetTracks()[1].cutKind, ECutHandMark);
+    EXPECT_EQ(preview->GetTrackList()->GetItemText(1, 4), "placed by hand");
+
+    // Cut 2 dragged without Shift to 1.5 s before a pause: it lands in it.
+    const std::uint64_t lower = plan->GetCutTime(1) + 30'000'000;
+    const std::uint64_t upper = plan->GetCutTime(3);
+    // A pause the plan counts as one: longer than its minimum silence.
+    const std::uint64_t least = (plan->GetMinimumSilenceMs() + 300) * std::uint64_t{10'000};
+    const auto pause = std::find_if(pauses.begin(), pauses.end(), [&](const TPause& p) {
+        return p.to - p.from > least && p.from > lower && p.to + 20'000'000 < upper && !(plan->GetCutTime(2) >= p.from && plan->GetCutTime(2) <= p.to);
+    });
+    ASSERT_NE(pause, pauses.end());
+    Mouse(overview, wxEVT_LEFT_DOWN, plan->GetCutTime(2));
+    Mouse(overview, wxEVT_MOTION, pause->from - 15'000'000);
+    Mouse(overview, wxEVT_LEFT_UP, pause->from - 15'000'000);
+    EXPECT_TRUE(inPause(plan->GetCutTime(2))) << plan->GetCutTime(2) / 1e7 << " s";
+
+    // A double-click in the last track adds a cut there, in a pause.
+    const std::uint64_t lastStart = plan->GetTracks().back().start;
+    Mouse(overview, wxEVT_LEFT_DCLICK, lastStart + (plan->GetDuration() - lastStart) / 2);
+    EXPECT_EQ(plan->GetCutCount(), planned + 1);
+    EXPECT_EQ(plan->GetTracks()[static_cast<std::size_t>(preview->GetSelectedCut())].cutKind, ECutHandMark);
+
+    // Delete removes the selected cut; Ctrl+Z brings it back, Ctrl+Y again.
+    preview->SelectCut(0);
+    const std::uint64_t second = plan->GetCutTime(1);
+    Press(preview, WXK_DELETE);
+    EXPECT_EQ(plan->GetCutCount(), planned);
+    EXPECT_EQ(plan->GetCutTime(0), second);
+    Press(preview, 'Z', true);
+    EXPECT_EQ(plan->GetCutCount(), planned + 1);
+    Press(preview, 'Y', true);
+    EXPECT_EQ(plan->GetCutCount(), planned);
+    EXPECT_EQ(preview->GetTrackList()->GetItemCount(), planned + 1);
+
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    CAnswerDialogs answers("Kapitel Zwei", out);
+    // F2 renames the selected cut's track (the second).
+    preview->SelectCut(1);
+    Press(preview, WXK_F2);
+    EXPECT_EQ(plan->GetTracks()[1].title, L"Kapitel Zwei");
+    EXPECT_EQ(preview->GetTrackList()->GetItemText(1, 5), "Kapitel Zwei");
+    const std::vector<TTrackReport> edited = plan->GetTracks();
+
+    // The main window's Split plans the edited tracks.
+    TSplitRunSettings settings = m_frame->GetPreviewSettings();
+    EXPECT_FALSE(settings.chapterMarks.has_value()) << "the preview plans the book itself";
+    preview->ApplyEdits(settings);
+    settings.dryRun = true;
+    const TSplitRunResult dry = PlanSplitRun(settings);
+    ASSERT_EQ(dry.status, ETaskOk);
+    ASSERT_EQ(dry.tracks.size(), edited.size());
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(i + 1));
+        EXPECT_EQ(dry.tracks[i].start, edited[i].start);
+        EXPECT_EQ(dry.tracks[i].length, edited[i].length);
+        EXPECT_EQ(dry.tracks[i].title, edited[i].title);
+    }
+
+    // Split in the preview writes them.
+    wxCommandEvent split(wxEVT_BUTTON, CPreviewFrame::ID_PREVIEW_SPLIT);
+    split.SetEventObject(preview->GetSplitButton());
+    preview->GetSplitButton()->GetEventHandler()->ProcessEvent(split);
+    ASSERT_TRUE(WaitFor([this] { return !m_frame->GetSplitRunner()->IsRunning(); }, 120000));
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        if (entry.path().extension() == ".mp3") {
+            written.push_back(entry.path());
+        }
+    }
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), edited.size());
+    const std::atomic<bool> cancel{false};
+    for (std::size_t i = 0; i < edited.size(); ++i) {
+        SCOPED_TRACE(written[i].string());
+        // Each track holds its edited stretch, plus the few silent frames a
+        // track may start with for the bits its first frame borrows.
+        const auto duration = static_cast<std::uint64_t>(ScanSourceFile(written[i].wstring(), cancel).duration);
+        EXPECT_GE(duration, edited[i].length);
+        EXPECT_LE(duration, edited[i].length + 3 * 261'224);
+    }
+    EXPECT_NE(ReadSourceTags(written[1].wstring()).title.find(L"Kapitel Zwei"), std::wstring::npos);
+    EXPECT_EQ(ReadSourceTags(written[2].wstring()).title.find(L"Kapitel Zwei"), std::wstring::npos);
+    EXPECT_TRUE(preview->HasEdits()) << "the edits stay for another split";
+    Screenshot(preview, "preview-edited");
 }
 
 // Without a sound output the play button is off and says why; the plan is
