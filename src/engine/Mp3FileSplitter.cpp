@@ -271,9 +271,12 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
         // A frame whose level cannot matter to the detector is only read:
         // the decoder primes itself again before the next frame it decodes,
         // so every level it gives is the one a decode of every frame gives.
-        // A frame observer is promised the level of every frame.
+        // A frame observer is promised the level of every frame. Digital
+        // silence is passed without decoding, with the level 0 a decode
+        // gives it, unless the full analysis is asked for.
         const bool decode = fullAnalysis || frameObserver || detector->NeedsLevel();
-        result = decoder->Decode(frame, decode ? 0u : std::uint32_t{EDecodeCountOnly});
+        const std::uint32_t decodeFlags = fullAnalysis ? 0u : std::uint32_t{EDecodeSkipSilence};
+        result = decoder->Decode(frame, decode ? decodeFlags : std::uint32_t{EDecodeCountOnly});
         bytesDone += frame.bytesConsumed;
         if (result == EDecodeOk) {
             invalidRun = 0;
