@@ -400,6 +400,7 @@ TEST_F(PreviewGuiTest, EditedPlanIsWhatTheSplitWrites)
     Mouse(overview, wxEVT_MOTION, wanted);
     Mouse(overview, wxEVT_LEFT_UP, wanted, true);
     EXPECT_TRUE(preview->HasEdits());
+    EXPECT_TRUE(preview->GetSummary()->GetLabel().StartsWith("Edited plan, ")) << preview->GetSummary()->GetLabel();
     const std::uint64_t moved = plan->GetCutTime(1);
     EXPECT_NE(moved, first);
     EXPECT_LT(std::max(moved, wanted) - std::min(moved, wanted), 5'000'000u) << "within a pixel's time";
@@ -489,6 +490,130 @@ TEST_F(PreviewGuiTest, EditedPlanIsWhatTheSplitWrites)
     EXPECT_EQ(ReadSourceTags(written[2].wstring()).title.find(L"Kapitel Zwei"), std::wstring::npos);
     EXPECT_TRUE(preview->HasEdits()) << "the edits stay for another split";
     Screenshot(preview, "preview-edited");
+}
+
+// Edited cuts go only after a question: an option change that makes the
+// plan out of date asks once (kept here), Refresh asks again (discarded).
+TEST_F(PreviewGuiTest, EditsAreDiscardedOnlyWhenTheUserSays)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const int planned = preview->GetPreview()->GetCutCount();
+    ASSERT_GE(preview->AddCut(preview->GetPreview()->GetCutTime(0) + 50'000'000, true), 0);
+    ASSERT_TRUE(preview->HasEdits());
+    EXPECT_TRUE(preview->GetSummary()->GetLabel().StartsWith("Edited plan, ")) << preview->GetSummary()->GetLabel();
+
+    std::vector<wxString> questions;
+    int answer = wxID_NO;
+    class CAnswer : public wxModalDialogHook {
+    public:
+        CAnswer(std::vector<wxString>& seen, const int& answer) : m_seen(seen), m_answer(answer) { Register(); }
+        ~CAnswer() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+            m_seen.push_back(message != nullptr ? message->GetMessage() : wxString("?"));
+            return m_answer;
+        }
+        void Exit(wxDialog* /*dialog*/) override {}
+
+    private:
+        std::vector<wxString>& m_seen;
+        const int& m_answer;
+    } hook(questions, answer);
+
+    Click(m_frame->GetSplitPanel(), ID_SPLIT_INSERT_SILENCE);
+    PumpEvents();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "The cuts edited by hand in the preview will be lost. Discard the edited cuts?");
+    EXPECT_TRUE(preview->HasEdits()) << "kept";
+    Click(m_frame->GetSplitPanel(), ID_SPLIT_INSERT_SILENCE);
+    Click(m_frame->GetSplitPanel(), ID_SPLIT_INSERT_SILENCE);
+    PumpEvents();
+    EXPECT_EQ(questions.size(), 2u) << "asked again once the plan went out of date again";
+
+    answer = wxID_YES;
+    PressButton(preview, CPreviewFrame::ID_PREVIEW_REFRESH);
+    EXPECT_EQ(questions.size(), 3u);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+    EXPECT_FALSE(preview->HasEdits());
+    EXPECT_EQ(preview->GetPreview()->GetCutCount(), planned);
+}
+
+// Cut labels never overlap, the selected cut's always shows, and zoomed in
+// (Ctrl+wheel, +) every cut in view has its label; - zooms out to the book.
+TEST_F(PreviewGuiTest, ZoomedOverviewLabelsEveryCutWithoutOverlap)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const auto plan = preview->GetPreview();
+    // A cut every 1.5 s: some 120 labels on a plot a few hundred pixels wide.
+    for (std::uint64_t at = 7'000'000; at < plan->GetDuration(); at += 15'000'000) {
+        preview->AddCut(at, true);
+    }
+    ASSERT_GT(plan->GetCutCount(), 100);
+    CLevelPlot* overview = preview->GetOverview();
+    preview->SelectCut(57);
+    auto paint = [overview] {
+        overview->Refresh();
+        overview->Update();
+        PumpEvents();
+    };
+    auto checkLabels = [&](bool everyCut) {
+        paint();
+        const auto& labels = overview->GetDrawnLabels();
+        ASSERT_FALSE(labels.empty());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                EXPECT_TRUE(labels[i].right <= labels[j].left || labels[j].right <= labels[i].left)
+                    << "labels of cuts " << labels[i].cut << " and " << labels[j].cut << " overlap";
+            }
+        }
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const auto& l) { return l.cut == 57; }));
+        int inView = 0;
+        for (int cut = 0; cut < plan->GetCutCount(); ++cut) {
+            const std::uint64_t at = plan->GetCutTime(cut);
+            inView += at >= overview->GetViewFrom() && at <= overview->GetViewTo() ? 1 : 0;
+        }
+        if (everyCut) {
+            EXPECT_EQ(static_cast<int>(labels.size()), inView);
+        } else {
+            EXPECT_LT(static_cast<int>(labels.size()), inView);
+        }
+    };
+    checkLabels(false);
+
+    const std::uint64_t whole = overview->GetViewTo() - overview->GetViewFrom();
+    const std::uint64_t pointer = plan->GetCutTime(57);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_x = overview->XOfTime(pointer);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_controlDown = true;
+    overview->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_LT(overview->GetViewTo() - overview->GetViewFrom(), whole);
+    EXPECT_NEAR(overview->XOfTime(pointer), wheel.m_x, 2) << "zoomed around the pointer";
+    for (int i = 0; i < 4; ++i) {
+        Press(preview, '+');
+    }
+    EXPECT_EQ(overview->GetViewTo() - overview->GetViewFrom(), CLevelPlot::kLeastSpan) << "as deep as it goes";
+    EXPECT_TRUE(pointer >= overview->GetViewFrom() && pointer <= overview->GetViewTo());
+    checkLabels(true);
+
+    // Selecting a cut out of view scrolls to it.
+    preview->SelectCut(plan->GetCutCount() - 1);
+    EXPECT_LE(overview->GetViewFrom(), plan->GetCutTime(plan->GetCutCount() - 1));
+    EXPECT_GE(overview->GetViewTo(), plan->GetCutTime(plan->GetCutCount() - 1));
+    for (int i = 0; i < 8; ++i) {
+        Press(preview, '-');
+    }
+    EXPECT_EQ(overview->GetViewTo() - overview->GetViewFrom(), whole);
 }
 
 // Without a sound output the play button is off and says why; the plan is
@@ -609,6 +734,19 @@ TEST_F(PreviewGuiTest, Screenshots)
     preview->SetSize(preview->FromDIP(wxSize(1000, 760)));
     if (preview->GetPreview()->GetCutCount() > 1) {
         preview->SelectCut(1);
+    }
+    // An edited plan: the second cut moved 5 s on into a pause, a cut added
+    // in the middle of the third track; KORVANE_PREVIEW_ZOOM zooms the
+    // overview around the selected cut by that factor.
+    if (std::getenv("KORVANE_PREVIEW_EDIT") != nullptr && preview->GetPreview()->GetCutCount() > 2) {
+        const auto plan = preview->GetPreview();
+        preview->MoveCut(1, plan->GetCutTime(1) + 50'000'000, false);
+        const TTrackReport& third = plan->GetTracks()[2];
+        preview->AddCut(third.start + third.length / 2, false);
+        preview->SelectCut(1);
+    }
+    if (const char* zoom = std::getenv("KORVANE_PREVIEW_ZOOM"); zoom != nullptr && preview->GetSelectedCut() >= 0) {
+        preview->GetOverview()->ZoomBy(std::atof(zoom), preview->GetPreview()->GetCutTime(preview->GetSelectedCut()));
     }
     const char* name = std::getenv("KORVANE_PREVIEW_SHOT");
     Screenshot(preview, name != nullptr ? name : "preview-book");

@@ -44,6 +44,11 @@ shoot() {
 shoot "$sample" 7 preview-sample 3
 shoot "$book" 17 preview-60min 3
 shoot "$book" 17 preview-60min-medium 1
+# The long book as an edited plan (a cut moved, one added), the overview
+# zoomed 4 times around the selected cut. KORVANE_PREVIEW_EDIT and
+# KORVANE_PREVIEW_ZOOM do the same for any book (a German chapter book:
+# language de, the Chapters preset chosen before).
+KORVANE_PREVIEW_EDIT=1 KORVANE_PREVIEW_ZOOM=4 shoot "$book" 17 preview-60min-edited 3
 for lang in de es fr pl sv pt; do
   shoot "$sample" 7 "preview-sample-$lang" 3 "$lang"
 done
