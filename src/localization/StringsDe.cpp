@@ -156,6 +156,13 @@ constexpr TStringEntry kGerman[] = {
      L"<dt><b>In der Vorschau</b></dt>"
      L"<dd>Voriger oder nächster Schnitt: Pfeil links oder rechts</dd>"
      L"<dd>Schnitt abspielen oder anhalten: Leertaste</dd>"
+     L"<dd>Gewählten Schnitt verschieben: ziehen (er landet in der nächsten Pause; mit gedrückter Umschalttaste genau an der Stelle) oder Strg + Pfeil links oder rechts (eine Zehntelsekunde; mit Umschalttaste eine Sekunde)</dd>"
+     L"<dd>Schnitt hinzufügen: Doppelklick, Einfg oder A (an der Abspielstelle, während abgespielt wird)</dd>"
+     L"<dd>Gewählten Schnitt löschen: Entf</dd>"
+     L"<dd>Track umbenennen: F2, Eingabetaste oder Doppelklick in der Liste</dd>"
+     L"<dd>Bearbeitung rückgängig machen oder wiederholen: Strg + Z, Strg + Y</dd>"
+     L"<dd>Übersicht zoomen: Strg + Mausrad, + und −</dd>"
+     L"<dd>Bearbeiteten Plan aufteilen: Aufteilen (das Aufteilen im Hauptfenster tut dasselbe)</dd>"
      L"<dd>Vorschau schließen: Esc</dd>"
      L"</dl>"},
     {92, L"Ihre Hilfe wird gebraucht:\nDie deutsche Übersetzung des Programms ist noch unvollständig.\nBitte kontaktieren Sie die Autoren und unterstützen Sie das Projekt."},

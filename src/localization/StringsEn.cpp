@@ -161,6 +161,13 @@ constexpr TStringEntry kEnglish[] = {
      L"<dt><b>In the preview</b></dt>"
      L"<dd>Previous or next cut: Left or Right arrow</dd>"
      L"<dd>Play or stop the cut: Space</dd>"
+     L"<dd>Move the selected cut: drag it (it lands in the nearest pause; with Shift held, exactly where it is dropped), or Ctrl + Left or Right (a tenth of a second; with Shift, a second)</dd>"
+     L"<dd>Add a cut: double-click, or Insert or A (at the playback position while playing)</dd>"
+     L"<dd>Delete the selected cut: Delete</dd>"
+     L"<dd>Rename a track: F2, Enter or a double-click in the list</dd>"
+     L"<dd>Undo or redo an edit: Ctrl + Z, Ctrl + Y</dd>"
+     L"<dd>Zoom the overview: Ctrl + wheel, + and −</dd>"
+     L"<dd>Split the edited plan: Split (the main window's Split does the same)</dd>"
      L"<dd>Close the preview: Esc</dd>"
      L"</dl>"},
     {92, L"Your help is needed:\nThe application's English translation is still incomplete.\nPlease contact the authors and support the project."},

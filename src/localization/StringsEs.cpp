@@ -152,6 +152,13 @@ constexpr TStringEntry kSpanish[] = {
      L"<dt><b>En la vista previa</b></dt>"
      L"<dd>Corte anterior o siguiente: flecha izquierda o derecha</dd>"
      L"<dd>Reproducir o detener el corte: Espacio</dd>"
+     L"<dd>Mover el corte seleccionado: arrastrarlo (cae en la pausa más cercana; con Mayús pulsada, exactamente donde se suelta), o Ctrl + flecha izquierda o derecha (una décima de segundo; con Mayús, un segundo)</dd>"
+     L"<dd>Añadir un corte: doble clic, Insert o A (en la posición de reproducción mientras se reproduce)</dd>"
+     L"<dd>Eliminar el corte seleccionado: Supr</dd>"
+     L"<dd>Renombrar una pista: F2, Intro o doble clic en la lista</dd>"
+     L"<dd>Deshacer o rehacer una edición: Ctrl + Z, Ctrl + Y</dd>"
+     L"<dd>Ampliar la vista general: Ctrl + rueda, + y −</dd>"
+     L"<dd>Dividir el plan editado: Dividir (Dividir en la ventana principal hace lo mismo)</dd>"
      L"<dd>Cerrar la vista previa: Esc</dd>"
      L"</dl>"},
     {92, L"Se necesita su ayuda:\nLa traducción al español de la aplicación aún está incompleta.\nPóngase en contacto con los autores y apoye el proyecto."},

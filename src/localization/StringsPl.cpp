@@ -147,6 +147,13 @@ constexpr TStringEntry kPolish[] = {
      L"<dt><b>W podglądzie</b></dt>"
      L"<dd>Poprzednie lub następne cięcie: strzałka w lewo lub w prawo</dd>"
      L"<dd>Odtwórz lub zatrzymaj cięcie: Spacja</dd>"
+     L"<dd>Przesuń wybrane cięcie: przeciągnij je (trafia do najbliższej pauzy; z wciśniętym Shift dokładnie tam, gdzie zostanie upuszczone) lub Ctrl + strzałka w lewo lub w prawo (dziesiąta część sekundy; z Shift sekunda)</dd>"
+     L"<dd>Dodaj cięcie: dwuklik, Insert lub A (w miejscu odtwarzania podczas odtwarzania)</dd>"
+     L"<dd>Usuń wybrane cięcie: Delete</dd>"
+     L"<dd>Zmień nazwę ścieżki: F2, Enter lub dwuklik na liście</dd>"
+     L"<dd>Cofnij lub ponów edycję: Ctrl + Z, Ctrl + Y</dd>"
+     L"<dd>Powiększ przegląd: Ctrl + kółko, + i −</dd>"
+     L"<dd>Podziel edytowany plan: Podziel (Podziel w oknie głównym robi to samo)</dd>"
      L"<dd>Zamknij podgląd: Esc</dd>"
      L"</dl>"},
     {92, L"Potrzebujemy Twojej pomocy:\nPolskie tłumaczenie programu jest jeszcze niekompletne.\nSkontaktuj się z autorami i wesprzyj projekt."},

@@ -151,6 +151,13 @@ constexpr TStringEntry kPortuguese[] = {
      L"<dt><b>Na pré-visualização</b></dt>"
      L"<dd>Corte anterior ou seguinte: seta para a esquerda ou para a direita</dd>"
      L"<dd>Tocar ou parar o corte: Espaço</dd>"
+     L"<dd>Mover o corte selecionado: arrastá-lo (cai na pausa mais próxima; com Shift premido, exatamente onde é largado), ou Ctrl + seta para a esquerda ou para a direita (uma décima de segundo; com Shift, um segundo)</dd>"
+     L"<dd>Adicionar um corte: duplo clique, Insert ou A (na posição de reprodução durante a reprodução)</dd>"
+     L"<dd>Eliminar o corte selecionado: Delete</dd>"
+     L"<dd>Mudar o nome de uma faixa: F2, Enter ou duplo clique na lista</dd>"
+     L"<dd>Anular ou refazer uma edição: Ctrl + Z, Ctrl + Y</dd>"
+     L"<dd>Ampliar a vista geral: Ctrl + roda, + e −</dd>"
+     L"<dd>Dividir o plano editado: Dividir (Dividir na janela principal faz o mesmo)</dd>"
      L"<dd>Fechar a pré-visualização: Esc</dd>"
      L"</dl>"},
     {92, L"Precisamos da sua ajuda:\nA tradução do programa para o português ainda está incompleta.\nEntre em contato com os autores e apoie o projeto."},

@@ -144,6 +144,13 @@ constexpr TStringEntry kSwedish[] = {
      L"<dt><b>I förhandsvisningen</b></dt>"
      L"<dd>Föregående eller nästa snitt: vänster- eller högerpil</dd>"
      L"<dd>Spela eller stoppa snittet: Mellanslag</dd>"
+     L"<dd>Flytta det valda snittet: dra det (det hamnar i närmaste paus; med Skift nedtryckt exakt där det släpps) eller Ctrl + vänster- eller högerpil (en tiondels sekund; med Skift en sekund)</dd>"
+     L"<dd>Lägg till ett snitt: dubbelklick, Insert eller A (vid uppspelningsplatsen under uppspelning)</dd>"
+     L"<dd>Ta bort det valda snittet: Delete</dd>"
+     L"<dd>Byt namn på ett spår: F2, Retur eller dubbelklick i listan</dd>"
+     L"<dd>Ångra eller gör om en ändring: Ctrl + Z, Ctrl + Y</dd>"
+     L"<dd>Zooma översikten: Ctrl + hjul, + och −</dd>"
+     L"<dd>Dela den redigerade planen: Dela (Dela i huvudfönstret gör samma sak)</dd>"
      L"<dd>Stäng förhandsvisningen: Esc</dd>"
      L"</dl>"},
     {92, L"Vi behöver din hjälp:\nProgrammets svenska översättning är ännu inte komplett.\nKontakta utvecklarna och stöd projektet."},

@@ -438,6 +438,15 @@ TEST_F(PreviewGuiTest, EditedPlanIsWhatTheSplitWrites)
     Press(preview, 'Y', true);
     EXPECT_EQ(plan->GetCutCount(), planned);
     EXPECT_EQ(preview->GetTrackList()->GetItemCount(), planned + 1);
+    // Ctrl+Right nudges the selected cut a tenth of a second on, exactly;
+    // Insert adds a cut in the track after it.
+    preview->SelectCut(2);
+    const std::uint64_t nudged = plan->GetCutTime(2);
+    Press(preview, WXK_RIGHT, true);
+    EXPECT_NEAR(static_cast<double>(plan->GetCutTime(2) - nudged), 1e6, 261'224.0 / 2);
+    Press(preview, WXK_INSERT);
+    EXPECT_EQ(plan->GetCutCount(), planned + 1);
+    EXPECT_EQ(preview->GetSelectedCut(), 3);
 
     const fs::path out = m_dir.Path() / "out";
     fs::create_directories(out);
