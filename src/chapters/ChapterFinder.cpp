@@ -41,7 +41,7 @@ int HearLevels(const std::wstring& path, const TChapterSearchOptions& options, C
         if (options.cancel != nullptr && *options.cancel) {
             return EChapterSearchCancelled;
         }
-        const int rc = decoder.Decode(frame, EDecodeSkipSilence);
+        const int rc = decoder.Decode(frame, options.fullAnalysis ? 0u : std::uint32_t{EDecodeSkipSilence});
         consumed += frame.bytesConsumed;
         if (rc == EDecodeEndOfFile) {
             return EChapterSearchOk;

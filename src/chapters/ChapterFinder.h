@@ -80,6 +80,9 @@ struct TChapterSearchOptions {
     std::function<void(int percent)> progress;
     // Polled once a frame; may be null.
     const std::atomic<bool>* cancel = nullptr;
+    // Tests and benchmarks: decode every frame, digital silence too, as the
+    // reference the default is compared with.
+    bool fullAnalysis = false;
 };
 
 TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOptions& options);

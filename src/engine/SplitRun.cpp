@@ -445,6 +445,7 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         if (settings.findChapters) {
             TChapterSearchOptions options;
             options.recognizeHeadings = settings.recognizeHeadings;
+            options.fullAnalysis = settings.fullAnalysis;
             const std::wstring placeTitle = Text(ETextChapterByPlace);
             options.placeTitle = placeTitle;
             if (!foundCarry || !continuing) {
