@@ -63,6 +63,14 @@ void CPreviewFrame::BindEditing()
         }
     });
     m_split->Enable(false);
+    // Closing the window drops the edits: asked first.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (event.CanVeto() && !ConfirmDiscardEdits()) {
+            event.Veto();
+            return;
+        }
+        event.Skip();
+    });
 }
 
 void CPreviewFrame::StartEditing(std::shared_ptr<CSplitPreview> plan)

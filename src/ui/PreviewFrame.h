@@ -45,7 +45,9 @@ class CLocalStrings;
 // a track renames it; Ctrl+Z and Ctrl+Y (Ctrl+Shift+Z) undo and redo;
 // Ctrl+Left and Ctrl+Right move the selected cut by a tenth of a second
 // (with Shift: a second). Split writes the edited plan through the main
-// window, whose Split does the same while the plan has edits.
+// window, whose Split does the same while the plan has edits. Refresh, an
+// option change that makes the plan out of date and closing the window ask
+// before the edits go.
 //
 // Keys: Left and Right select the previous and next cut, Space plays or
 // stops, + and - zoom the overview around the selected cut, Escape closes.

@@ -502,7 +502,8 @@ TEST_F(PreviewGuiTest, EditedPlanIsWhatTheSplitWrites)
 }
 
 // Edited cuts go only after a question: an option change that makes the
-// plan out of date asks once (kept here), Refresh asks again (discarded).
+// plan out of date asks once (kept here), Refresh asks again (discarded),
+// and so does closing the window.
 TEST_F(PreviewGuiTest, EditsAreDiscardedOnlyWhenTheUserSays)
 {
     AddFiles(KORVANE_TEST_DATA_DIR, kBook);
@@ -551,6 +552,18 @@ TEST_F(PreviewGuiTest, EditsAreDiscardedOnlyWhenTheUserSays)
     ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
     EXPECT_FALSE(preview->HasEdits());
     EXPECT_EQ(preview->GetPreview()->GetCutCount(), planned);
+
+    // Escape closes the window; with edits only once the user agrees.
+    ASSERT_TRUE(preview->DeleteSelectedCut());
+    answer = wxID_NO;
+    Press(preview, WXK_ESCAPE);
+    PumpEvents();
+    EXPECT_EQ(questions.size(), 4u);
+    ASSERT_EQ(m_frame->GetPreview(), preview) << "kept open";
+    answer = wxID_YES;
+    Press(preview, WXK_ESCAPE);
+    EXPECT_EQ(questions.size(), 5u);
+    EXPECT_TRUE(WaitFor([this] { return m_frame->GetPreview() == nullptr; }));
 }
 
 // Cut labels never overlap, the selected cut's always shows, and zoomed in
