@@ -35,6 +35,11 @@ namespace {
 constexpr std::uint32_t kMaxSplitDelayMs = 30'000;
 constexpr double kSplitDelayShare = 0.15;
 constexpr std::wstring_view kForbiddenInNames = L"*?\\/:\"<>|";
+// The even loudness's measure of a file, as the first part of the file's
+// share of the run: on windows it costs a few times as much as a split, and
+// a good deal less than a chapter search.
+constexpr int kMeasurePercent = 60;
+constexpr int kMeasurePercentBeforeSearch = 20;
 
 } // namespace
 
@@ -518,8 +523,26 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
 
     if (settings.evenLoudness) {
         std::shared_ptr<TShared> state = shared;
-        pool.Schedule([this, gain, source, fileIndex, token, dispatch, state] {
-            const TFileLoudness measured = MeasureFileLoudness(source, &state->cancelled, false, &kLongFileSampling);
+        const int measureShare = settings.findChapters ? kMeasurePercentBeforeSearch : kMeasurePercent;
+        pool.Schedule([this, gain, source, fileIndex, token, dispatch, state, measureShare] {
+            const std::wstring name = FileNameOfPath(source);
+            const TMeasureProgress progress = [this, token, dispatch, fileIndex, name, measureShare](double share) {
+                const int filePercent = static_cast<int>(share * measureShare);
+                dispatch([this, token, fileIndex, name, filePercent] {
+                    if (token.expired() || !running) {
+                        return;
+                    }
+                    const int runPercent = ComputeRunPercent(fractions, fileIndex, filePercent);
+                    if (events.measuringLoudness) {
+                        events.measuringLoudness(fileIndex, name, runPercent);
+                    }
+                    if (events.progress) {
+                        events.progress(runPercent);
+                    }
+                });
+            };
+            const TFileLoudness measured =
+                MeasureFileLoudness(source, &state->cancelled, false, &kLongFileSampling, &progress);
             TSourceLoudness found;
             found.measured = measured.result == EMeasureOk;
             if (found.measured) {
@@ -588,6 +611,15 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
     }
 }
 
+int CSplitRun::PercentAfterMeasure(int percent) const
+{
+    if (!settings.evenLoudness) {
+        return percent;
+    }
+    const int measured = settings.findChapters ? kMeasurePercentBeforeSearch : kMeasurePercent;
+    return measured + percent * (100 - measured) / 100;
+}
+
 void CSplitRun::SetUpReplayGain(CSplitTask& next)
 {
     std::shared_ptr<TShared> state = shared;
@@ -652,13 +684,15 @@ void CSplitRun::Handle(const TNotice& notice)
     case EInfoProgress:
         if (events.progress) {
             events.progress(ComputeRunPercent(fractions, notice.fileIndex,
-                                              settings.findChapters ? SplitPercentAfterSearch(notice.percent)
-                                                                    : notice.percent));
+                                              PercentAfterMeasure(settings.findChapters
+                                                                      ? SplitPercentAfterSearch(notice.percent)
+                                                                      : notice.percent)));
         }
         return;
     case EInfoFindingChapters: {
         // The search is the first part of the file's share of the run.
-        const int runPercent = ComputeRunPercent(fractions, notice.fileIndex, SearchPercentOfFile(notice.percent));
+        const int runPercent =
+            ComputeRunPercent(fractions, notice.fileIndex, PercentAfterMeasure(SearchPercentOfFile(notice.percent)));
         if (events.findingChapters) {
             events.findingChapters(notice.fileIndex, runPercent);
         }

@@ -352,6 +352,11 @@ struct TSplitRunEvents {
     // With settings.evenLoudness: a source file was measured, before its
     // split starts; its index and what was found.
     std::function<void(int fileIndex, const TSourceLoudness& loudness)> loudness;
+    // With settings.evenLoudness: file `fileIndex` (its bare name) is being
+    // measured, before its split; the run's percent (also sent through
+    // `progress`; the measure is the first part of the file's share). A front
+    // end tells it ("Measuring the loudness of %s…").
+    std::function<void(int fileIndex, const std::wstring& fileName, int runPercent)> measuringLoudness;
     // The catalog's text for an identifier, used for the log lines that the
     // design quotes with catalog texts ("Start split with ...", the final
     // error). Without it the English program name and version are used and
@@ -437,6 +442,9 @@ private:
     // (settings.gainDb or the even loudness); the measure, when asked for,
     // is scheduled on the pool ahead of the file's split.
     void SetUpGain(CSplitTask& task, int fileIndex);
+    // The percent of a file's share of the run that its split or chapter
+    // search has reached at `percent` of its own, after the loudness measure.
+    int PercentAfterMeasure(int percent) const;
     std::wstring Text(int id) const;
 
     TSplitRunSettings settings;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -124,11 +125,43 @@ THandle OpenDecoder(TReader& reader)
     return h;
 }
 
+// Tells the measure's progress by the frame the decoder stands at, each
+// time it has passed another hundredth of the file.
+class CProgressTeller {
+public:
+    CProgressTeller(const TMeasureProgress* progress, off_t totalFrames) : progress(progress), total(totalFrames) {}
+
+    void Tell(mpg123_handle* h)
+    {
+        if (progress == nullptr || total <= 0) {
+            return;
+        }
+        const double share = std::min(1.0, static_cast<double>(mpg123_tellframe(h)) / static_cast<double>(total));
+        if (share >= told + 0.01) {
+            told = share;
+            (*progress)(share);
+        }
+    }
+
+    void Start()
+    {
+        if (progress != nullptr) {
+            (*progress)(0);
+        }
+    }
+
+private:
+    const TMeasureProgress* progress;
+    off_t total;
+    double told = 0;
+};
+
 // Decodes from where the handle stands into the meter until `samples`
 // samples per channel (0: to the end of the stream).
 enum EDecodeEnd { EDecodedAll, EDecodedEnd, EDecodeBroken, EDecodeCancelled };
 EDecodeEnd DecodeInto(mpg123_handle* h, CLoudnessMeter& meter, long& rate, int& channels, std::size_t samples,
-                      const std::atomic<bool>* cancel, bool& decoded, const std::wstring& name)
+                      const std::atomic<bool>* cancel, bool& decoded, const std::wstring& name,
+                      CProgressTeller& teller)
 {
     std::array<float, 4608> buffer{};
     std::size_t done = 0;
@@ -142,6 +175,7 @@ EDecodeEnd DecodeInto(mpg123_handle* h, CLoudnessMeter& meter, long& rate, int& 
             want = std::min(want, (samples - done) * sizeof(float) * static_cast<std::size_t>(channels));
         }
         const int r = mpg123_read(h, buffer.data(), want, &bytes);
+        teller.Tell(h);
         if (bytes > 0 && channels > 0) {
             decoded = true;
             const std::size_t frames = bytes / sizeof(float) / static_cast<std::size_t>(channels);
@@ -171,7 +205,8 @@ EDecodeEnd DecodeInto(mpg123_handle* h, CLoudnessMeter& meter, long& rate, int& 
 } // namespace
 
 TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const std::atomic<bool>* cancel,
-                                        bool keepBlocks, const TLoudnessSampling* sampling)
+                                        bool keepBlocks, const TLoudnessSampling* sampling,
+                                        const TMeasureProgress* progress)
 {
     TFileLoudness out;
     TReader reader{fd, 0};
@@ -200,8 +235,10 @@ TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const 
                          seconds > sampling->wholeUpToSeconds && sampling->windowSeconds > 0 &&
                          sampling->decodedSeconds > sampling->windowSeconds && seconds > sampling->decodedSeconds;
     EDecodeEnd end = EDecodedAll;
+    CProgressTeller teller(progress, totalFrames);
+    teller.Start();
     if (!windows) {
-        end = DecodeInto(h.get(), meter, rate, channels, 0, cancel, decoded, name);
+        end = DecodeInto(h.get(), meter, rate, channels, 0, cancel, decoded, name, teller);
         out.decodedShare = 1;
     } else {
         const double window = sampling->windowSeconds;
@@ -228,7 +265,7 @@ TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const 
                 meter.Break();
             }
             const auto samples = static_cast<std::size_t>(window * static_cast<double>(rate));
-            end = DecodeInto(h.get(), meter, rate, channels, samples, cancel, decoded, name);
+            end = DecodeInto(h.get(), meter, rate, channels, samples, cancel, decoded, name, teller);
             ++windowsDecoded;
         }
         out.decodedShare = std::min(1.0, static_cast<double>(windowsDecoded) * window /
@@ -254,7 +291,7 @@ TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const 
 }
 
 TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bool>* cancel, bool keepBlocks,
-                                  const TLoudnessSampling* sampling)
+                                  const TLoudnessSampling* sampling, const TMeasureProgress* progress)
 {
     TFd file;
     file.fd = ::open(PathFromWide(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -264,5 +301,5 @@ TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bo
         out.result = EMeasureOpenError;
         return out;
     }
-    return MeasureDescriptorLoudness(file.fd, path, cancel, keepBlocks, sampling);
+    return MeasureDescriptorLoudness(file.fd, path, cancel, keepBlocks, sampling, progress);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,21 @@ struct TLoudnessSampling {
 // whole file's measure.
 constexpr TLoudnessSampling kLongFileSampling{900, 2, 900};
 
+// Told how far a measure has come: the share of the file's frames passed,
+// 0 to 1, each time it has grown by a hundredth or more.
+using TMeasureProgress = std::function<void(double share)>;
+
 // Measures the file at `path` (UTF-8 or the native bytes, as PathFromWide
 // gives them). `cancel`, when given, is polled between frames. Without
-// `sampling`, the whole file is decoded.
+// `sampling`, the whole file is decoded. `progress`, when given, is called
+// on the measuring thread.
 TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bool>* cancel = nullptr,
-                                  bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr);
+                                  bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr,
+                                  const TMeasureProgress* progress = nullptr);
 
 // The same for the file open at `fd` (readable, seekable; its offset is not
 // used or moved: a file still being written may be measured). `name` is for
 // the log only.
 TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const std::atomic<bool>* cancel = nullptr,
-                                        bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr);
+                                        bool keepBlocks = false, const TLoudnessSampling* sampling = nullptr,
+                                        const TMeasureProgress* progress = nullptr);

@@ -44,6 +44,7 @@ constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks w
 constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
 constexpr int kTextLongChapters = 486;       // "Chapters much longer than the wanted track length: %s. ..."
 constexpr int kTextCancel = 440;             // "Cancel"
+constexpr int kTextMeasuringLoudness = 470;  // "Measuring the loudness of %s…"
 constexpr int kTextFilesReplaced = 494;      // "%d of its files would be replaced: %s"
 constexpr int kTextNoFileReplaced = 495;     // "None of its files has the name of a track or of the playlist ..."
 constexpr int kTextRemoveCancelled = 496;    // "Remove the tracks of the cancelled run?"
@@ -350,6 +351,10 @@ void CSplitRunner::StartSplit()
         OnFileStarted(fileIndex, name, percent);
     };
     events.progress = [this](int percent) { OnProgress(percent); };
+    events.measuringLoudness = [this](int, const std::wstring& name, int percent) {
+        OnMeasuringLoudness(name, percent);
+    };
+    events.loudness = [this](int, const TSourceLoudness&) { OnLoudnessMeasured(); };
     events.trackWritten = [this](const std::wstring&, const std::wstring& name) { OnTrackWritten(name); };
     events.finished = [this](const TSplitRunResult& result) { OnFinished(result); };
     m_notices.clear();
@@ -446,7 +451,7 @@ void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
     }
     value = std::clamp(value, 0, kProgressMaximumDuringRun);
     if (m_progressObserver) {
-        m_progressObserver(value, dialog->GetTitle());
+        m_progressObserver(value, dialog->GetTitle(), message.empty() ? dialog->GetMessage() : message);
     }
     // The dialog yields inside Update, and GTK runs timers then: no notice
     // may be handled inside this one's update.
@@ -484,6 +489,18 @@ void CSplitRunner::OnProgress(int runPercent)
     m_percent = runPercent;
     dialog->SetTitle(fmt::format(L"{} {}%", m_strings->Get(kTextProgressTitle), runPercent));
     UpdateProgressDialog(runPercent, wxEmptyString);
+}
+
+void CSplitRunner::OnMeasuringLoudness(const std::wstring& fileName, int runPercent)
+{
+    m_fileName = fileName;
+    m_percent = runPercent;
+    UpdateProgressDialog(runPercent, loc::FormatText(m_strings->Get(kTextMeasuringLoudness), fileName));
+}
+
+void CSplitRunner::OnLoudnessMeasured()
+{
+    UpdateProgressDialog(m_percent, ProgressMessage());
 }
 
 void CSplitRunner::OnTrackWritten(const std::wstring& fileName)

@@ -83,8 +83,9 @@ std::vector<std::wstring> FilesRunWouldReplace(const std::wstring& destinationDi
 // destruction waits until the worker has left a cancelled file.
 class CSplitRunner {
 public:
-    // Observes the progress dialog: the value and the title it was given.
-    using TProgressObserver = std::function<void(int value, const wxString& title)>;
+    // Observes the progress dialog: the value, the title and the message it
+    // was given (the message it shows when it was given none).
+    using TProgressObserver = std::function<void(int value, const wxString& title, const wxString& message)>;
 
     // host: the window that owns the runner and outlives it; its settings
     // are read when a run starts. Creates the worker thread.
@@ -128,6 +129,10 @@ private:
     // The run's events, on the GUI thread.
     void OnFileStarted(int fileIndex, const std::wstring& fileName, int runPercent);
     void OnProgress(int runPercent);
+    // The even loudness measures a file before its split: the dialog says
+    // so until the measure is done.
+    void OnMeasuringLoudness(const std::wstring& fileName, int runPercent);
+    void OnLoudnessMeasured();
     void OnTrackWritten(const std::wstring& fileName);
     void OnFinished(const TSplitRunResult& result);
     // The message of a run that ended well: the track count and the folder,

@@ -273,6 +273,60 @@ TEST(SplitRunTest, ChainsTheFilesWithTheNextTrackNumber)
     }
 }
 
+// With the even loudness each file is measured before its split, and the
+// bar moves through the measure: the measure is told with the file's name
+// and fills the first part of the file's share, the split the rest.
+TEST(SplitRunTest, EvenLoudnessTellsTheMeasureAsTheFilesFirstPart)
+{
+    CRunRig rig({});
+    rig.settings.decoderFactory = nullptr;
+    for (const char* name : {"speech1.mp3", "speech2.mp3"}) {
+        rig.settings.sourcePaths.push_back(WideFromPath(fs::path(KORVANE_TEST_DATA_DIR) / name));
+    }
+    rig.settings.evenLoudness = true;
+    struct TMeasuring {
+        int file;
+        std::wstring name;
+        int percent;
+    };
+    std::vector<TMeasuring> measuring;
+    rig.events.measuringLoudness = [&](int file, const std::wstring& name, int percent) {
+        measuring.push_back({file, name, percent});
+    };
+    std::vector<int> measured;
+    rig.events.loudness = [&](int file, const TSourceLoudness& found) {
+        EXPECT_TRUE(found.measured);
+        measured.push_back(file);
+    };
+    CThreadPool pool(1);
+    {
+        CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+        ASSERT_EQ(run.Start().result, ERunCheckOk);
+        rig.RunToEnd(run);
+    }
+    EXPECT_EQ(rig.result.status, ETaskOk);
+    EXPECT_EQ(measured, (std::vector<int>{0, 1}));
+    // The measures' percents go through `progress` too: the split's follow
+    // them without a step back.
+    EXPECT_TRUE(std::is_sorted(rig.percents.begin(), rig.percents.end()));
+    // Two files of the same length: each half of the run, its first 60 %
+    // the measure (30 % of the run).
+    for (int file : {0, 1}) {
+        SCOPED_TRACE(file);
+        std::vector<int> percents;
+        for (const TMeasuring& m : measuring) {
+            if (m.file == file) {
+                EXPECT_EQ(m.name, file == 0 ? L"speech1.mp3" : L"speech2.mp3");
+                percents.push_back(m.percent);
+            }
+        }
+        ASSERT_GE(percents.size(), 10u) << "the bar moves while the file is measured";
+        EXPECT_EQ(percents.front(), 50 * file);
+        EXPECT_GE(percents.back(), 50 * file + 28);
+        EXPECT_LE(percents.back(), 50 * file + 30);
+    }
+}
+
 // Merged files cut at their chapter marks: the track that runs on into the
 // next files is titled after the last mark its audio reached, not after a
 // mark of the CUE sheet that lies past the end of the first file.

@@ -25,6 +25,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -465,7 +466,8 @@ TEST_F(SplitRunGuiTest, BookSplitIntoItsOwnDirectoryAsTheCommandSplitsIt)
     ClickOption(ID_OPTIONS_CREATE_PLAYLIST);
 
     std::vector<std::pair<int, wxString>> shown;
-    Runner().SetProgressObserver([&](int value, const wxString& title) { shown.emplace_back(value, title); });
+    Runner().SetProgressObserver(
+        [&](int value, const wxString& title, const wxString&) { shown.emplace_back(value, title); });
     std::vector<wxString> opened;
     Runner().SetFolderOpener([&](const wxString& folder) {
         opened.push_back(folder);
@@ -906,7 +908,8 @@ TEST_F(SplitRunGuiTest, PlaylistIsNamedAfterTheAlbumAndAFolderNotShownIsTold)
 
 // The loudness options as the user ticks them: each file gets its gain and
 // each track its ReplayGain tags, the same tracks byte for byte as the
-// command writes with --even-loudness --replaygain.
+// command writes with --even-loudness --replaygain. The progress dialog
+// tells each file's measure with its bar moving, then the file's split.
 TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
 {
     AddFiles(m_book, kBook);
@@ -914,6 +917,9 @@ TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
     UseSourceDirectoryWithBookDirectory();
     ClickOption(ID_OPTIONS_EVEN_LOUDNESS);
     ClickOption(ID_OPTIONS_REPLAY_GAIN);
+    std::vector<std::pair<int, wxString>> shown;
+    Runner().SetProgressObserver(
+        [&](int value, const wxString&, const wxString& message) { shown.emplace_back(value, message); });
     {
         // The success message, and a notice for each file whose gain its
         // peaks hold back.
@@ -926,6 +932,24 @@ TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
     const fs::path tracks = m_book / "Speech book";
     const std::vector<std::string> names = Mp3Names(tracks);
     ASSERT_GE(names.size(), 5u);
+    for (const std::string& source : kBook) {
+        SCOPED_TRACE(source);
+        const wxString measuring = wxString::FromUTF8("Measuring the loudness of " + source + "…");
+        std::set<int> values;
+        std::size_t last = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (shown[i].second == measuring) {
+                values.insert(shown[i].first);
+                last = i;
+            }
+        }
+        EXPECT_GE(values.size(), 5u) << "the bar moves while the file is measured";
+        ASSERT_LT(last + 1, shown.size());
+        EXPECT_TRUE(shown[last + 1].second.StartsWith("Splitting")) << shown[last + 1].second;
+    }
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_GE(shown[i].first, shown[i - 1].first) << shown[i].second;
+    }
 
     const fs::path reference = m_dir.Path() / "reference";
     SplitWithCommand(m_book, kBook, reference);
@@ -1052,7 +1076,8 @@ TEST_F(SplitRunGuiTest, EmptyFilesEndNormallyWithProgressWithinBounds)
     AddFiles(empty, names);
     UseSourceDirectoryWithBookDirectory();
     std::vector<std::pair<int, wxString>> shown;
-    Runner().SetProgressObserver([&](int value, const wxString& title) { shown.emplace_back(value, title); });
+    Runner().SetProgressObserver(
+        [&](int value, const wxString& title, const wxString&) { shown.emplace_back(value, title); });
     TSeenMessage success;
     wxTEST_DIALOG(
         {
