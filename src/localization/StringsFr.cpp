@@ -272,7 +272,7 @@ constexpr TStringEntry kFrench[] = {
      L"Impossible d’ouvrir le dossier %s\u00A0: aucun gestionnaire de fichiers n’a été trouvé pour "
      L"l’afficher."},
     {510, L"Découpe le livre en pistes comme prévu ici, avec les coupes modifiées."},
-    {511, L"Noir\u00A0: coupe placée à la main. Faites glisser une coupe pour la déplacer dans la pause la plus proche (Maj enfoncée\u00A0: exactement à l’endroit voulu)\u00A0; double-clic ou Inser\u00A0: ajouter une coupe, Suppr\u00A0: la supprimer, F2\u00A0: renommer la piste, Ctrl+Z/Ctrl+Y\u00A0: annuler/rétablir, Ctrl+molette, + et −\u00A0: zoom."},
+    {511, L"Faites glisser une coupe pour la déplacer dans la pause la plus proche (Maj enfoncée\u00A0: exactement à l’endroit voulu)\u00A0; double-clic ou Inser\u00A0: ajouter une coupe, Suppr\u00A0: la supprimer, F2\u00A0: renommer la piste, Ctrl+Z/Ctrl+Y\u00A0: annuler/rétablir, Ctrl+molette, + et −\u00A0: zoom."},
     {512, L"Titre"},
     {513, L"Plan modifié, %d pistes\u00A0: %d coupes placées à la main, %d à des repères de chapitre, %d des %d autres dans une pause."},
     {514, L"Ajouter une coupe ici"},
@@ -284,6 +284,7 @@ constexpr TStringEntry kFrench[] = {
     {520, L"Les coupes modifiées à la main dans l’aperçu seront perdues. Abandonner les coupes modifiées\u00A0?"},
     {521, L"Abandonner les coupes"},
     {522, L"Continuer à modifier"},
+    {523, L"Noir\u00A0: coupe placée à la main. Faites glisser une coupe pour la déplacer\u00A0; l’info-bulle des graphiques indique les autres modifications."},
     {440, L"Annuler"},
     {441, L","},
     {442, L"Ce découpage écrirait environ %d pistes. Découper quand même\u00A0?"},

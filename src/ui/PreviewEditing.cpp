@@ -24,6 +24,7 @@ namespace {
 // Catalog texts.
 enum ETextId : int {
     kTextProgramName = 0,
+    kTextEditHelp = 511,       // the plots' tooltip: how to move, add, delete, rename, undo, zoom
     kTextSummary = 325,        // "%d tracks planned; %d of %d cuts fall in a pause."
     kTextChapterSummary = 484, // "%d tracks planned; %d cuts at chapter marks, %d of the other %d in a pause."
     kTextEditedSummary = 513,  // "Edited plan, %d tracks: %d cuts placed by hand, %d at chapter marks, ..."
@@ -50,6 +51,7 @@ constexpr double kZoomKeyStep = 2.0;
 void CPreviewFrame::BindEditing()
 {
     for (CLevelPlot* plot : {m_overview, m_zoom}) {
+        plot->SetToolTip(m_strings->Get(kTextEditHelp));
         plot->SetCutMoved([this](int cut, std::uint64_t time, bool exact) { MoveCut(cut, time, exact); });
         plot->SetCutAsked([this](std::uint64_t time, bool exact) { AddCut(time, exact); });
         plot->SetMenuAsked([this](std::uint64_t time, int cut) { ShowCutMenu(time, cut); });

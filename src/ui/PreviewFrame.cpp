@@ -50,7 +50,7 @@ enum ETextId : int {
     kTextLegend = 485,
     kTextSplit = 11,
     kTextSplitHelp = 510,
-    kTextEditLegend = 511,
+    kTextEditLegend = 523,
     kTextColumnTitle = 512,
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,

@@ -29,6 +29,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include "GuiTest.h"
 #include "MainFrameTest.h"
@@ -89,6 +90,10 @@ void Screenshot(wxWindow* window, const std::string& name)
     if (directory == nullptr) {
         return;
     }
+    // The pointer off the window: resting on a plot, it would show the
+    // plot's tooltip in the picture.
+    const wxRect display = wxGetClientDisplayRect();
+    wxUIActionSimulator().MouseMove(display.GetRight(), display.GetBottom());
     window->Raise();
     for (int i = 0; i < 20; ++i) {
         PumpEvents();
