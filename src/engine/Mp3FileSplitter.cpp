@@ -271,10 +271,11 @@ int CMp3FileSplitter::RunSplit(unsigned firstTrack, int& percent)
         // A frame whose level cannot matter to the detector is only read:
         // the decoder primes itself again before the next frame it decodes,
         // so every level it gives is the one a decode of every frame gives.
-        // A frame observer is promised the level of every frame. Digital
-        // silence is passed without decoding, with the level 0 a decode
-        // gives it, unless the full analysis is asked for.
-        const bool decode = fullAnalysis || frameObserver || detector->NeedsLevel();
+        // A frame observer is promised the level of every frame, unless it
+        // asked for the sparse levels. Digital silence is passed without
+        // decoding, with the level 0 a decode gives it, unless the full
+        // analysis is asked for.
+        const bool decode = fullAnalysis || (frameObserver && !sparseLevels) || detector->NeedsLevel();
         const std::uint32_t decodeFlags = fullAnalysis ? 0u : std::uint32_t{EDecodeSkipSilence};
         result = decoder->Decode(frame, decode ? decodeFlags : std::uint32_t{EDecodeCountOnly});
         bytesDone += frame.bytesConsumed;
@@ -461,7 +462,8 @@ int CMp3FileSplitter::ProcessFrame(const TDecodedFrame& frame)
     }
     lastBitrate = frame.bitrate;
     if (frameObserver) {
-        frameObserver(TFrameLevel{0, frameStart, frame.duration, level, detector->GetSilenceThreshold()});
+        const bool measured = (frame.flags & EDecodeCountOnly) == 0;
+        frameObserver(TFrameLevel{0, frameStart, frame.duration, level, detector->GetSilenceThreshold(), measured});
     }
 
     if (r <= 0) {

@@ -100,6 +100,10 @@ public:
     // Optional; called on the worker thread for every decoded audio frame,
     // after the detector has seen it. Keep it short: it runs once per frame.
     void SetFrameObserver(TFrameObserver observer);
+    // True: the observer gets the level of the frames the detector needs
+    // only; the others are read without decoding and reported with
+    // `measured` false. False (the default): every frame is decoded for it.
+    void SetSparseLevels(bool sparse) { sparseLevels = sparse; }
     // A dry run analyses and decides every cut exactly as the split, and
     // reports the same tracks through the notifiers, but creates no file.
     // (A track that would replace a source file fails it the same way.)
@@ -230,6 +234,7 @@ private:
     TDecoderFactory decoderFactory;
     TTrackNotifier trackNotifier;
     TFrameObserver frameObserver;
+    bool sparseLevels = false;
     TFrameTransform frameTransform;
     TTrackFinisher trackFinisher;
     // The transformed copy of the frame at hand.

@@ -14,7 +14,15 @@ std::uint16_t Clamp16(std::uint32_t value)
 
 void CSplitPreview::AddFrame(const TFrameLevel& frame)
 {
-    const TFrame added{frame.start, frame.duration, Clamp16(frame.level), Clamp16(frame.threshold)};
+    const auto file = static_cast<std::size_t>(std::max(frame.fileIndex, 0));
+    while (fileFirstFrames_.size() <= file) {
+        fileFirstFrames_.push_back(frames_.size());
+        fileGainSteps_.push_back(0);
+    }
+    fileGainSteps_[file] = frame.gainSteps;
+    const std::uint16_t level =
+        frame.measured ? std::min(Clamp16(frame.level), std::uint16_t(kUnmeasured - 1)) : kUnmeasured;
+    const TFrame added{frame.start, frame.duration, level, Clamp16(frame.threshold)};
     frames_.push_back(added);
     // The second the frame starts in takes it whole: a frame lasts at most
     // 72 ms, and the plot shows seconds.
@@ -25,12 +33,47 @@ void CSplitPreview::AddFrame(const TFrameLevel& frame)
         secondDuration_ = 0;
     }
     TSecond& s = seconds_[second];
+    s.threshold = added.threshold;
+    if (!frame.measured) {
+        ++unmeasured_;
+        return;
+    }
     secondWeighted_ += static_cast<double>(added.level) * frame.duration;
     secondDuration_ += frame.duration;
     s.level = secondDuration_ > 0 ? static_cast<float>(secondWeighted_ / static_cast<double>(secondDuration_))
                                   : static_cast<float>(added.level);
     s.minimum = std::min(s.minimum, added.level);
-    s.threshold = added.threshold;
+}
+
+void CSplitPreview::SetLevels(std::size_t first, std::span<const std::uint16_t> levels)
+{
+    if (first >= frames_.size()) {
+        return;
+    }
+    const std::size_t end = std::min(frames_.size(), first + levels.size());
+    for (std::size_t i = first; i < end; ++i) {
+        const std::uint16_t level = levels[i - first];
+        unmeasured_ -= frames_[i].level == kUnmeasured ? 1 : 0;
+        unmeasured_ += level == kUnmeasured ? 1 : 0;
+        frames_[i].level = level;
+    }
+    // The seconds of these frames, each from all of its frames.
+    const std::size_t lastSecond = std::min<std::size_t>(seconds_.size() - 1, frames_[end - 1].start / kSecond);
+    for (std::size_t second = frames_[first].start / kSecond; second <= lastSecond; ++second) {
+        double weighted = 0.0;
+        std::uint64_t duration = 0;
+        std::uint16_t minimum = std::numeric_limits<std::uint16_t>::max();
+        for (const TFrame& f : FramesIn(second * kSecond, (second + 1) * kSecond)) {
+            if (f.level == kUnmeasured) {
+                continue;
+            }
+            weighted += static_cast<double>(f.level) * f.duration;
+            duration += f.duration;
+            minimum = std::min(minimum, f.level);
+        }
+        seconds_[second].level = duration > 0 ? static_cast<float>(weighted / static_cast<double>(duration)) : 0.0f;
+        seconds_[second].minimum = minimum;
+    }
 }
 
 void CSplitPreview::SetSettings(const TSplitRunSettings& settings)
@@ -92,7 +135,8 @@ bool CSplitPreview::IsNoPauseTrack(std::size_t track) const
            IsMuchLongerThanWanted(tracks_[track].length, trackLengthSeconds_, cutPolicy_.pausesSought);
 }
 
-TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel)
+TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel,
+                                     const TPreviewOptions& options)
 {
     TSplitPreviewResult result;
     CSplitPreview& preview = result.preview;
@@ -108,8 +152,18 @@ TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atom
     // Called on the run's worker while this thread waits in PlanSplitRun:
     // only the worker touches the preview until the run has ended.
     settings.frameObserver = [&preview](const TFrameLevel& frame) { preview.AddFrame(frame); };
+    settings.sparseLevels = !options.everyLevel;
     const std::vector<std::wstring> sources = settings.sourcePaths;
-    result.run = PlanSplitRun(std::move(settings), {}, cancel);
+    TSplitRunEvents events;
+    if (options.progress) {
+        events.progress = [&options, last = -1](int percent) mutable {
+            if (percent != last) {
+                last = percent;
+                options.progress(percent);
+            }
+        };
+    }
+    result.run = PlanSplitRun(std::move(settings), std::move(events), cancel);
     preview.SetTracks(result.run.tracks);
     preview.SetFileStarts(result.run.fileStarts);
     if (result.run.status != ETaskOk && result.run.fileIndex >= 0 &&

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@
 // analysis behind them, the level of every frame and the silence threshold
 // in force, on the book's time line (100 ns units, see TTrackReport).
 //
-// Built on one thread by PlanSplitPreview, then only read (any thread).
+// Built on one thread by PlanSplitPreview, then only read (any thread); a
+// plan made with sparse levels gets the rest of them afterwards (SetLevels,
+// on the thread that owns it, see engine/PreviewLevels.h).
 class CSplitPreview {
 public:
     // One frame as the detector saw it. Levels above 65,535 cannot occur
@@ -37,6 +40,9 @@ public:
     };
 
     static constexpr std::uint64_t kSecond = 10'000'000;
+    // The level of a frame not decoded yet (a plan with sparse levels): no
+    // level, never silent; a second of such frames only has level 0.
+    static constexpr std::uint16_t kUnmeasured = 0xFFFF;
 
     // Appends a frame; frames come in time order.
     void AddFrame(const TFrameLevel& frame);
@@ -45,6 +51,15 @@ public:
     // Where each source starts on the book's time line
     // (TSplitRunResult::fileStarts).
     void SetFileStarts(std::vector<std::uint64_t> starts) { fileStarts_ = std::move(starts); }
+    // The levels of the frames from `first` on (kUnmeasured stays unknown);
+    // the seconds they fall in are summed anew.
+    void SetLevels(std::size_t first, std::span<const std::uint16_t> levels);
+    // Per source file that reached AddFrame: the index of its first frame,
+    // and the gain steps its levels carry (TFrameLevel::gainSteps).
+    const std::vector<std::size_t>& GetFileFirstFrames() const { return fileFirstFrames_; }
+    const std::vector<int>& GetFileGainSteps() const { return fileGainSteps_; }
+    // Frames whose level is kUnmeasured.
+    std::size_t GetUnmeasuredCount() const { return unmeasured_; }
 
     const std::vector<TTrackReport>& GetTracks() const { return tracks_; }
     const std::vector<TFrame>& GetFrames() const { return frames_; }
@@ -83,6 +98,9 @@ private:
     std::vector<TSecond> seconds_;
     std::vector<std::wstring> sources_;
     std::vector<std::uint64_t> fileStarts_;
+    std::vector<std::size_t> fileFirstFrames_;
+    std::vector<int> fileGainSteps_;
+    std::size_t unmeasured_ = 0;
     // The running second's sums.
     double secondWeighted_ = 0.0;
     std::uint64_t secondDuration_ = 0;
@@ -92,6 +110,15 @@ private:
     std::uint32_t minimumSilenceMs_ = 0;
     float splitPosition_ = 0.5f;
     bool mergeBeforeSplit_ = true;
+};
+
+// How a preview is planned.
+struct TPreviewOptions {
+    // False: only the levels the split decodes anyway (the plan as fast as
+    // the split, the rest read by ReadMissingLevels); true: every frame's.
+    bool everyLevel = true;
+    // The run's percent (0 to 100), on the planning thread, when it changes.
+    std::function<void(int percent)> progress;
 };
 
 struct TSplitPreviewResult {
@@ -107,4 +134,5 @@ struct TSplitPreviewResult {
 // run of PlanSplitRun with every frame's level collected. `cancel` (may be
 // null) stops it early (run.status ETaskCancelled). The run's checks come
 // first; a refusal ends it with ETaskOpenError, the check's message and path.
-TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel = nullptr);
+TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atomic<bool>* cancel = nullptr,
+                                     const TPreviewOptions& options = {});

@@ -483,6 +483,7 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
     next->SetTrackTimeline(timeline);
     next->SetFrameObserver(settings.frameObserver);
     next->SetFullAnalysis(settings.fullAnalysis);
+    next->SetSparseLevels(settings.sparseLevels);
     SetUpGain(*next, fileIndex);
     if (settings.replayGain && !settings.dryRun) {
         SetUpReplayGain(*next);
@@ -599,13 +600,10 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
                 observer(frame);
                 return;
             }
-            const double factor = std::exp2(gain->steps / 2.0);
-            auto scale = [factor](std::uint32_t value) {
-                return static_cast<std::uint32_t>(std::min(16384.0, value * factor));
-            };
             TFrameLevel scaled = frame;
-            scaled.level = scale(frame.level);
-            scaled.threshold = scale(frame.threshold);
+            scaled.level = LevelAfterGain(frame.level, gain->steps);
+            scaled.threshold = LevelAfterGain(frame.threshold, gain->steps);
+            scaled.gainSteps = gain->steps;
             observer(scaled);
         });
     }

@@ -215,6 +215,11 @@ struct TSplitRunSettings {
     // must not call into the run; copy what it needs (a frame lasts about
     // 26 ms: an hour is some 140,000 calls).
     std::function<void(const TFrameLevel& frame)> frameObserver;
+    // With frameObserver: decode only the frames the split itself decodes
+    // (it needs the levels of few), so that the plan takes no longer than
+    // the split; the others reach the observer with `measured` false. A
+    // preview reads their levels afterwards (engine/PreviewLevels.h).
+    bool sparseLevels = false;
     // Tests and benchmarks: decode every frame, as the reference the default
     // (only the frames whose level the detector needs) is compared with.
     bool fullAnalysis = false;

@@ -136,6 +136,11 @@ void CSplitTask::SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline)
     splitter->SetTrackTimeline(std::move(timeline));
 }
 
+void CSplitTask::SetSparseLevels(bool sparse)
+{
+    splitter->SetSparseLevels(sparse);
+}
+
 void CSplitTask::SetFrameObserver(CMp3FileSplitter::TFrameObserver observer)
 {
     if (!observer) {

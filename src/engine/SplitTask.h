@@ -79,6 +79,7 @@ public:
     void SetDryRun(bool dryRun);
     void SetTrackTimeline(std::shared_ptr<TTrackTimeline> timeline);
     void SetFrameObserver(CMp3FileSplitter::TFrameObserver observer);
+    void SetSparseLevels(bool sparse);
     // See CMp3FileSplitter::SetFrameTransform.
     void SetFrameTransform(CMp3FileSplitter::TFrameTransform transform);
     // See CMp3FileSplitter::SetTrackFinisher.

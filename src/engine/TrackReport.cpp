@@ -1,6 +1,7 @@
 #include "engine/TrackReport.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -107,4 +108,12 @@ std::wstring FormatTrackTime(std::uint64_t units)
         return fmt::format(L"{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
     }
     return fmt::format(L"{}:{:02}", seconds / 60, seconds % 60);
+}
+
+std::uint32_t LevelAfterGain(std::uint32_t level, int steps)
+{
+    if (steps == 0) {
+        return level;
+    }
+    return static_cast<std::uint32_t>(std::min(16384.0, level * std::exp2(steps / 2.0)));
 }

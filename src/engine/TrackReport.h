@@ -116,7 +116,18 @@ struct TFrameLevel {
     // The detector's silence threshold once it had seen this frame: the
     // frame counts as silent when level < threshold.
     std::uint32_t threshold = 0;
+    // False: the frame was only read, not decoded (see
+    // TSplitRunSettings::sparseLevels); `level` is 0 and means nothing.
+    bool measured = true;
+    // The gain steps (1.5 dB each) the file's frames get, already applied to
+    // level and threshold (LevelAfterGain).
+    int gainSteps = 0;
 };
+
+// A level as it will be after a gain of `steps` 1.5 dB steps: the samples
+// scale by 2^(steps/4), their mean square by 2^(steps/2); at most full
+// scale (16,384).
+std::uint32_t LevelAfterGain(std::uint32_t level, int steps);
 
 // The figures of a run's cuts for the closing report.
 struct TCutSummary {

@@ -600,6 +600,9 @@ void CLevelPlot::DrawZoom(wxGraphicsContext& gc, const TArea& area) const
     const wxColour levelColour(palette.level.Red(), palette.level.Green(), palette.level.Blue(), 200);
     gc.SetPen(wxNullPen);
     for (const CSplitPreview::TFrame& frame : frames) {
+        if (frame.level == CSplitPreview::kUnmeasured) {
+            continue;  // not read yet
+        }
         const double x0 = area.X(frame.start);
         const double x1 = area.X(frame.start + frame.duration);
         const double y = area.Y(LevelToDb(frame.level));

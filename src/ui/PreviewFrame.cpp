@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 #include <wx/button.h>
+#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "base/Log.h"
+#include "engine/PreviewLevels.h"
 #include "engine/SplitPreview.h"
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
@@ -26,7 +28,6 @@ namespace {
 enum ETextId : int {
     kTextProgramName = 0,
     kTextTitle = 323,          // "Preview of the split"
-    kTextAnalysing = 324,      // "Analysing the recording ..."
     kTextSummary = 325,        // "%d tracks planned; %d of %d cuts fall in a pause."
     kTextColumnFirst = 326,    // 326..330: No., File name, Start, Length, Cut
     kTextPauseOf = 331,        // "pause of %s s"
@@ -55,6 +56,10 @@ enum ETextId : int {
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,
     kTextOutOfDate = 530,      // "The files or options have changed since this plan was made."
+    kTextAnalysingPercent = 531, // "Analysing the recording: %d %%"
+    kTextCancelled = 532,      // "The analysis was cancelled. Refresh starts it again."
+    kTextReadingLevels = 533,  // "Reading the levels for the plot: %d %%"
+    kTextCancel = 440,
 };
 
 // No., File name, Start, Length, Cut, and the title the track gets.
@@ -120,7 +125,20 @@ void CPreviewFrame::CreateControls()
     m_staleBar->SetSizer(staleSizer);
     m_staleBar->Hide();
 
-    m_summary = new wxStaticText(panel, wxID_ANY, text.Get(kTextAnalysing));
+    m_summary = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+
+    // The progress of the plan, then of the plot's levels, with Cancel.
+    m_progressRow = new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "progress");
+    m_progressText = new wxStaticText(m_progressRow, wxID_ANY, loc::FormatText(text.Get(kTextAnalysingPercent), 0));
+    m_gauge = new wxGauge(m_progressRow, wxID_ANY, 100, wxDefaultPosition, FromDIP(wxSize(200, -1)),
+                          wxGA_HORIZONTAL | wxGA_SMOOTH, wxDefaultValidator, "progress_gauge");
+    auto* cancel = new wxButton(m_progressRow, ID_PREVIEW_CANCEL, text.Get(kTextCancel));
+    cancel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CancelPlanning(); });
+    auto* progressSizer = new wxBoxSizer(wxHORIZONTAL);
+    progressSizer->Add(m_progressText, wxSizerFlags(0).CenterVertical().Border(wxRIGHT, border));
+    progressSizer->Add(m_gauge, wxSizerFlags(1).CenterVertical().Border(wxRIGHT, border));
+    progressSizer->Add(cancel, wxSizerFlags(0).CenterVertical());
+    m_progressRow->SetSizer(progressSizer);
     m_overview = new CLevelPlot(panel, ID_PREVIEW_OVERVIEW, CLevelPlot::EOverview, "overview_plot");
     m_overview->SetCutChosen([this](int cut) { SelectCut(cut); });
     m_legend = new wxStaticText(panel, wxID_ANY, text.Get(kTextLegend));
@@ -160,6 +178,7 @@ void CPreviewFrame::CreateControls()
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_staleBar, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
+    sizer->Add(m_progressRow, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxTOP, border));
     sizer->Add(m_summary, wxSizerFlags(0).Expand().Border(wxALL, border));
     sizer->Add(m_overview, wxSizerFlags(3).Expand().Border(wxLEFT | wxRIGHT, border));
     sizer->Add(m_legend, wxSizerFlags(0).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, border));
@@ -203,7 +222,55 @@ void CPreviewFrame::StopPlanning()
     if (m_planner.joinable()) {
         m_planner.join();
     }
+    // What the stopped plan left queued for this thread is dropped.
+    ++m_planNumber;
     m_planning = false;
+    m_readingLevels = false;
+}
+
+void CPreviewFrame::CancelPlanning()
+{
+    const bool planning = m_planning;
+    if (!planning && !m_readingLevels) {
+        return;
+    }
+    StopPlanning();
+    m_progressRow->Hide();
+    m_progressRow->GetParent()->Layout();
+    if (planning) {
+        m_summary->SetLabel(m_strings->Get(kTextCancelled));
+        m_refresh->Enable(true);
+        UpdatePlayButton();
+    }
+    m_tracks->SetFocus();
+}
+
+void CPreviewFrame::ShowProgress(int textId, int percent)
+{
+    m_progressText->SetLabel(loc::FormatText(m_strings->Get(textId), percent));
+    m_gauge->SetValue(std::clamp(percent, 0, 100));
+    m_progressRow->GetParent()->Layout();
+}
+
+void CPreviewFrame::ApplyLevels(const TLevelBatch& batch, int percent)
+{
+    if (m_levelTarget == nullptr || m_levelTarget != m_preview) {
+        return;
+    }
+    m_levelTarget->SetLevels(batch.first, batch.levels);
+    m_overview->Refresh();
+    m_zoom->Refresh();
+    ShowProgress(kTextReadingLevels, percent);
+}
+
+void CPreviewFrame::FinishPlanning()
+{
+    if (m_planner.joinable()) {
+        m_planner.join();
+    }
+    m_readingLevels = false;
+    m_progressRow->Hide();
+    m_progressRow->GetParent()->Layout();
 }
 
 void CPreviewFrame::Replan()
@@ -219,29 +286,54 @@ void CPreviewFrame::Replan()
     m_plannedSettings = settings;
     ShowOutOfDate(false);
     m_planning = true;
-    m_summary->SetLabel(m_strings->Get(kTextAnalysing));
+    m_summary->SetLabel(wxEmptyString);
     m_refresh->Enable(false);
     m_split->Enable(false);
     UpdatePlayButton();
+    ShowProgress(kTextAnalysingPercent, 0);
+    m_progressRow->Show();
+    m_progressRow->GetParent()->Layout();
 
+    // The plan with the split's own decoding, shown at once; then the
+    // levels it did not need, batch by batch into the plot. Everything the
+    // thread sends runs on the GUI thread, only while its plan is the
+    // current one; the window joins the thread before it goes, and its
+    // pending calls go with it.
     const unsigned number = ++m_planNumber;
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_planner = std::thread([this, number, cancel = m_cancel, settings = std::move(settings)]() mutable {
-        auto result = std::make_shared<TSplitPreviewResult>(PlanSplitPreview(std::move(settings), cancel.get()));
+        auto current = [this, number](auto work) {
+            CallAfter([this, number, work = std::move(work)] {
+                if (number == m_planNumber) {
+                    work();
+                }
+            });
+        };
+        TPreviewOptions options;
+        options.everyLevel = false;
+        options.progress = [&current, this](int percent) {
+            current([this, percent] { ShowProgress(kTextAnalysingPercent, percent); });
+        };
+        auto result =
+            std::make_shared<TSplitPreviewResult>(PlanSplitPreview(std::move(settings), cancel.get(), options));
         if (*cancel) {
             return;
         }
-        // Runs on the GUI thread; the window joins this thread before it
-        // goes, and its pending calls go with it.
-        CallAfter([this, number, result] {
-            if (number == m_planNumber) {
-                if (m_planner.joinable()) {
-                    m_planner.join();
-                }
-                m_planning = false;
-                ShowPlan(*result);
-            }
+        const bool planned = result->run.status == ETaskOk;
+        current([this, result, planned] {
+            m_planning = false;
+            m_readingLevels = planned && result->preview.GetUnmeasuredCount() > 0;
+            ShowPlan(*result);
+            ShowProgress(kTextReadingLevels, 0);
         });
+        // The GUI thread copies the plan meanwhile: both only read it.
+        if (planned && !ReadMissingLevels(result->preview, cancel.get(), [&current, this](TLevelBatch batch, int percent) {
+                auto shared = std::make_shared<TLevelBatch>(std::move(batch));
+                current([this, shared, percent] { ApplyLevels(*shared, percent); });
+            })) {
+            return;
+        }
+        current([this] { FinishPlanning(); });
     });
 }
 
@@ -277,6 +369,7 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
     m_planStatus = result.run.status;
     auto preview = std::make_shared<CSplitPreview>(result.preview);
     m_preview = preview;
+    m_levelTarget = preview;
     m_selectedCut = -1;
     StartEditing(preview);
     m_overview->SetPreview(m_preview);

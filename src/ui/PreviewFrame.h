@@ -19,9 +19,11 @@ class wxButton;
 class wxCommandEvent;
 class wxKeyEvent;
 class wxListCtrl;
+class wxGauge;
 class wxListEvent;
 class wxPanel;
 class wxStaticText;
+struct TLevelBatch;
 struct TSplitPreviewResult;
 
 namespace loc {
@@ -72,6 +74,7 @@ public:
         ID_PREVIEW_REFRESH = 10005,
         ID_PREVIEW_STALE_REFRESH = 10006,
         ID_PREVIEW_SPLIT = 10007,
+        ID_PREVIEW_CANCEL = 10008,
     };
 
     // Starts the first plan at once. `output`: where playback sounds (tests
@@ -84,6 +87,14 @@ public:
     // Plans anew from the current settings; a plan under way is cancelled.
     void Replan();
     bool IsPlanning() const { return m_planning; }
+    // The plan is shown and the plot's levels are still being read (a plan
+    // is made with the split's own sparse decoding, as fast as the split,
+    // and the levels it did not need come after it).
+    bool IsReadingLevels() const { return m_readingLevels; }
+    // Stops the plan or the reading of levels under way (the Cancel
+    // button): a cancelled plan shows nothing, cancelled levels stay as
+    // far as they were read.
+    void CancelPlanning();
     // The main window's files or options may have changed: the plan shown
     // (or under way) is compared with the current settings, and the
     // out-of-date bar is shown or hidden. Cheap; call it after every change.
@@ -139,6 +150,9 @@ private:
     void UpdatePlayButton();
     void StopPlanning();
     void ShowOutOfDate(bool outOfDate);
+    void ShowProgress(int textId, int percent);
+    void ApplyLevels(const TLevelBatch& batch, int percent);
+    void FinishPlanning();
     void OnPlayFinished(int result);
     void OnCharHook(wxKeyEvent& event);
     void OnTrackSelected(wxListEvent& event);
@@ -170,6 +184,9 @@ private:
     wxButton* m_refresh = nullptr;
     wxPanel* m_staleBar = nullptr;
     wxButton* m_split = nullptr;
+    wxPanel* m_progressRow = nullptr;
+    wxStaticText* m_progressText = nullptr;
+    wxGauge* m_gauge = nullptr;
     wxTimer m_timer;
 
     std::shared_ptr<const CSplitPreview> m_preview;
@@ -191,6 +208,9 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancel;
     unsigned m_planNumber = 0;
     bool m_planning = false;
+    bool m_readingLevels = false;
+    // The plan shown, as the levels read after it complete it.
+    std::shared_ptr<CSplitPreview> m_levelTarget;
 
     // Declared last: destroyed (stopped) first.
     std::unique_ptr<CClipPlayer> m_player;

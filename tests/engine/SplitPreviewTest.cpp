@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 #include "base/Utf8.h"
+#include "engine/PreviewLevels.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ TEST(SplitPreviewTest, SecondsSummariseTheirFrames)
     preview.AddFrame(Frame(8'000'000, 2'000'000, 400, 20));         // threshold moves
     preview.AddFrame(Frame(10'000'000, 5'000'000, 30, 21));         // second 1
     preview.AddFrame(Frame(15'000'000, 7'000'000, 70'000, 21));     // starts in 1, ends in 2; level clamped
+                                                                    // below kUnmeasured
     preview.AddFrame(Frame(32'000'000, 1'000'000, 5, 22));          // second 3 (second 2 empty)
 
     const auto& seconds = preview.GetSeconds();
@@ -43,7 +45,7 @@ TEST(SplitPreviewTest, SecondsSummariseTheirFrames)
     EXPECT_FLOAT_EQ(seconds[0].level, (100.0f * 6 + 0 * 2 + 400 * 2) / 10);
     EXPECT_EQ(seconds[0].minimum, 0);
     EXPECT_EQ(seconds[0].threshold, 20);
-    EXPECT_FLOAT_EQ(seconds[1].level, (30.0f * 5 + 65535.0f * 7) / 12);
+    EXPECT_FLOAT_EQ(seconds[1].level, (30.0f * 5 + 65534.0f * 7) / 12);
     EXPECT_EQ(seconds[1].minimum, 30);
     EXPECT_EQ(seconds[3].level, 5.0f);
     EXPECT_EQ(preview.GetDuration(), 33'000'000u);
@@ -129,5 +131,94 @@ TEST(SplitPreviewTest, EvenLoudnessShowsTheLevelsAfterTheGain)
     for (std::size_t i = 0; i < before.size(); i += 37) {
         EXPECT_NEAR(after[i].level, std::min(16384.0, before[i].level * factor), 1.0) << i;
         EXPECT_NEAR(after[i].threshold, std::min(16384.0, before[i].threshold * factor), 1.0) << i;
+    }
+}
+
+// A plan made with the split's own sparse decoding, completed by
+// ReadMissingLevels, has every frame's level and every second exactly as a
+// plan that decodes every frame, and the same tracks: with pauses sought
+// (the detector decodes some frames), cutting by time (it decodes none),
+// files split separately with a gain (each file's levels scaled by its own
+// steps). The plan's progress climbs to 100.
+TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
+{
+    struct TCase {
+        const char* name;
+        std::uint32_t minimumSilenceMs;
+        bool merge;
+        double gainDb;
+        int noiseLevel;
+        // Whether the split leaves most frames undecoded (the automatic
+        // noise level listens for a minute before each cut: with tracks of
+        // 30 s that is every frame).
+        bool fewDecoded;
+    };
+    const std::vector<TCase> cases = {
+        {"pauses, automatic noise level", 1000, true, 0, kNoiseLevelAutomatic, false},
+        {"time cuts", 0, true, 0, 1, true},
+        {"separate files with a gain", 700, false, 4.5, 1, true},
+    };
+    CTempDir dir;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSplitRunSettings settings;
+        for (const char* name : {"speech1.mp3", "speech2.mp3", "speech3.mp3"}) {
+            settings.sourcePaths.push_back(FromUtf8(std::string(KORVANE_TEST_DATA_DIR) + "/" + name));
+        }
+        settings.destinationDir = WideFromPath(dir.Path()) + L"/";
+        settings.trackLengthSeconds = 30;
+        settings.minimumSilenceMs = c.minimumSilenceMs;
+        settings.mergeBeforeSplit = c.merge;
+        settings.gainDb = c.gainDb;
+        settings.noiseLevelIndex = c.noiseLevel;
+        const TSplitPreviewResult full = PlanSplitPreview(settings);
+        std::vector<int> percents;
+        TPreviewOptions options;
+        options.everyLevel = false;
+        options.progress = [&percents](int percent) { percents.push_back(percent); };
+        TSplitPreviewResult sparse = PlanSplitPreview(settings, nullptr, options);
+        ASSERT_EQ(full.run.status, ETaskOk);
+        ASSERT_EQ(sparse.run.status, ETaskOk);
+        ASSERT_FALSE(percents.empty());
+        EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+        EXPECT_GE(percents.back(), 99);
+
+        ASSERT_EQ(sparse.run.tracks.size(), full.run.tracks.size());
+        for (std::size_t i = 0; i < full.run.tracks.size(); ++i) {
+            EXPECT_EQ(sparse.run.tracks[i].start, full.run.tracks[i].start) << "track " << i;
+            EXPECT_EQ(sparse.run.tracks[i].frames, full.run.tracks[i].frames) << "track " << i;
+        }
+        CSplitPreview& plan = sparse.preview;
+        ASSERT_EQ(plan.GetFrames().size(), full.preview.GetFrames().size());
+        if (c.fewDecoded) {
+            EXPECT_GT(plan.GetUnmeasuredCount(), plan.GetFrames().size() / 2) << "the split decodes few frames";
+        }
+
+        const CSplitPreview reading = plan;
+        std::size_t next = 0;
+        EXPECT_TRUE(ReadMissingLevels(reading, nullptr, [&](TLevelBatch batch, int /*percent*/) {
+            EXPECT_EQ(batch.first, next) << "batches in order, without gaps";
+            next = batch.first + batch.levels.size();
+            plan.SetLevels(batch.first, batch.levels);
+        }));
+        EXPECT_EQ(plan.GetUnmeasuredCount(), 0u);
+        const auto& frames = plan.GetFrames();
+        const auto& expected = full.preview.GetFrames();
+        int wrong = 0;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].level != expected[i].level || frames[i].threshold != expected[i].threshold) {
+                if (++wrong <= 3) {
+                    ADD_FAILURE() << "frame " << i << ": level " << frames[i].level << " for "
+                                  << expected[i].level << ", threshold " << frames[i].threshold << " for "
+                                  << expected[i].threshold;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        ASSERT_EQ(plan.GetSeconds().size(), full.preview.GetSeconds().size());
+        for (std::size_t s = 0; s < plan.GetSeconds().size(); ++s) {
+            EXPECT_FLOAT_EQ(plan.GetSeconds()[s].level, full.preview.GetSeconds()[s].level) << "second " << s;
+            EXPECT_EQ(plan.GetSeconds()[s].minimum, full.preview.GetSeconds()[s].minimum) << "second " << s;
+        }
     }
 }

@@ -177,7 +177,7 @@ protected:
         CPreviewFrame* preview = m_frame->GetPreview();
         EXPECT_NE(preview, nullptr);
         if (preview != nullptr) {
-            EXPECT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+            EXPECT_TRUE(WaitFor([preview] { return !preview->IsPlanning() && !preview->IsReadingLevels(); }, 120000));
         }
         return preview;
     }
@@ -214,6 +214,43 @@ protected:
         button->GetEventHandler()->ProcessEvent(event);
     }
 };
+
+// While the plan is made a progress bar with Cancel shows; Cancel stops it
+// cleanly (no plan, a line that says so, Refresh offered), and Refresh
+// plans anew, the bar going once the plot's levels are all read.
+TEST_F(PreviewGuiTest, CancelStopsTheAnalysisAndRefreshStartsItAgain)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    wxCommandEvent open(wxEVT_TOOL, CMainFrame::ID_PREVIEW);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    CPreviewFrame* preview = m_frame->GetPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->IsPlanning());
+    wxWindow* progress = preview->FindWindow("progress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->IsShown());
+    EXPECT_FALSE(preview->FindWindow(CPreviewFrame::ID_PREVIEW_REFRESH)->IsEnabled());
+
+    PressButton(preview, CPreviewFrame::ID_PREVIEW_CANCEL);
+    EXPECT_FALSE(preview->IsPlanning());
+    for (int i = 0; i < 10; ++i) {
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+    EXPECT_EQ(preview->GetPreview(), nullptr) << "a cancelled plan shows nothing, not even late";
+    EXPECT_FALSE(progress->IsShown());
+    EXPECT_EQ(preview->GetSummary()->GetLabel(), m_strings->Get(532));
+    EXPECT_TRUE(preview->FindWindow(CPreviewFrame::ID_PREVIEW_REFRESH)->IsEnabled());
+    EXPECT_EQ(preview->GetTrackList()->GetItemCount(), 0);
+
+    PressButton(preview, CPreviewFrame::ID_PREVIEW_REFRESH);
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning() && !preview->IsReadingLevels(); }, 120000));
+    ASSERT_NE(preview->GetPreview(), nullptr);
+    EXPECT_GE(preview->GetPreview()->GetCutCount(), 3);
+    EXPECT_EQ(preview->GetPreview()->GetUnmeasuredCount(), 0u) << "the plot's levels are all read";
+    EXPECT_FALSE(progress->IsShown());
+}
 
 // A change of the options that moves the cuts marks the plan out of date,
 // one that does not (the playlist) leaves it be, and a change undone is no
