@@ -1,4 +1,5 @@
 // preview_bench FILE.mp3... [--rounds N]
+// preview_bench --once full|sparse|levels FILE.mp3...
 //
 // Times what the preview window waits for, against `mpg123 -q -t -4 -m` over
 // the same files (decode at a quarter of the rate, mono, no output: the
@@ -10,6 +11,11 @@
 //   (the files are walked from their start to find it).
 // The preview's goal: a plan in a few seconds for a long book, playback
 // that starts at once.
+//
+// With --once, one plan of the same settings and nothing else, for a
+// timer outside (bench/preview-speed.sh): "full" decodes every frame for
+// the plot, "sparse" is the plan as the window shows it first (the split's
+// own decoding), "levels" that plan and then the levels it left out.
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +26,7 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "engine/PreviewLevels.h"
 #include "engine/SplitPreview.h"
 #include "playback/ClipPlayer.h"
 
@@ -45,11 +52,14 @@ int main(int argc, char** argv)
 {
     SetLogEcho(false);
     int rounds = 3;
+    std::string once;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--once" && i + 1 < argc) {
+            once = argv[++i];
         } else {
             files.push_back(arg);
         }
@@ -69,6 +79,26 @@ int main(int argc, char** argv)
     settings.trackLengthSeconds = 600;
     settings.noiseLevelIndex = kNoiseLevelAutomatic;
     settings.minimumSilenceMs = 1400;
+
+    if (!once.empty()) {
+        TPreviewOptions options;
+        options.everyLevel = once == "full";
+        TSplitPreviewResult result = PlanSplitPreview(settings, nullptr, options);
+        if (result.run.status != ETaskOk) {
+            std::fprintf(stderr, "plan failed: status %d\n", result.run.status);
+            return 1;
+        }
+        const std::size_t unmeasured = result.preview.GetUnmeasuredCount();
+        if (once == "levels") {
+            const CSplitPreview reading = result.preview;
+            ReadMissingLevels(reading, nullptr, [&result](TLevelBatch batch, int /*percent*/) {
+                result.preview.SetLevels(batch.first, batch.levels);
+            });
+        }
+        std::printf("%zu tracks, %zu frames, %zu not decoded by the plan, %zu left\n", result.preview.GetTracks().size(),
+                    result.preview.GetFrames().size(), unmeasured, result.preview.GetUnmeasuredCount());
+        return 0;
+    }
 
     double bestPlan = 1e9, bestMpg123 = 1e9, bestPlay = 1e9;
     std::size_t tracks = 0, frames = 0;
