@@ -525,7 +525,11 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
     if (settings.evenLoudness) {
         std::shared_ptr<TShared> state = shared;
         const int measureShare = settings.findChapters ? kMeasurePercentBeforeSearch : kMeasurePercent;
-        pool.Schedule([this, gain, source, fileIndex, token, dispatch, state, measureShare] {
+        std::optional<TKnownLoudness> known;
+        if (const auto found = settings.knownLoudness.find(source); found != settings.knownLoudness.end()) {
+            known = found->second;
+        }
+        pool.Schedule([this, gain, source, fileIndex, token, dispatch, state, measureShare, known] {
             const std::wstring name = FileNameOfPath(source);
             const TMeasureProgress progress = [this, token, dispatch, fileIndex, name, measureShare](double share) {
                 const int filePercent = static_cast<int>(share * measureShare);
@@ -542,8 +546,15 @@ void CSplitRun::SetUpGain(CSplitTask& next, int fileIndex)
                     }
                 });
             };
+            TFileStamp stamp;
+            const bool reuse = known && known->loudness.result == EMeasureOk && ReadFileStamp(source, stamp) &&
+                               stamp == known->stamp;
+            if (reuse) {
+                LogInfo(L"Even loudness: {} was measured before and has not changed since", source);
+            }
             const TFileLoudness measured =
-                MeasureFileLoudness(source, &state->cancelled, false, &kLongFileSampling, &progress);
+                reuse ? known->loudness
+                      : MeasureFileLoudness(source, &state->cancelled, false, &kLongFileSampling, &progress);
             TSourceLoudness found;
             found.measured = measured.result == EMeasureOk;
             if (found.measured) {

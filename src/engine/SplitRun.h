@@ -17,6 +17,7 @@
 #include "engine/Mp3FileSplitter.h"
 #include "engine/ProgressInfo.h"
 #include "engine/TrackReport.h"
+#include "loudness/FileLoudness.h"
 #include "metadata/SourceTags.h"
 
 class CPlayListFile;
@@ -233,6 +234,10 @@ struct TSplitRunSettings {
     // one file and the start of the next carries each file's gain on its
     // own frames. Reported through events.loudness.
     bool evenLoudness = false;
+    // Measures of source files made earlier (the file list's), by path: the
+    // even loudness takes one instead of measuring the file again while the
+    // file still has the size and modification time it had then.
+    std::map<std::wstring, TKnownLoudness> knownLoudness;
     // The ReplayGain track and album gain and peak in each track's ID3v2.3
     // tag (the book is the album): each track is measured as written and
     // gets its own values before it has its name, the album's once the last

@@ -290,6 +290,17 @@ TFileLoudness MeasureDescriptorLoudness(int fd, const std::wstring& name, const 
     return out;
 }
 
+bool ReadFileStamp(const std::wstring& path, TFileStamp& stamp)
+{
+    struct stat st = {};
+    if (::stat(PathFromWide(path).c_str(), &st) != 0) {
+        return false;
+    }
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return true;
+}
+
 TFileLoudness MeasureFileLoudness(const std::wstring& path, const std::atomic<bool>* cancel, bool keepBlocks,
                                   const TLoudnessSampling* sampling, const TMeasureProgress* progress)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,23 @@ struct TFileLoudness {
     // it when only windows were (on books of real voices their peak fell up
     // to 0.6 dB short of the whole file's).
     double peakBound = 0;
+};
+
+// A file's size and modification time: a measure made earlier stands for
+// the file while both are still the same.
+struct TFileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const TFileStamp&) const = default;
+};
+
+// False when the file cannot be looked at.
+bool ReadFileStamp(const std::wstring& path, TFileStamp& stamp);
+
+// A measure of a file, and the stamp the file had before it was measured.
+struct TKnownLoudness {
+    TFileStamp stamp;
+    TFileLoudness loudness;
 };
 
 // Which part of a file is decoded. A file of up to `wholeUpToSeconds` is

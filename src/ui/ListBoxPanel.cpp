@@ -282,13 +282,15 @@ void CListBoxPanel::MeasureLoop()
             m_measureCancel = false;
         }
         // As the even loudness of a split measures it, so that the number
-        // shown is the one the split acts on.
-        TFileLoudness measured = MeasureFileLoudness(job.second, &m_measureCancel, false, &kLongFileSampling);
+        // shown is the one the split acts on (and the split may take it).
+        TKnownLoudness measured;
+        ReadFileStamp(job.second, measured.stamp);
+        measured.loudness = MeasureFileLoudness(job.second, &m_measureCancel, false, &kLongFileSampling);
         {
             std::lock_guard lock(m_measureMutex);
             m_measuringId = 0;
         }
-        if (measured.result == EMeasureCancelled) {
+        if (measured.loudness.result == EMeasureCancelled) {
             continue;  // removed, or the page goes
         }
         auto* event = new wxThreadEvent(wxEVT_THREAD, kMeasuredEventId);
@@ -319,7 +321,7 @@ void CListBoxPanel::OnMeasured(wxThreadEvent& event)
     if (it == m_entries.end()) {
         return;  // removed meanwhile
     }
-    it->loudness = event.GetPayload<TFileLoudness>();
+    it->measure = event.GetPayload<TKnownLoudness>();
     it->measured = true;
     ShowRow(static_cast<int>(it - m_entries.begin()));
 }
@@ -510,7 +512,7 @@ wxString CListBoxPanel::LoudnessText(const TEntry& entry) const
     if (!entry.measured) {
         return kTextMeasuring;
     }
-    const TFileLoudness& loudness = entry.loudness;
+    const TFileLoudness& loudness = entry.measure.loudness;
     if (loudness.result != EMeasureOk) {
         return kTextNotMeasured;
     }
@@ -674,7 +676,13 @@ const TSourceInfo* CListBoxPanel::GetSourceInfo(int index) const
 const TFileLoudness* CListBoxPanel::GetLoudness(int index) const
 {
     const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
-    return entry.measured ? &entry.loudness : nullptr;
+    return entry.measured ? &entry.measure.loudness : nullptr;
+}
+
+const TKnownLoudness* CListBoxPanel::GetKnownLoudness(int index) const
+{
+    const TEntry& entry = m_entries.at(static_cast<std::size_t>(index));
+    return entry.measured ? &entry.measure : nullptr;
 }
 
 const TSourceDetails* CListBoxPanel::GetSourceDetails(int index) const

@@ -121,6 +121,9 @@ public:
     const TSourceDetails* GetSourceDetails(int index) const;
     // The loudness measured in the file at `index`; null until it is.
     const TFileLoudness* GetLoudness(int index) const;
+    // The same with the file's size and modification time before the
+    // measure, for a split that may take it instead of measuring again.
+    const TKnownLoudness* GetKnownLoudness(int index) const;
 
     // Opens the window that shows the tags, cover and chapters of the file
     // at `index` (one such window at a time: it is replaced). Does nothing
@@ -195,7 +198,7 @@ private:
         bool scanned = false;
         TScanResult scan;
         bool measured = false;
-        TFileLoudness loudness;
+        TKnownLoudness measure;
     };
     // The Loudness column's text for the entry.
     wxString LoudnessText(const TEntry& entry) const;

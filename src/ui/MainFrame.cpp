@@ -503,6 +503,13 @@ TSplitRunSettings CMainFrame::GetBookSettings()
     // are read for the run.
     m_id3TagPanel->SetTitleProposal(TitleProposal(sources.front()));
     TSplitRunSettings settings = GetPageSettings();
+    // The list has measured its files: the even loudness takes those
+    // measures while the files stay as they were.
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (const TKnownLoudness* known = m_fileList->GetKnownLoudness(static_cast<int>(i))) {
+            settings.knownLoudness[sources[i]] = *known;
+        }
+    }
     settings.sourcePaths = std::move(sources);
     // The first file's tags as its scan read them: the run does not read
     // them again, and nothing reads them on the GUI thread.

@@ -327,6 +327,46 @@ TEST(SplitRunTest, EvenLoudnessTellsTheMeasureAsTheFilesFirstPart)
     }
 }
 
+// A measure made earlier (the file list's) stands for a file that has kept
+// its size and modification time: the even loudness gives the file its gain
+// without measuring again. A file changed since is measured anew.
+TEST(SplitRunTest, EvenLoudnessTakesAnEarlierMeasureOfAnUnchangedFile)
+{
+    const struct {
+        const char* name;
+        std::int64_t stampOffsetNs;  // of the modification time
+        bool taken;
+    } cases[] = {{"unchanged", 0, true}, {"changed since", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRunRig rig({});
+        rig.settings.decoderFactory = nullptr;
+        const std::wstring source = WideFromPath(fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3");
+        rig.settings.sourcePaths = {source};
+        rig.settings.evenLoudness = true;
+        TKnownLoudness known;
+        ASSERT_TRUE(ReadFileStamp(source, known.stamp));
+        known.stamp.modifiedNs += c.stampOffsetNs;
+        known.loudness.integratedLufs = -30.1;  // 12 dB (8 steps) below the target
+        known.loudness.peak = known.loudness.peakBound = 0.1;
+        rig.settings.knownLoudness[source] = known;
+        int measures = 0;
+        rig.events.measuringLoudness = [&](int, const std::wstring&, int) { ++measures; };
+        std::vector<TSourceLoudness> found;
+        rig.events.loudness = [&](int, const TSourceLoudness& loudness) { found.push_back(loudness); };
+        CThreadPool pool(1);
+        {
+            CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+            ASSERT_EQ(run.Start().result, ERunCheckOk);
+            rig.RunToEnd(run);
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].lufs == -30.1, c.taken);
+        EXPECT_EQ(found[0].gainSteps == 8, c.taken);
+        EXPECT_EQ(measures == 0, c.taken);
+    }
+}
+
 // Merged files cut at their chapter marks: the track that runs on into the
 // next files is titled after the last mark its audio reached, not after a
 // mark of the CUE sheet that lies past the end of the first file.

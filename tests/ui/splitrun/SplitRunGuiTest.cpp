@@ -908,8 +908,10 @@ TEST_F(SplitRunGuiTest, PlaylistIsNamedAfterTheAlbumAndAFolderNotShownIsTold)
 
 // The loudness options as the user ticks them: each file gets its gain and
 // each track its ReplayGain tags, the same tracks byte for byte as the
-// command writes with --even-loudness --replaygain. The progress dialog
-// tells each file's measure with its bar moving, then the file's split.
+// command writes with --even-loudness --replaygain. A file the list has
+// measured and that stayed as it was is not measured again; the others are,
+// the progress dialog telling each measure with its bar moving, then the
+// file's split.
 TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
 {
     AddFiles(m_book, kBook);
@@ -917,6 +919,11 @@ TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
     UseSourceDirectoryWithBookDirectory();
     ClickOption(ID_OPTIONS_EVEN_LOUDNESS);
     ClickOption(ID_OPTIONS_REPLAY_GAIN);
+    const CListBoxPanel& list = *m_frame->GetFileList();
+    ASSERT_TRUE(WaitFor([&] { return list.GetLoudness(0) && list.GetLoudness(1) && list.GetLoudness(2); }, 60000));
+    for (const char* changed : {"speech2.mp3", "speech3.mp3"}) {
+        fs::last_write_time(m_book / changed, fs::last_write_time(m_book / changed) + std::chrono::seconds(2));
+    }
     std::vector<std::pair<int, wxString>> shown;
     Runner().SetProgressObserver(
         [&](int value, const wxString&, const wxString& message) { shown.emplace_back(value, message); });
@@ -932,7 +939,10 @@ TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
     const fs::path tracks = m_book / "Speech book";
     const std::vector<std::string> names = Mp3Names(tracks);
     ASSERT_GE(names.size(), 5u);
-    for (const std::string& source : kBook) {
+    EXPECT_TRUE(std::none_of(shown.begin(), shown.end(), [](const auto& s) {
+        return s.second.StartsWith("Measuring the loudness of speech1.mp3");
+    })) << "the list's measure was taken";
+    for (const std::string source : {"speech2.mp3", "speech3.mp3"}) {
         SCOPED_TRACE(source);
         const wxString measuring = wxString::FromUTF8("Measuring the loudness of " + source + "…");
         std::set<int> values;
