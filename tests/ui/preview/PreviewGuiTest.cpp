@@ -24,6 +24,7 @@
 #include <wx/dirdlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobox.h>
 #include <wx/textdlg.h>
 #include <wx/listctrl.h>
 #include <wx/slider.h>
@@ -168,7 +169,7 @@ protected:
     }
 
     // What the toolbar's Preview tool sends; waits for the plan.
-    CPreviewFrame* OpenPreview()
+    CPreviewFrame* OpenPreview(int timeoutMs = 120000)
     {
         EXPECT_TRUE(m_frame->GetToolBar()->GetToolEnabled(CMainFrame::ID_PREVIEW));
         wxCommandEvent event(wxEVT_TOOL, CMainFrame::ID_PREVIEW);
@@ -177,7 +178,7 @@ protected:
         CPreviewFrame* preview = m_frame->GetPreview();
         EXPECT_NE(preview, nullptr);
         if (preview != nullptr) {
-            EXPECT_TRUE(WaitFor([preview] { return !preview->IsPlanning() && !preview->IsReadingLevels(); }, 120000));
+            EXPECT_TRUE(WaitFor([preview] { return !preview->IsPlanning() && !preview->IsReadingLevels(); }, timeoutMs));
         }
         return preview;
     }
@@ -760,6 +761,12 @@ TEST_F(PreviewGuiTest, FailedPlanSaysWhyAndOffersNothingToPlay)
 }
 
 // Pictures for a look by eye (KORVANE_PREVIEW_BOOK: a longer book).
+// KORVANE_PREVIEW_PRESET=chapters chooses the Chapters preset once the list
+// has read the book's marks, KORVANE_PREVIEW_SPLIT_LONG cuts its long
+// chapters in pauses too; KORVANE_PREVIEW_EDIT moves a cut and adds one,
+// KORVANE_PREVIEW_MOVE moves a given cut, KORVANE_PREVIEW_RENAME=N=TITLE
+// renames track N (from 1), and
+// KORVANE_PREVIEW_ZOOM zooms the overview around the selected cut.
 TEST_F(PreviewGuiTest, Screenshots)
 {
     const char* directory = std::getenv("KORVANE_SCREENSHOT_DIR");
@@ -789,28 +796,66 @@ TEST_F(PreviewGuiTest, Screenshots)
         choice->GetEventHandler()->ProcessEvent(event);
         ASSERT_EQ(m_frame->GetSplitPanel()->GetNoiseLevel(), std::atoi(noise));
     }
+    if (const char* preset = std::getenv("KORVANE_PREVIEW_PRESET"); preset != nullptr && std::string(preset) == "chapters") {
+        auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+        ASSERT_NE(presets, nullptr);
+        // Offered once the list's scan has read the marks.
+        ASSERT_TRUE(WaitFor([&] { return presets->IsItemEnabled(CSplitPanel::EPresetChapters); }, 60000));
+        presets->SetSelection(CSplitPanel::EPresetChapters);
+        wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+        choice.SetInt(CSplitPanel::EPresetChapters);
+        choice.SetEventObject(presets);
+        presets->GetEventHandler()->ProcessEvent(choice);
+        ASSERT_TRUE(m_frame->GetSplitPanel()->IsSplitAtChapters());
+        if (std::getenv("KORVANE_PREVIEW_SPLIT_LONG") != nullptr) {
+            Click(m_frame->GetSplitPanel(), ID_SPLIT_LONG_CHAPTERS);
+            ASSERT_TRUE(m_frame->GetSplitPanel()->IsSplitLongChapters());
+        }
+    }
     // The preview reads its texts when it opens.
     if (const char* language = std::getenv("KORVANE_PREVIEW_LANG"); language != nullptr) {
         m_strings->SetLanguage(language);
     }
-    CPreviewFrame* preview = OpenPreview();
+    // A 12-hour book may take minutes on a loaded machine.
+    CPreviewFrame* preview = OpenPreview(600000);
     ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(preview->GetPlanStatus(), ETaskOk);
     preview->SetSize(preview->FromDIP(wxSize(1000, 760)));
-    if (preview->GetPreview()->GetCutCount() > 1) {
+    const auto plan = preview->GetPreview();
+    if (plan->GetCutCount() > 1) {
         preview->SelectCut(1);
     }
     // An edited plan: the second cut moved 5 s on into a pause, a cut added
-    // in the middle of the third track; KORVANE_PREVIEW_ZOOM zooms the
-    // overview around the selected cut by that factor.
-    if (std::getenv("KORVANE_PREVIEW_EDIT") != nullptr && preview->GetPreview()->GetCutCount() > 2) {
-        const auto plan = preview->GetPreview();
-        preview->MoveCut(1, plan->GetCutTime(1) + 50'000'000, false);
+    // in the middle of the third track, as a drag and a double-click do.
+    if (std::getenv("KORVANE_PREVIEW_EDIT") != nullptr && plan->GetCutCount() > 2) {
+        ASSERT_TRUE(preview->MoveCut(1, plan->GetCutTime(1) + 50'000'000, false));
         const TTrackReport& third = plan->GetTracks()[2];
-        preview->AddCut(third.start + third.length / 2, false);
+        ASSERT_GE(preview->AddCut(third.start + third.length / 2, false), 0);
         preview->SelectCut(1);
+        EXPECT_EQ(plan->GetTracks()[1].cutKind, ECutHandMark);
+    }
+    // KORVANE_PREVIEW_MOVE=N=SECONDS: the cut before track N (from 1) dragged
+    // there, into the nearest pause; it stays selected.
+    if (const char* move = std::getenv("KORVANE_PREVIEW_MOVE"); move != nullptr) {
+        const std::string text = move;
+        const std::size_t equals = text.find('=');
+        ASSERT_NE(equals, std::string::npos) << "N=SECONDS";
+        const int cut = std::atoi(text.substr(0, equals).c_str()) - 2;
+        const auto time = static_cast<std::uint64_t>(std::atof(text.substr(equals + 1).c_str()) * 1e7);
+        ASSERT_TRUE(preview->MoveCut(cut, time, false));
+        preview->SelectCut(cut);
+        EXPECT_EQ(plan->GetTracks()[static_cast<std::size_t>(cut)].cutKind, ECutHandMark);
+    }
+    if (const char* rename = std::getenv("KORVANE_PREVIEW_RENAME"); rename != nullptr) {
+        const std::string text = rename;
+        const std::size_t equals = text.find('=');
+        ASSERT_NE(equals, std::string::npos) << "N=TITLE";
+        const int track = std::atoi(text.substr(0, equals).c_str()) - 1;
+        ASSERT_TRUE(preview->RenameTrack(track, wxString::FromUTF8(text.substr(equals + 1))));
+        preview->GetTrackList()->EnsureVisible(track);
     }
     if (const char* zoom = std::getenv("KORVANE_PREVIEW_ZOOM"); zoom != nullptr && preview->GetSelectedCut() >= 0) {
-        preview->GetOverview()->ZoomBy(std::atof(zoom), preview->GetPreview()->GetCutTime(preview->GetSelectedCut()));
+        preview->GetOverview()->ZoomBy(std::atof(zoom), plan->GetCutTime(preview->GetSelectedCut()));
     }
     const char* name = std::getenv("KORVANE_PREVIEW_SHOT");
     Screenshot(preview, name != nullptr ? name : "preview-book");
