@@ -484,7 +484,7 @@ TSplitRunSettings CMainFrame::GetRunSettings()
 {
     TSplitRunSettings settings = GetBookSettings();
     // The plan as edited in the preview: its marks are the cuts.
-    if (m_preview != nullptr && m_preview->HasEdits()) {
+    if (m_preview != nullptr && m_preview->HasOwnPlan()) {
         m_preview->ApplyEdits(settings);
     }
     return settings;

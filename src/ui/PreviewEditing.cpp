@@ -228,7 +228,14 @@ void CPreviewFrame::ApplyEdits(TSplitRunSettings& settings) const
 {
     if (HasEdits()) {
         m_edit->ApplyTo(settings);
+    } else {
+        ApplySheet(settings);
     }
+}
+
+bool CPreviewFrame::HasOwnPlan() const
+{
+    return HasEdits() || m_sheet.has_value();
 }
 
 bool CPreviewFrame::OnEditKey(const wxKeyEvent& event)

@@ -60,6 +60,10 @@ enum ETextId : int {
     kTextCancelled = 532,      // "The analysis was cancelled. Refresh starts it again."
     kTextReadingLevels = 533,  // "Reading the levels for the plot: %d %%"
     kTextCancel = 440,
+    kTextSavePlanButton = 534,
+    kTextOpenPlanButton = 535,
+    kTextSavePlanHelp = 536,
+    kTextOpenPlanHelp = 537,
 };
 
 // No., File name, Start, Length, Cut, and the title the track gets.
@@ -163,6 +167,14 @@ void CPreviewFrame::CreateControls()
     auto* close = new wxButton(panel, wxID_CLOSE, text.Get(kTextClose));
     m_play->Bind(wxEVT_BUTTON, &CPreviewFrame::OnPlay, this);
     m_refresh->Bind(wxEVT_BUTTON, &CPreviewFrame::OnRefresh, this);
+    auto* savePlan = new wxButton(panel, ID_PREVIEW_SAVE_PLAN, text.Get(kTextSavePlanButton));
+    auto* openPlan = new wxButton(panel, ID_PREVIEW_OPEN_PLAN, text.Get(kTextOpenPlanButton));
+    savePlan->SetToolTip(text.Get(kTextSavePlanHelp));
+    openPlan->SetToolTip(text.Get(kTextOpenPlanHelp));
+    savePlan->Bind(wxEVT_BUTTON, &CPreviewFrame::OnSavePlan, this);
+    openPlan->Bind(wxEVT_BUTTON, &CPreviewFrame::OnOpenPlan, this);
+    m_planNote = new wxStaticText(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                  wxST_ELLIPSIZE_MIDDLE, "plan_note");
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); });
     m_split = new wxButton(panel, ID_PREVIEW_SPLIT, text.Get(kTextSplit));
     m_split->SetToolTip(text.Get(kTextSplitHelp));
@@ -171,7 +183,10 @@ void CPreviewFrame::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(m_play, wxSizerFlags(0).Border(wxRIGHT, border));
-    buttons->Add(m_refresh, wxSizerFlags(0));
+    buttons->Add(m_refresh, wxSizerFlags(0).Border(wxRIGHT, border));
+    buttons->Add(savePlan, wxSizerFlags(0).Border(wxRIGHT, border));
+    buttons->Add(openPlan, wxSizerFlags(0).Border(wxRIGHT, border));
+    buttons->Add(m_planNote, wxSizerFlags(1).CenterVertical().Border(wxRIGHT, border));
     buttons->AddStretchSpacer(1);
     buttons->Add(m_split, wxSizerFlags(0).Border(wxRIGHT, border));
     buttons->Add(close, wxSizerFlags(0));
@@ -192,6 +207,11 @@ void CPreviewFrame::CreateControls()
     top->Add(panel, wxSizerFlags(1).Expand());
     SetSizerAndFit(top);
     SetSize(FromDIP(wxSize(900, 720)));
+    // At the least size every part keeps some room: the plots give way
+    // before the track list does (their best sizes would take it all).
+    m_overview->SetMinSize(wxSize(-1, FromDIP(70)));
+    m_zoom->SetMinSize(wxSize(-1, FromDIP(60)));
+    m_tracks->SetMinSize(wxSize(-1, FromDIP(100)));
     SetMinSize(FromDIP(wxSize(600, 520)));
     // The legend breaks into lines as wide as the plot, anew after each
     // resize (it is long in some languages).
@@ -285,6 +305,10 @@ void CPreviewFrame::Replan()
     TSplitRunSettings settings = m_settings();
     m_plannedSettings = settings;
     ShowOutOfDate(false);
+    if (!ApplySheet(settings) && m_sheet) {
+        m_sheet.reset();  // the files changed: the sheet's marks fit them no more
+        ShowPlanNote(wxEmptyString);
+    }
     m_planning = true;
     m_summary->SetLabel(wxEmptyString);
     m_refresh->Enable(false);
@@ -382,6 +406,9 @@ void CPreviewFrame::ShowPlan(const TSplitPreviewResult& result)
         LogWarn(L"Preview: no plan ({})", reason);
     } else {
         UpdateSummary();
+        if (m_sheet) {
+            ShowPlanNote(SheetNote());
+        }
     }
     SelectCut(preview->GetCutCount() > 0 ? 0 : -1);
     UpdatePlayButton();

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <wx/frame.h>
@@ -75,6 +78,8 @@ public:
         ID_PREVIEW_STALE_REFRESH = 10006,
         ID_PREVIEW_SPLIT = 10007,
         ID_PREVIEW_CANCEL = 10008,
+        ID_PREVIEW_SAVE_PLAN = 10009,
+        ID_PREVIEW_OPEN_PLAN = 10010,
     };
 
     // Starts the first plan at once. `output`: where playback sounds (tests
@@ -95,6 +100,19 @@ public:
     // button): a cancelled plan shows nothing, cancelled levels stay as
     // far as they were read.
     void CancelPlanning();
+
+    // The plan shown (with its edits) as a CUE sheet (see plan/PlanSheet.h);
+    // false, with the reason in the plan note, when it cannot be written.
+    bool SavePlan(const std::wstring& path);
+    // Plans anew at the marks of a CUE sheet, which stay the cuts of the
+    // preview and of the split (ApplyEdits) until another sheet is opened or
+    // the files change. A sheet that cannot be read or names a file not
+    // listed changes nothing: false, the reason in the plan note.
+    bool OpenPlan(const std::wstring& path);
+    // Whether the split takes its cuts from here: edits, or an opened sheet.
+    bool HasOwnPlan() const;
+    // The line beside the buttons that tells what Save and Open did.
+    wxStaticText* GetPlanNote() const { return m_planNote; }
     // The main window's files or options may have changed: the plan shown
     // (or under way) is compared with the current settings, and the
     // out-of-date bar is shown or hidden. Cheap; call it after every change.
@@ -150,6 +168,13 @@ private:
     void UpdatePlayButton();
     void StopPlanning();
     void ShowOutOfDate(bool outOfDate);
+    void ShowPlanNote(const wxString& note);
+    // The opened sheet's marks into settings of the same files; false when
+    // there is none for them.
+    bool ApplySheet(TSplitRunSettings& settings) const;
+    wxString SheetNote() const;
+    void OnSavePlan(wxCommandEvent& event);
+    void OnOpenPlan(wxCommandEvent& event);
     void ShowProgress(int textId, int percent);
     void ApplyLevels(const TLevelBatch& batch, int percent);
     void FinishPlanning();
@@ -187,6 +212,7 @@ private:
     wxPanel* m_progressRow = nullptr;
     wxStaticText* m_progressText = nullptr;
     wxGauge* m_gauge = nullptr;
+    wxStaticText* m_planNote = nullptr;
     wxTimer m_timer;
 
     std::shared_ptr<const CSplitPreview> m_preview;
@@ -199,6 +225,14 @@ private:
     // window's differ from them now.
     TSplitRunSettings m_plannedSettings;
     bool m_outOfDate = false;
+    // The CUE sheet opened last, the files its marks were matched to, and
+    // its marks (one list per file).
+    struct TOpenedSheet {
+        std::wstring path;
+        std::vector<std::wstring> sources;
+        std::vector<std::vector<TChapter>> marks;
+    };
+    std::optional<TOpenedSheet> m_sheet;
     int m_selectedCut = -1;
     int m_lastPlayResult = -1;
 

@@ -59,6 +59,9 @@ inline constexpr TResolvedStringSetting kGeneralDestinationDirectory{
     L"/General/DestinationDirectory", EDefault::DocumentsDirectory};
 inline constexpr TResolvedStringSetting kGeneralSourceDirectory{
     L"/General/SourceDirectory", EDefault::DocumentsDirectory};
+// The preview: the folder of the CUE sheet saved or opened last.
+inline constexpr TResolvedStringSetting kPreviewPlanDirectory{
+    L"/Preview/PlanDirectory", EDefault::DocumentsDirectory};
 // Written only (the full version string, catalog text 4); never read.
 inline constexpr TStringSetting kGeneralVersion{L"/General/Version", L""};
 

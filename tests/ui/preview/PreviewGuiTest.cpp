@@ -253,6 +253,92 @@ TEST_F(PreviewGuiTest, CancelStopsTheAnalysisAndRefreshStartsItAgain)
     EXPECT_FALSE(progress->IsShown());
 }
 
+// At the window's least size the track list keeps rows in sight, inside
+// the window.
+TEST_F(PreviewGuiTest, TrackListStaysVisibleAtTheMinimumSize)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->SetSize(preview->GetMinSize());
+    for (int i = 0; i < 20; ++i) {
+        PumpEvents();
+        wxMilliSleep(20);
+    }
+    wxListCtrl* list = preview->GetTrackList();
+    EXPECT_GE(list->GetSize().y, preview->FromDIP(90));
+    EXPECT_LE(list->GetRect().GetBottom(), list->GetParent()->GetClientSize().y);
+    EXPECT_TRUE(list->IsShownOnScreen());
+}
+
+// Save Plan writes the plan shown as a CUE sheet; opened again with other
+// options in force it gives the same tracks, cut at its marks, and the main
+// window's split takes them. A sheet that cannot be read, or that names
+// files not listed, changes nothing and says why.
+TEST_F(PreviewGuiTest, SavedPlanOpensAgainWithTheSameCuts)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const std::vector<TTrackReport> saved = preview->GetPreview()->GetTracks();
+    ASSERT_GE(saved.size(), 5u);
+    const fs::path sheet = m_dir.Path() / "plan.cue";
+    ASSERT_TRUE(preview->SavePlan(sheet.wstring()));
+    EXPECT_TRUE(fs::is_regular_file(sheet));
+    EXPECT_EQ(preview->GetPlanNote()->GetLabel(), loc::FormatText(m_strings->Get(542), sheet.wstring()));
+
+    SetTrackLength(kSixtySeconds);
+    ASSERT_TRUE(preview->OpenPlan(sheet.wstring()));
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning() && !preview->IsReadingLevels(); }, 120000));
+    const auto plan = preview->GetPreview();
+    ASSERT_EQ(plan->GetTracks().size(), saved.size()) << "the sheet's cuts, not those of 60 s tracks";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        SCOPED_TRACE("track " + std::to_string(i + 1));
+        EXPECT_EQ(plan->GetTracks()[i].start, saved[i].start);
+        EXPECT_EQ(plan->GetTracks()[i].frames, saved[i].frames);
+        if (i + 1 < saved.size()) {
+            EXPECT_EQ(plan->GetTracks()[i].cutKind, ECutCueMark);
+        }
+    }
+    EXPECT_FALSE(preview->IsOutOfDate());
+    EXPECT_EQ(preview->GetPlanNote()->GetLabel(), loc::FormatText(m_strings->Get(543), sheet.wstring()));
+
+    // What the main window's split gets from the preview.
+    EXPECT_TRUE(preview->HasOwnPlan());
+    TSplitRunSettings settings = m_frame->GetPreviewSettings();
+    preview->ApplyEdits(settings);
+    settings.dryRun = true;
+    settings.destinationDir = m_dir.Path().wstring();
+    const TSplitRunResult split = PlanSplitRun(settings);
+    ASSERT_EQ(split.status, ETaskOk);
+    ASSERT_EQ(split.tracks.size(), saved.size()) << "the main window's split cuts at the sheet's marks";
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(split.tracks[i].start, saved[i].start) << "track " << i + 1;
+    }
+
+    const fs::path strange = m_dir.Path() / "strange.cue";
+    std::ofstream(strange) << "FILE \"a.mp3\" MP3\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n"
+                              "FILE \"b.mp3\" MP3\n  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n";
+    struct TBadSheet {
+        const char* name;
+        fs::path path;
+    };
+    const std::vector<TBadSheet> bad = {
+        {"missing", m_dir.Path() / "none.cue"},
+        {"names files not listed", strange},
+        {"a directory", m_dir.Path()},
+    };
+    for (const TBadSheet& b : bad) {
+        SCOPED_TRACE(b.name);
+        EXPECT_FALSE(preview->OpenPlan(b.path.wstring()));
+        EXPECT_FALSE(preview->IsPlanning());
+        EXPECT_EQ(preview->GetPreview(), plan) << "nothing changed";
+        EXPECT_TRUE(preview->GetPlanNote()->GetLabel().Contains(wxString(b.path.wstring()))) << "it names the sheet";
+    }
+}
+
 // A change of the options that moves the cuts marks the plan out of date,
 // one that does not (the playlist) leaves it be, and a change undone is no
 // change; the bar's Refresh plans with the new options, and the keys work
