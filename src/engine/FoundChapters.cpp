@@ -11,6 +11,16 @@ constexpr int kSearchShare = 70;
 
 } // namespace
 
+std::wstring HeardHeadingOf(const std::wstring& foundBy)
+{
+    TFoundChapter heard;
+    heard.foundBy = EFoundByHeading;
+    const std::wstring prefix = DescribeFoundBy(heard);
+    return foundBy.size() > prefix.size() && foundBy.compare(0, prefix.size(), prefix) == 0
+               ? foundBy.substr(prefix.size())
+               : std::wstring();
+}
+
 int SearchPercentOfFile(int searchPercent)
 {
     return std::clamp(searchPercent, 0, 100) * kSearchShare / 100;

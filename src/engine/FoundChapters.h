@@ -12,6 +12,11 @@
 // run that merges them reads them as one book, so what a file's search
 // found is judged with what the files before it gave.
 
+// The heading as the recogniser heard it ("chapter seven") from how a
+// chapter was found (DescribeFoundBy, TTrackReport::chapterFoundBy); empty
+// for a chapter found by the structure alone, or any other text.
+std::wstring HeardHeadingOf(const std::wstring& foundBy);
+
 // With chapters found in the speech, each file's share of the run is first
 // its search (every frame decoded for its levels, and the headings
 // recognised: most of the work) and then its split. The file's percent at

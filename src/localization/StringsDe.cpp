@@ -438,6 +438,17 @@ constexpr TStringEntry kGerman[] = {
     {545, L"Kapitelmarken aus Shops und Rippern liegen oft einige Sekunden daneben. Jede Marke rückt in die nächste Pause innerhalb so vieler Sekunden, dorthin, wo ein Schnitt in der Pause läge, damit kein Wort zerschnitten wird."},
     {546, L"„%s“ verschoben von %s nach %s (%s s), in eine Pause von %s s."},
     {547, L"In Pausen verschobene Kapitelmarken: %d von %d."},
+    {550, L"Die Kapitel werden in der Sprache gefunden: Eine lange Pause, eine kurze gesprochene Überschrift („Kapitel sieben“) und eine weitere Pause beginnen einen Track, benannt nach der Überschrift oder nach seiner Stelle nummeriert."},
+    {551, L"An Kapiteln teilen, die an den Pausen und gesprochenen Überschriften des Buchs gefunden werden, statt an seinen eigenen Kapitelmarken."},
+    {552, L"Englische Überschriften erkennen"},
+    {553, L"Hört jede Überschrift mit der englischen Spracherkennung an und benennt ihren Track danach („Chapter 7“). Für Bücher in anderen Sprachen ausschalten: Ihre Kapitel werden dann nach ihrer Stelle nummeriert."},
+    {554, L"Die Kapitel von %s werden gesucht ..."},
+    {555, L"<h5>In der Sprache gefundene Kapitel</h5><p>Ein Buch ohne Kapitelmarken erhält die Voreinstellung „Kapitel (in der Sprache erkannt)“: Korvane hört das ganze Buch an und lernt seine eigenen Pausen; ein Kapitel beginnt dort, wo auf eine für dieses Buch lange Pause eine kurze Ansage („Kapitel sieben“, „Teil zwei“) und eine weitere Pause folgen. Jeder Track beginnt in der Pause vor seiner Überschrift. Mit „Englische Überschriften erkennen“ benennt die englische Spracherkennung (pocketsphinx mit seinem Modell en-us) die Tracks nach den Überschriften; bei Büchern in anderen Sprachen oder ohne das Modell werden die Kapitel nach ihrer Stelle nummeriert. Ein Buch mit Kapitelmarken behält diese, außer Sie wählen „Kapitel in der Sprache erkennen“. Die Vorschau zeigt die gefundenen Kapitel, bevor etwas geschrieben wird.</p>"},
+    {556, L"Die Liste hat jetzt keine Kapitelmarken: „Kapitel“ sucht die Kapitel in der Sprache."},
+    {557, L"Rosa: in der Sprache gefundenes Kapitel."},
+    {558, L"an einem in der Sprache gefundenen Kapitel: %s (%s)"},
+    {559, L"Überschrift gehört: „%s“"},
+    {560, L"lange Pause und kurze Ansage"},
 };
 
 }  // namespace

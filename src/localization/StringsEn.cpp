@@ -440,6 +440,17 @@ constexpr TStringEntry kEnglish[] = {
     {545, L"Chapter marks from shops and rippers are often a few seconds off. Each mark moves into the nearest pause within this many seconds, where a pause cut would go, so that no word is cut."},
     {546, L"\"%s\" moved from %s to %s (%s s), into a pause of %s s."},
     {547, L"Chapter marks moved into pauses: %d of %d."},
+    {550, L"The chapters are found in the speech: a long pause, a short spoken heading (\"Chapter seven\") and another pause start a track, titled after the heading or numbered by its place."},
+    {551, L"Cut at chapters found in the book's pauses and spoken headings instead of at its own chapter marks."},
+    {552, L"Recognise English headings"},
+    {553, L"Listens to each heading with the English speech recogniser and titles its track after it (\"Chapter 7\"). Turn it off for books in other languages: their chapters are then numbered by their place."},
+    {554, L"Finding the chapters of %s ..."},
+    {555, L"<h5>Chapters found in the speech</h5><p>A book without chapter marks gets the preset \"Chapters (found in the speech)\": Korvane listens to the whole book and learns its own pauses; a chapter starts where a pause that is long for this book is followed by a short announcement (\"Chapter seven\", \"Part two\") and another pause. Each track starts in the pause before its heading. With \"Recognise English headings\" the English speech recogniser (pocketsphinx with its en-us model) names the tracks after the headings; for books in other languages, or without the model, the chapters are numbered by their place. A book with chapter marks keeps them unless you check \"Find the chapters in the speech\". The preview shows the chapters found before anything is written.</p>"},
+    {556, L"The list has no chapter marks now: \"Chapters\" finds the chapters in the speech."},
+    {557, L"Pink: chapter found in the speech."},
+    {558, L"at a chapter found in the speech: %s (%s)"},
+    {559, L"heading heard: \"%s\""},
+    {560, L"long pause and short announcement"},
 };
 
 }  // namespace

@@ -425,6 +425,17 @@ constexpr TStringEntry kSpanish[] = {
     {545, L"Las marcas de capítulo de tiendas y programas de extracción suelen estar desplazadas unos segundos. Cada marca pasa a la pausa más cercana dentro de estos segundos, donde iría un corte en pausa, para que no se corte ninguna palabra."},
     {546, L"«%s» movida de %s a %s (%s s), a una pausa de %s s."},
     {547, L"Marcas de capítulo movidas a pausas: %d de %d."},
+    {550, L"Los capítulos se buscan en la voz: una pausa larga, un breve título hablado («Capítulo siete») y otra pausa empiezan una pista, que recibe el nombre del título o se numera por su posición."},
+    {551, L"Dividir en los capítulos hallados en las pausas y los títulos hablados del libro en lugar de en sus propias marcas de capítulo."},
+    {552, L"Reconocer títulos en inglés"},
+    {553, L"Escucha cada título con el reconocimiento de voz en inglés y da su nombre a la pista («Chapter 7»). Desactívelo para libros en otros idiomas: sus capítulos se numeran entonces por su posición."},
+    {554, L"Buscando los capítulos de %s ..."},
+    {555, L"<h5>Capítulos buscados en la voz</h5><p>Un libro sin marcas de capítulo recibe el ajuste «Capítulos (buscados en la voz)»: Korvane escucha todo el libro y aprende sus propias pausas; un capítulo empieza donde a una pausa larga para este libro le siguen un breve anuncio («Capítulo siete», «Segunda parte») y otra pausa. Cada pista empieza en la pausa antes de su título. Con «Reconocer títulos en inglés», el reconocimiento de voz en inglés (pocketsphinx con su modelo en-us) da a las pistas el nombre de los títulos; en libros en otros idiomas, o sin el modelo, los capítulos se numeran por su posición. Un libro con marcas de capítulo las conserva, salvo que marque «Buscar los capítulos en la voz». La vista previa muestra los capítulos hallados antes de escribir nada.</p>"},
+    {556, L"La lista ya no tiene marcas de capítulo: «Capítulos» busca los capítulos en la voz."},
+    {557, L"Rosa: capítulo hallado en la voz."},
+    {558, L"en un capítulo hallado en la voz: %s (%s)"},
+    {559, L"título oído: «%s»"},
+    {560, L"pausa larga y anuncio breve"},
 };
 
 }  // namespace

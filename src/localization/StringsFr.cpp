@@ -337,6 +337,17 @@ constexpr TStringEntry kFrench[] = {
     {545, L"Les repères de chapitre des boutiques et des logiciels d'extraction sont souvent décalés de quelques secondes. Chaque repère se place dans la pause la plus proche à moins de ce nombre de secondes, là où irait une coupe dans une pause, pour qu'aucun mot ne soit coupé."},
     {546, L"« %s » déplacé de %s à %s (%s s), dans une pause de %s s."},
     {547, L"Repères de chapitre déplacés dans des pauses : %d sur %d."},
+    {550, L"Les chapitres sont trouvés dans la voix\u00A0: une longue pause, un court titre parlé («\u00A0Chapitre sept\u00A0») et une autre pause commencent une piste, nommée d’après le titre ou numérotée selon sa place."},
+    {551, L"Découper aux chapitres trouvés d’après les pauses et les titres parlés du livre plutôt qu’à ses propres marques de chapitre."},
+    {552, L"Reconnaître les titres en anglais"},
+    {553, L"Écoute chaque titre avec la reconnaissance vocale anglaise et nomme sa piste d’après lui («\u00A0Chapter 7\u00A0»). Désactivez-la pour les livres dans d’autres langues\u00A0: leurs chapitres sont alors numérotés selon leur place."},
+    {554, L"Recherche des chapitres de %s ..."},
+    {555, L"<h5>Chapitres trouvés dans la voix</h5><p>Un livre sans marques de chapitre reçoit le préréglage «\u00A0Chapitres (trouvés dans la voix)\u00A0»\u00A0: Korvane écoute tout le livre et apprend ses propres pauses\u00A0; un chapitre commence là où une pause longue pour ce livre est suivie d’une courte annonce («\u00A0Chapitre sept\u00A0», «\u00A0Deuxième partie\u00A0») et d’une autre pause. Chaque piste commence dans la pause avant son titre. Avec «\u00A0Reconnaître les titres en anglais\u00A0», la reconnaissance vocale anglaise (pocketsphinx et son modèle en-us) nomme les pistes d’après les titres\u00A0; pour les livres dans d’autres langues, ou sans le modèle, les chapitres sont numérotés selon leur place. Un livre avec des marques de chapitre les garde, sauf si vous cochez «\u00A0Trouver les chapitres dans la voix\u00A0». L’aperçu montre les chapitres trouvés avant que rien ne soit écrit.</p>"},
+    {556, L"La liste n’a plus de marques de chapitre\u00A0: «\u00A0Chapitres\u00A0» trouve les chapitres dans la voix."},
+    {557, L"Rose\u00A0: chapitre trouvé dans la voix."},
+    {558, L"à un chapitre trouvé dans la voix\u00A0: %s (%s)"},
+    {559, L"titre entendu\u00A0: «\u00A0%s\u00A0»"},
+    {560, L"longue pause et courte annonce"},
 };
 
 }  // namespace

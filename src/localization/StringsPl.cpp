@@ -414,6 +414,17 @@ constexpr TStringEntry kPolish[] = {
     {545, L"Znaczniki rozdziałów ze sklepów i programów zgrywających często są przesunięte o kilka sekund. Każdy znacznik przechodzi do najbliższej pauzy w tej liczbie sekund, tam, gdzie wypadłoby cięcie w pauzie, aby żadne słowo nie zostało ucięte."},
     {546, L"„%s” przesunięto z %s na %s (%s s), do pauzy %s s."},
     {547, L"Znaczniki rozdziałów przesunięte do pauz: %d z %d."},
+    {550, L"Rozdziały są wykrywane w mowie: długa pauza, krótki mówiony tytuł („Rozdział siódmy”) i kolejna pauza zaczynają ścieżkę, nazwaną według tytułu lub numerowaną według kolejności."},
+    {551, L"Dziel przy rozdziałach wykrytych w pauzach i mówionych tytułach książki zamiast przy jej własnych znacznikach rozdziałów."},
+    {552, L"Rozpoznawaj tytuły po angielsku"},
+    {553, L"Słucha każdego tytułu angielskim rozpoznawaniem mowy i nazywa według niego ścieżkę („Chapter 7”). Wyłącz dla książek w innych językach: ich rozdziały są wtedy numerowane według kolejności."},
+    {554, L"Wyszukiwanie rozdziałów w %s ..."},
+    {555, L"<h5>Rozdziały wykryte w mowie</h5><p>Książka bez znaczników rozdziałów otrzymuje ustawienie „Rozdziały (wykryte w mowie)”: Korvane słucha całej książki i uczy się jej własnych pauz; rozdział zaczyna się tam, gdzie po długiej dla tej książki pauzie następuje krótka zapowiedź („Rozdział siódmy”, „Część druga”) i kolejna pauza. Każda ścieżka zaczyna się w pauzie przed swoim tytułem. Z opcją „Rozpoznawaj tytuły po angielsku” angielskie rozpoznawanie mowy (pocketsphinx z modelem en-us) nazywa ścieżki według tytułów; w książkach w innych językach lub bez modelu rozdziały są numerowane według kolejności. Książka ze znacznikami rozdziałów zachowuje je, chyba że zaznaczysz „Wykryj rozdziały w mowie”. Podgląd pokazuje znalezione rozdziały, zanim cokolwiek zostanie zapisane.</p>"},
+    {556, L"Lista nie ma już znaczników rozdziałów: „Rozdziały” wykrywa rozdziały w mowie."},
+    {557, L"Różowy: rozdział wykryty w mowie."},
+    {558, L"przy rozdziale wykrytym w mowie: %s (%s)"},
+    {559, L"usłyszany tytuł: „%s”"},
+    {560, L"długa pauza i krótka zapowiedź"},
 };
 
 }  // namespace

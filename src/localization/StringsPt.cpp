@@ -417,6 +417,17 @@ constexpr TStringEntry kPortuguese[] = {
     {545, L"As marcas de capítulo de lojas e programas de extração costumam estar alguns segundos fora. Cada marca passa para a pausa mais próxima dentro destes segundos, onde iria um corte em pausa, para que nenhuma palavra seja cortada."},
     {546, L"\"%s\" movida de %s para %s (%s s), para uma pausa de %s s."},
     {547, L"Marcas de capítulo movidas para pausas: %d de %d."},
+    {550, L"Os capítulos são encontrados na fala: uma pausa longa, um título falado curto (\"Capítulo sete\") e outra pausa iniciam uma faixa, com o nome do título ou numerada pela sua posição."},
+    {551, L"Dividir nos capítulos encontrados nas pausas e nos títulos falados do livro, em vez de nas suas próprias marcas de capítulo."},
+    {552, L"Reconhecer títulos em inglês"},
+    {553, L"Ouve cada título com o reconhecimento de fala em inglês e dá o nome dele à faixa (\"Chapter 7\"). Desative para livros em outros idiomas: os capítulos são então numerados pela sua posição."},
+    {554, L"Procurando os capítulos de %s ..."},
+    {555, L"<h5>Capítulos encontrados na fala</h5><p>Um livro sem marcas de capítulo recebe a predefinição \"Capítulos (encontrados na fala)\": o Korvane ouve o livro inteiro e aprende as suas próprias pausas; um capítulo começa onde uma pausa longa para este livro é seguida de um anúncio curto (\"Capítulo sete\", \"Parte dois\") e de outra pausa. Cada faixa começa na pausa antes do seu título. Com \"Reconhecer títulos em inglês\", o reconhecimento de fala em inglês (pocketsphinx com o modelo en-us) dá às faixas o nome dos títulos; em livros em outros idiomas, ou sem o modelo, os capítulos são numerados pela sua posição. Um livro com marcas de capítulo as mantém, a menos que você marque \"Encontrar os capítulos na fala\". A pré-visualização mostra os capítulos encontrados antes de qualquer coisa ser gravada.</p>"},
+    {556, L"A lista não tem mais marcas de capítulo: \"Capítulos\" encontra os capítulos na fala."},
+    {557, L"Rosa: capítulo encontrado na fala."},
+    {558, L"num capítulo encontrado na fala: %s (%s)"},
+    {559, L"título ouvido: \"%s\""},
+    {560, L"pausa longa e anúncio curto"},
 };
 
 }  // namespace

@@ -410,6 +410,17 @@ constexpr TStringEntry kSwedish[] = {
     {545, L"Kapitelmarkeringar från butiker och rippningsprogram ligger ofta några sekunder fel. Varje markering flyttas till närmaste paus inom så många sekunder, dit ett klipp i pausen skulle hamna, så att inget ord klipps av."},
     {546, L"”%s” flyttades från %s till %s (%s s), in i en paus på %s s."},
     {547, L"Kapitelmarkeringar flyttade till pauser: %d av %d."},
+    {550, L"Kapitlen hittas i talet: en lång paus, en kort talad rubrik (”Kapitel sju”) och en paus till börjar ett spår, som får rubrikens namn eller numreras efter sin plats."},
+    {551, L"Dela vid kapitel som hittas i bokens pauser och talade rubriker i stället för vid dess egna kapitelmarkeringar."},
+    {552, L"Känn igen engelska rubriker"},
+    {553, L"Lyssnar på varje rubrik med den engelska taligenkänningen och ger spåret dess namn (”Chapter 7”). Stäng av för böcker på andra språk: deras kapitel numreras då efter sin plats."},
+    {554, L"Letar efter kapitlen i %s ..."},
+    {555, L"<h5>Kapitel som hittas i talet</h5><p>En bok utan kapitelmarkeringar får förinställningen ”Kapitel (hittade i talet)”: Korvane lyssnar på hela boken och lär sig dess egna pauser; ett kapitel börjar där en paus som är lång för just den boken följs av ett kort utrop (”Kapitel sju”, ”Del två”) och en paus till. Varje spår börjar i pausen före sin rubrik. Med ”Känn igen engelska rubriker” namnger den engelska taligenkänningen (pocketsphinx med modellen en-us) spåren efter rubrikerna; för böcker på andra språk, eller utan modellen, numreras kapitlen efter sin plats. En bok med kapitelmarkeringar behåller dem om du inte kryssar i ”Hitta kapitlen i talet”. Förhandsvisningen visar de hittade kapitlen innan något skrivs.</p>"},
+    {556, L"Listan har inga kapitelmarkeringar nu: ”Kapitel” hittar kapitlen i talet."},
+    {557, L"Rosa: kapitel som hittats i talet."},
+    {558, L"vid ett kapitel som hittats i talet: %s (%s)"},
+    {559, L"hörd rubrik: ”%s”"},
+    {560, L"lång paus och kort utrop"},
 };
 
 }  // namespace

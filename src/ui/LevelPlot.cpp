@@ -50,6 +50,7 @@ struct TPalette {
     wxColour cut;
     wxColour chapter;
     wxColour byHand;
+    wxColour found;  // a chapter found in the speech
     wxColour noPause;
     wxColour selected;
     wxColour playRange;
@@ -68,6 +69,7 @@ struct TPalette {
         chapter = wxColour(0x98, 0x6a, 0x44);
         // A cut placed by hand: the text's colour, black on a light desktop.
         byHand = text;
+        found = wxColour(0xd0, 0x3a, 0xa4);
         noPause = wxColour(0xc0, 0x1c, 0x28);
         selected = dark ? wxColour(0xf6, 0xd3, 0x2d) : wxColour(0x9a, 0x46, 0xc8);
         playRange = Mix(plot, selected, 0.15);
@@ -567,6 +569,8 @@ void CLevelPlot::DrawCutMarker(wxGraphicsContext& gc, const TArea& area, int cut
         colour = palette.cut;
     } else if (kind == ECutHandMark) {
         colour = palette.byHand;
+    } else if (kind == ECutFoundMark) {
+        colour = palette.found;
     } else if (atChapter) {
         colour = palette.chapter;
     }

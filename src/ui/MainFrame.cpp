@@ -93,7 +93,8 @@ constexpr int kTextSplit = 11;            // "Split"
 constexpr int kTextCancel = 440;          // "Cancel"
 constexpr int kTextManyTracks = 442;      // "This split would write about %d tracks. Split anyway?"
 constexpr int kTextTrackLengthStatus = 459;  // "Track length: %s"
-constexpr int kTextChaptersGone = 461;    // "The list has no chapter marks now: ..."
+constexpr int kTextHelpFoundChapters = 555;
+constexpr int kTextChaptersFoundNow = 556; // "The list has no chapter marks now: ..."
 
 // A split into more tracks than this asks first: a slip of the track
 // length (5 s instead of 10 min) would otherwise start thousands of files.
@@ -530,6 +531,8 @@ TSplitRunSettings CMainFrame::GetPageSettings()
     settings.insertSilence = m_splitPanel->GetInsertSilence();
     settings.splitAtChapters = m_splitPanel->IsSplitAtChapters();
     settings.splitLongChapters = m_splitPanel->IsSplitLongChapters();
+    settings.findChapters = m_splitPanel->IsFindChapters();
+    settings.recognizeHeadings = m_splitPanel->IsRecognizeHeadings();
     // Tracks run on into the next file only when files are merged and not
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();
@@ -691,6 +694,7 @@ void CMainFrame::OnHelp(wxCommandEvent& /*event*/)
     const loc::CLocalStrings& text = *m_strings;
     const wxString html = "<h4><b>" + text.Get(0) + " " + text.Get(3) + "</b></h4>" + text.Get(36) + "<br><br>" +
                           "<a href=\"" + text.Get(83) + "\">" + text.Get(83) + "</a>" + text.Get(91) + text.Get(257) +
+                          text.Get(kTextHelpFoundChapters) +
                           text.Get(kTextHelpLibrary);
     wxSize size(static_cast<int>(GetSize().x * 1.3), static_cast<int>(GetSize().y * 1.3));
     // Lines of a readable length also beside a maximised frame.
@@ -904,10 +908,10 @@ void CMainFrame::UpdateSourceTags()
     }
     m_shownTags = tags;
     m_id3TagPanel->SetSourceTags(details != nullptr ? *details : TSourceDetails());
-    if (m_splitPanel->SetChaptersAvailable(tags != nullptr && !tags->chapters.empty())) {
+    if (m_splitPanel->SetBookHasChapterMarks(tags != nullptr && !tags->chapters.empty())) {
         // After the list's change; alone when the list was cleared.
         const wxString status = GetStatusBar()->GetStatusText();
-        const wxString gone = m_strings->Get(kTextChaptersGone);
+        const wxString gone = m_strings->Get(kTextChaptersFoundNow);
         SetStatusText(status.empty() ? gone : status + " " + gone);
     }
 }

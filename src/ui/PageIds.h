@@ -28,6 +28,11 @@ enum ESplitPanelId {
     ID_SPLIT_LONG_CHAPTERS = 10008,
     // The track length typed in minutes, beside its slider.
     ID_SPLIT_TRACK_LENGTH_MINUTES = 10009,
+    // Under Chapters, for a book with its own marks: find the chapters in
+    // the speech instead.
+    ID_SPLIT_FIND_CHAPTERS = 10010,
+    // Under Chapters found in the speech: recognise English headings.
+    ID_SPLIT_RECOGNIZE_HEADINGS = 10011,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split

@@ -13,6 +13,7 @@
 #include <wx/stattext.h>
 
 #include "base/Log.h"
+#include "engine/FoundChapters.h"
 #include "engine/PreviewLevels.h"
 #include "engine/SplitPreview.h"
 #include "engine/TrackReport.h"
@@ -53,6 +54,10 @@ enum ETextId : int {
     kTextSplitHelp = 510,
     kTextEditLegend = 523,
     kTextColumnTitle = 512,
+    kTextLegendFound = 557,      // "Pink: chapter found in the speech."
+    kTextAtFoundChapter = 558,   // "at a chapter found in the speech: %s (%s)"
+    kTextHeadingHeard = 559,     // "heading heard: \"%s\""
+    kTextFoundByStructure = 560, // "long pause and short announcement"
     kTextPlanFailed = 345,     // "The analysis failed: %s"
     kTextPlayFailed = 346,
     kTextOutOfDate = 530,      // "The files or options have changed since this plan was made."
@@ -76,6 +81,21 @@ constexpr int kPlayTimerMs = 50;
 std::wstring PauseSeconds(const loc::CLocalStrings& text, std::uint32_t milliseconds)
 {
     return loc::FormatDecimal(text, (milliseconds / 100) / 10.0, 1);
+}
+
+wxString LegendText(const loc::CLocalStrings& text)
+{
+    return text.Get(kTextLegend) + " " + text.Get(kTextLegendFound);
+}
+
+// A cut at a chapter found in the speech, by the chapter it starts: its
+// title and how it was found ("heading heard: "chapter seven"").
+wxString FoundChapterCut(const loc::CLocalStrings& text, const TTrackReport& chapter)
+{
+    const std::wstring heard = HeardHeadingOf(chapter.chapterFoundBy);
+    const std::wstring how = heard.empty() ? text.Get(kTextFoundByStructure)
+                                           : loc::FormatText(text.Get(kTextHeadingHeard), heard);
+    return loc::FormatText(text.Get(kTextAtFoundChapter), chapter.title, how);
 }
 
 } // namespace
@@ -145,7 +165,7 @@ void CPreviewFrame::CreateControls()
     m_progressRow->SetSizer(progressSizer);
     m_overview = new CLevelPlot(panel, ID_PREVIEW_OVERVIEW, CLevelPlot::EOverview, "overview_plot");
     m_overview->SetCutChosen([this](int cut) { SelectCut(cut); });
-    m_legend = new wxStaticText(panel, wxID_ANY, text.Get(kTextLegend));
+    m_legend = new wxStaticText(panel, wxID_ANY, LegendText(text));
     m_legend->SetFont(m_legend->GetFont().Smaller());
     m_zoomCaption = new wxStaticText(panel, wxID_ANY, text.Get(kTextSelectCut));
     m_zoom = new CLevelPlot(panel, ID_PREVIEW_ZOOM, CLevelPlot::EZoom, "zoom_plot");
@@ -229,7 +249,7 @@ void CPreviewFrame::WrapLegend()
         return;
     }
     m_legendWidth = width;
-    m_legend->SetLabel(m_strings->Get(kTextLegend) + L" " + m_strings->Get(kTextEditLegend));
+    m_legend->SetLabel(LegendText(*m_strings) + L" " + m_strings->Get(kTextEditLegend));
     m_legend->Wrap(width);
     m_legend->GetParent()->Layout();
 }
@@ -449,7 +469,7 @@ void CPreviewFrame::FillTrackList()
                 cut = text.Get(kTextAtCueMark);
                 break;
             case ECutFoundMark:
-                cut = text.Get(kTextAtFoundMark);
+                cut = i + 1 < tracks.size() ? FoundChapterCut(text, tracks[i + 1]) : text.Get(kTextAtFoundMark);
                 break;
             case ECutHandMark:
                 cut = text.Get(kTextByHand);

@@ -78,6 +78,12 @@ inline constexpr TIntSetting kSplitOptionsSilenceDuration{L"/SplitOptions/Silenc
 inline constexpr TBoolSetting kSplitOptionsInsertSilence{L"/SplitOptions/InsertSilence", false};
 // With the Chapters preset: chapters longer than the track length are cut in pauses too.
 inline constexpr TBoolSetting kSplitOptionsSplitLongChapters{L"/SplitOptions/SplitLongChapters", false};
+// With the Chapters preset and a book that has chapter marks: find the
+// chapters in the speech instead of cutting at the marks.
+inline constexpr TBoolSetting kSplitOptionsFindChapters{L"/SplitOptions/FindChapters", false};
+// Chapters found in the speech: English headings are recognised and title
+// their tracks; off, the chapters are numbered by their place.
+inline constexpr TBoolSetting kSplitOptionsRecognizeHeadings{L"/SplitOptions/RecognizeHeadings", true};
 
 // ID3 tag page.
 inline constexpr TBoolSetting kId3TagOptionsDefaultSettings{L"/Id3TagOptions/DefaultSettings", true};

@@ -55,7 +55,12 @@ constexpr int kTextMinimumDurationHelp = 450;
 constexpr int kTextInsertSilenceHelp = 451;
 constexpr int kTextSplitLongChaptersHelp = 452;
 constexpr int kTextPresetDescriptionFirst = 453;  // 453..458: one line per preset, in index order
-constexpr int kTextChaptersWaiting = 460;
+constexpr int kTextFoundChaptersPreset = 382;
+constexpr int kTextFindChapters = 383;
+constexpr int kTextFoundChaptersDescription = 550;
+constexpr int kTextFindChaptersHelp = 551;
+constexpr int kTextRecognizeHeadings = 552;
+constexpr int kTextRecognizeHeadingsHelp = 553;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
 
 // Positions 0..8; from position 9 on the length grows by a minute a step.
@@ -117,6 +122,7 @@ wxBEGIN_EVENT_TABLE(CSplitPanel, wxScrolledWindow)
     EVT_COMMAND_SCROLL(ID_SPLIT_MINIMUM_DURATION, CSplitPanel::OnMinimumDurationScroll)
     EVT_CHECKBOX(ID_SPLIT_INSERT_SILENCE, CSplitPanel::OnInsertSilence)
     EVT_CHECKBOX(ID_SPLIT_LONG_CHAPTERS, CSplitPanel::OnSplitLongChapters)
+    EVT_CHECKBOX(ID_SPLIT_FIND_CHAPTERS, CSplitPanel::OnFindChapters)
     EVT_SPINCTRL(ID_SPLIT_TRACK_LENGTH_MINUTES, CSplitPanel::OnTrackLengthMinutes)
 wxEND_EVENT_TABLE()
 
@@ -142,12 +148,14 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
         m_presetDescriptions.push_back(text.Get(kTextPresetDescriptionFirst + i));
         m_presets->SetItemToolTip(static_cast<unsigned>(i), m_presetDescriptions.back());
     }
-    m_textChaptersWaiting = text.Get(kTextChaptersWaiting);
+    m_textChaptersPreset = text.Get(kTextChaptersPreset);
+    m_textFoundChaptersPreset = text.Get(kTextFoundChaptersPreset);
+    m_textFoundChaptersDescription = text.Get(kTextFoundChaptersDescription);
     // Sized for the longest description, so the page below it stays put.
     m_presetDescription = new wxStaticText(this, wxID_ANY, wxEmptyString);
     wxSize descriptionSize;
     std::vector<wxString> descriptions = m_presetDescriptions;
-    descriptions.push_back(m_textChaptersWaiting);
+    descriptions.push_back(m_textFoundChaptersDescription);
     for (const wxString& description : descriptions) {
         m_presetDescription->SetLabelText(description);
         m_presetDescription->Wrap(FromDIP(kDescriptionWidth));
@@ -244,6 +252,17 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     m_splitLongChapters = new wxCheckBox(optionsBox, ID_SPLIT_LONG_CHAPTERS, text.Get(kTextSplitLongChapters));
     m_splitLongChapters->SetToolTip(text.Get(kTextSplitLongChaptersHelp));
     options->Add(m_splitLongChapters, wxSizerFlags(0).Border(wxALL, kInnerBorder));
+    m_findChapters = new wxCheckBox(optionsBox, ID_SPLIT_FIND_CHAPTERS, text.Get(kTextFindChapters));
+    m_findChapters->SetToolTip(text.Get(kTextFindChaptersHelp));
+    options->Add(m_findChapters, wxSizerFlags(0).Border(wxALL, kInnerBorder));
+    m_recognizeHeadings = new wxCheckBox(optionsBox, ID_SPLIT_RECOGNIZE_HEADINGS, text.Get(kTextRecognizeHeadings));
+    m_recognizeHeadings->SetToolTip(text.Get(kTextRecognizeHeadingsHelp));
+    m_recognizeHeadings->SetValue(settings::kSplitOptionsRecognizeHeadings.defaultValue);
+    // Under the box it belongs to, indented.
+    auto* recognizeRow = new wxBoxSizer(wxHORIZONTAL);
+    recognizeRow->AddSpacer(3 * kInnerBorder);
+    recognizeRow->Add(m_recognizeHeadings, wxSizerFlags(0).Border(wxALL, kInnerBorder));
+    options->Add(recognizeRow);
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
@@ -265,7 +284,7 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     m_presets->SetSelection(EPresetAudiobook);
     ApplyPreset(EPresetAudiobook);
     RestoreSettings();
-    SetChaptersAvailable(false);
+    SetBookHasChapterMarks(false);
 }
 
 CSplitPanel::~CSplitPanel()
@@ -333,7 +352,6 @@ wxString CSplitPanel::GetMinimumDurationText() const
 
 void CSplitPanel::OnPreset(wxCommandEvent&)
 {
-    m_chaptersWanted = false;
     ApplyPreset(m_presets->GetSelection());
 }
 
@@ -347,22 +365,48 @@ bool CSplitPanel::IsSplitLongChapters() const
     return m_splitLongChapters->IsChecked();
 }
 
-bool CSplitPanel::SetChaptersAvailable(bool available)
+bool CSplitPanel::IsFindChapters() const
 {
-    m_presets->Enable(EPresetChapters, available);
-    bool switchedToCustom = false;
-    if (!available && GetPreset() == EPresetChapters) {
-        m_chaptersWanted = true;
-        SwitchToCustom();
-        switchedToCustom = true;
-    } else if (available && m_chaptersWanted && GetPreset() == EPresetCustom) {
-        m_presets->SetSelection(EPresetChapters);
-        m_chaptersWanted = false;
+    return GetPreset() == EPresetChapters && (!m_bookHasMarks || m_findChaptersWanted);
+}
+
+bool CSplitPanel::IsRecognizeHeadings() const
+{
+    return m_recognizeHeadings->IsChecked();
+}
+
+bool CSplitPanel::SetBookHasChapterMarks(bool hasMarks)
+{
+    const bool marksWent = m_bookHasMarks && !hasMarks && GetPreset() == EPresetChapters && !m_findChaptersWanted;
+    m_bookHasMarks = hasMarks;
+    const wxString name = hasMarks ? m_textChaptersPreset : m_textFoundChaptersPreset;
+    if (m_presets->GetString(EPresetChapters) != name) {
+        m_presets->SetString(EPresetChapters, name);
+        m_presets->InvalidateBestSize();
+        Layout();
     }
-    m_splitLongChapters->Enable(GetPreset() == EPresetChapters);
+    UpdateChapterControls();
     UpdateSilenceControls();
     UpdatePresetDescription();
-    return switchedToCustom;
+    return marksWent;
+}
+
+void CSplitPanel::OnFindChapters(wxCommandEvent&)
+{
+    m_findChaptersWanted = m_findChapters->IsChecked();
+    UpdateChapterControls();
+    UpdatePresetDescription();
+}
+
+void CSplitPanel::UpdateChapterControls()
+{
+    const bool chapters = GetPreset() == EPresetChapters;
+    m_splitLongChapters->Enable(chapters);
+    // A book without marks finds its chapters: the box says so, and keeps
+    // the user's choice for the next book with marks.
+    m_findChapters->SetValue(m_bookHasMarks ? m_findChaptersWanted : true);
+    m_findChapters->Enable(chapters && m_bookHasMarks);
+    m_recognizeHeadings->Enable(IsFindChapters());
 }
 
 void CSplitPanel::OnSplitLongChapters(wxCommandEvent&)
@@ -437,7 +481,6 @@ void CSplitPanel::ApplyPreset(int preset)
             m_trackLength->SetValue(kDefaultTrackLengthPosition);
         }
     }
-    m_splitLongChapters->Enable(preset == EPresetChapters);
     RecordAndRefresh();
 }
 
@@ -451,6 +494,7 @@ void CSplitPanel::RecordAndRefresh()
     NoiseLevelChanged();
     MinimumDurationChanged();
     UpdateSilenceControls();
+    UpdateChapterControls();
     UpdatePresetDescription();
 }
 
@@ -525,6 +569,7 @@ void CSplitPanel::SwitchToCustom()
     // SetSelection sends no event: this is not a user's choice of preset.
     m_presets->SetSelection(EPresetCustom);
     UpdateSilenceControls();
+    UpdateChapterControls();
     UpdatePresetDescription();
 }
 
@@ -535,7 +580,7 @@ void CSplitPanel::UpdatePresetDescription()
         return;
     }
     const wxString& description =
-        m_chaptersWanted && preset == EPresetCustom ? m_textChaptersWaiting : m_presetDescriptions[preset];
+        IsFindChapters() ? m_textFoundChaptersDescription : m_presetDescriptions[preset];
     if (description == m_shownDescription) {
         return;
     }
@@ -569,6 +614,8 @@ void CSplitPanel::RestoreSettings()
     const int trackLength =
         std::clamp(settings::Read(settings::kSplitOptionsTrackLengthSlider), 0, kTrackLengthPositions - 1);
     m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
+    m_findChaptersWanted = settings::Read(settings::kSplitOptionsFindChapters);
+    m_recognizeHeadings->SetValue(settings::Read(settings::kSplitOptionsRecognizeHeadings));
     if (!KeepsOptions()) {
         // A preset is its values: a store written when the preset had other
         // ones (a fixed noise level that cut inside words) gets today's.
@@ -590,11 +637,12 @@ void CSplitPanel::RestoreSettings()
 void CSplitPanel::SaveSettings() const
 {
     settings::Write(settings::kSplitOptionsTrackLengthSlider, m_trackLength->GetValue());
-    const int preset = m_chaptersWanted && GetPreset() == EPresetCustom ? EPresetChapters : GetPreset();
-    settings::Write(settings::kSplitOptionsPreset, preset);
+    settings::Write(settings::kSplitOptionsPreset, GetPreset());
     settings::Write(settings::kSplitOptionsSilenceDetection, m_silenceDetection->IsChecked());
     settings::Write(settings::kSplitOptionsNoiseLevel, m_noiseLevel->GetSelection());
     settings::Write(settings::kSplitOptionsSilenceDuration, m_minimumDuration->GetValue());
     settings::Write(settings::kSplitOptionsInsertSilence, m_insertSilence->IsChecked());
     settings::Write(settings::kSplitOptionsSplitLongChapters, m_splitLongChapters->IsChecked());
+    settings::Write(settings::kSplitOptionsFindChapters, m_findChaptersWanted);
+    settings::Write(settings::kSplitOptionsRecognizeHeadings, m_recognizeHeadings->IsChecked());
 }

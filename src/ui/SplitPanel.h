@@ -34,7 +34,7 @@ class CLocalStrings;
 // event handler; it travels up to the main frame, which mirrors the position
 // in its toolbar.
 //
-// Settings: reads the six "/SplitOptions/..." keys while it is built and
+// Settings: reads the nine "/SplitOptions/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
 //
 // A scrolled window that does not scroll until the main frame turns it on
@@ -49,8 +49,9 @@ public:
         EPresetTimeBased = 2,
         EPresetPauseBased = 3,
         EPresetCustom = 4,
-        // Cuts at the chapter marks of the sources; offered only when the
-        // first file has some. Sets no option: they apply to long chapters.
+        // Cuts at chapters: the book's own marks when the first file has
+        // some, else (or when asked) chapters found in the speech. Always
+        // offered. Sets no option: they apply to long chapters.
         EPresetChapters = 5,
     };
 
@@ -90,14 +91,19 @@ public:
     bool IsSplitAtChapters() const { return GetPreset() == EPresetChapters; }
     // With Chapters: cut chapters longer than the track length in pauses.
     bool IsSplitLongChapters() const;
-    // Enables the Chapters preset (the first file has chapter marks); when
-    // it goes while selected, the presets switch to "Custom Settings" (which
-    // keeps the same values), and Chapters comes back with the next file that
-    // has marks unless another preset was chosen meanwhile. A stored Chapters
-    // preset waits so for the first such file. Returns whether this call
-    // switched from Chapters to "Custom Settings", which the page's
-    // description line then tells.
-    bool SetChaptersAvailable(bool available);
+    // With Chapters: the chapters are found in the speech, because the book
+    // has no marks of its own or because "Find the chapters in the speech"
+    // is checked.
+    bool IsFindChapters() const;
+    // Chapters found in the speech: English headings are recognised.
+    bool IsRecognizeHeadings() const;
+    // Whether the first file of the list has chapter marks (ID3 chapters, a
+    // CUE sheet beside it). Without marks the Chapters preset is offered as
+    // "Chapters (found in the speech)"; with them it cuts at the marks
+    // unless the user checks "Find the chapters in the speech". Returns
+    // whether, with Chapters chosen, the marks went and the chapters will
+    // now be found in the speech, which the main frame tells.
+    bool SetBookHasChapterMarks(bool hasMarks);
 
     // The whole minutes typed beside the slider give its position: one
     // minute 60 s (position 7), 2 to 90 minutes positions 9 to 97.
@@ -117,6 +123,7 @@ private:
     void OnSilenceDetection(wxCommandEvent& event);
     void OnInsertSilence(wxCommandEvent& event);
     void OnSplitLongChapters(wxCommandEvent& event);
+    void OnFindChapters(wxCommandEvent& event);
     void OnTrackLengthMinutes(wxSpinEvent& event);
     // Custom Settings and Chapters keep what the user sets.
     bool KeepsOptions() const;
@@ -133,6 +140,9 @@ private:
     // Enables the silence controls as checked, and not at all under
     // Chapters without "Split long chapters in pauses" (only the marks cut).
     void UpdateSilenceControls();
+    // Enables and sets the chapter options (long chapters, finding,
+    // recognition) as the preset and the book's marks say.
+    void UpdateChapterControls();
     void UpdatePresetDescription();
     void SwitchToCustom();
     void RestoreSettings();
@@ -150,7 +160,11 @@ private:
     wxSpinCtrl* m_trackLengthMinutes = nullptr;
     wxStaticText* m_presetDescription = nullptr;
     std::vector<wxString> m_presetDescriptions;  // by preset index
-    wxString m_textChaptersWaiting;
+    // The Chapters preset's name and description for a book with marks and
+    // for chapters found in the speech.
+    wxString m_textChaptersPreset;
+    wxString m_textFoundChaptersPreset;
+    wxString m_textFoundChaptersDescription;
     wxString m_shownDescription;
     wxStaticText* m_trackLengthLabel = nullptr;
     wxCheckBox* m_silenceDetection = nullptr;
@@ -161,15 +175,19 @@ private:
     wxStaticText* m_minimumDurationLabel = nullptr;
     wxCheckBox* m_insertSilence = nullptr;
     wxCheckBox* m_splitLongChapters = nullptr;
+    wxCheckBox* m_findChapters = nullptr;
+    wxCheckBox* m_recognizeHeadings = nullptr;
 
     // The option values as the last preset (or the restore) left them.
     bool m_presetSilenceDetection = true;
     int m_presetNoiseLevel = 1;
     int m_presetMinimumDuration = 1400;
     bool m_presetInsertSilence = false;
-    // Chapters was chosen (or restored) and shows as "Custom Settings" only
-    // because the listed files have no chapter marks; it is also what is saved.
-    bool m_chaptersWanted = false;
+    // The first file has chapter marks of its own.
+    bool m_bookHasMarks = false;
+    // The user's "Find the chapters in the speech" (saved). The box shows it
+    // for a book with marks; without marks it shows checked and disabled.
+    bool m_findChaptersWanted = false;
 
     wxDECLARE_EVENT_TABLE();
 };

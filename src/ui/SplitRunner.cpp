@@ -42,6 +42,7 @@ constexpr int kTextOpenFolder = 203;         // "Open Folder"
 constexpr int kTextClose = 204;              // "Close"
 constexpr int kTextCancelledWithTracks = 280; // "Cancelled by user! %d tracks were completed, in %s."
 constexpr int kTextTrackOfFile = 281;        // "Track %d – file %d of %d"
+constexpr int kTextFindingChapters = 554;    // "Finding the chapters of %s ..."
 constexpr int kTextLongChapters = 486;       // "Chapters much longer than the wanted track length: %s. ..."
 constexpr int kTextCancel = 440;             // "Cancel"
 constexpr int kTextMeasuringLoudness = 470;  // "Measuring the loudness of %s…"
@@ -355,6 +356,7 @@ void CSplitRunner::StartSplit()
         OnMeasuringLoudness(name, percent);
     };
     events.loudness = [this](int, const TSourceLoudness&) { OnLoudnessMeasured(); };
+    events.findingChapters = [this](int, int) { OnFindingChapters(); };
     events.trackWritten = [this](const std::wstring&, const std::wstring& name) { OnTrackWritten(name); };
     events.finished = [this](const TSplitRunResult& result) { OnFinished(result); };
     m_notices.clear();
@@ -375,6 +377,8 @@ void CSplitRunner::StartSplit()
     m_fileCount = static_cast<int>(settings.sourcePaths.size());
     m_fileIndex = 0;
     m_fileName = FileNameOfPath(settings.sourcePaths.front());
+    m_runFindsChapters = settings.findChapters;
+    m_findingChapters = m_runFindsChapters;
     m_tracksWritten = 0;
     m_percent = 0;
     CreateProgressDialog();
@@ -466,7 +470,8 @@ void CSplitRunner::UpdateProgressDialog(int value, const wxString& message)
 
 wxString CSplitRunner::ProgressMessage() const
 {
-    return loc::FormatText(m_strings->Get(ETextSplittingFile), m_fileName) + "\n" +
+    return loc::FormatText(m_strings->Get(m_findingChapters ? kTextFindingChapters : ETextSplittingFile), m_fileName) +
+           "\n" +
            loc::FormatText(m_strings->Get(kTextTrackOfFile), m_tracksWritten + 1, m_fileIndex + 1, m_fileCount);
 }
 
@@ -475,6 +480,7 @@ void CSplitRunner::OnFileStarted(int fileIndex, const std::wstring& fileName, in
     m_host.MarkRunFile(fileIndex);
     m_fileIndex = fileIndex;
     m_fileName = fileName;
+    m_findingChapters = m_runFindsChapters;
     m_percent = runPercent;
     UpdateProgressDialog(runPercent, ProgressMessage());
 }
@@ -503,8 +509,18 @@ void CSplitRunner::OnLoudnessMeasured()
     UpdateProgressDialog(m_percent, ProgressMessage());
 }
 
+void CSplitRunner::OnFindingChapters()
+{
+    // The bar moves with the run's progress; the text changes once a file.
+    if (!m_findingChapters) {
+        m_findingChapters = true;
+        UpdateProgressDialog(m_percent, ProgressMessage());
+    }
+}
+
 void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
 {
+    m_findingChapters = false;
     ++m_tracksWritten;
     UpdateProgressDialog(m_percent, ProgressMessage());
     m_host.SetRunStatus(loc::FormatText(m_strings->Get(ETextWrote), fileName));

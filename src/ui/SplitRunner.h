@@ -147,8 +147,11 @@ private:
     void OnNotification(wxThreadEvent& event);
     // Runs the queued notices of the worker, oldest first.
     void HandleNotices();
-    // "Splitting <file> ..." and "Track 7 – file 2 of 3".
+    // "Splitting <file> ..." (or "Finding the chapters of <file> ...") and
+    // "Track 7 – file 2 of 3".
     wxString ProgressMessage() const;
+    // The chapters of the running file are being found in its speech.
+    void OnFindingChapters();
     void UpdateProgressDialog(int value, const wxString& message);
 
     ISplitRunHost& m_host;
@@ -173,6 +176,10 @@ private:
     int m_fileCount = 0;
     int m_fileIndex = 0;
     std::wstring m_fileName;
+    // The run finds chapters in the speech; the running file's search is
+    // under way (until its first track is written).
+    bool m_runFindsChapters = false;
+    bool m_findingChapters = false;
     int m_tracksWritten = 0;
     int m_percent = 0;
     std::wstring m_runDestination;

@@ -79,6 +79,15 @@ TEST(FoundChaptersTest, MarksOfAFileJudgedWithTheFilesBefore)
     }
 }
 
+// The preview tells how a chapter was found in the user's language: the
+// words heard come back out of the description the tracks carry.
+TEST(FoundChaptersTest, TheHeadingHeardComesBackFromTheDescription)
+{
+    EXPECT_EQ(HeardHeadingOf(DescribeFoundBy(Heading(0, L"Chapter 7", "chapter seven"))), L"chapter seven");
+    EXPECT_EQ(HeardHeadingOf(DescribeFoundBy(ByPlace(0, 1))), L"");
+    EXPECT_EQ(HeardHeadingOf(L""), L"");
+}
+
 // The search, then the split, fill each file's share in that order.
 TEST(FoundChaptersTest, SearchThenSplitFillTheFilesPercent)
 {

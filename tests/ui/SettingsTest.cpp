@@ -51,6 +51,8 @@ const std::vector<TBoolCase> kBoolCases = {
     {kSplitOptionsSilenceDetection, false},
     {kSplitOptionsInsertSilence, true},
     {kSplitOptionsSplitLongChapters, true},
+    {kSplitOptionsFindChapters, true},
+    {kSplitOptionsRecognizeHeadings, false},
     {kId3TagOptionsDefaultSettings, false},
     {kId3TagOptionsCreateTag, false},
     {kId3TagOptionsTitleProposal, true},

@@ -400,47 +400,78 @@ TEST_F(SplitPanelTest, StoredPresetAndTrackLengthComeBackAsSaved)
     }
 }
 
-// At start no file is listed, so the Chapters preset is not available yet: it
-// shows as Custom Settings with its own stored values, comes back with the
-// first file that has chapter marks, and is saved as Chapters either way.
-TEST_F(SplitPanelTest, StoredChaptersPresetWaitsForAFileWithChapters)
+// Chapters is offered for every book: without marks (also with no file
+// listed) as found in the speech, with marks as the book's own unless
+// "Find the chapters in the speech" is checked. The box and the recognition
+// of English headings are saved and restored with the preset.
+class SplitPanelChaptersTest : public SplitPanelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
 {
-    for (const bool fileWithChapters : {false, true}) {
-        SCOPED_TRACE(fileWithChapters ? "a file with chapters is listed" : "no file with chapters");
+    const bool findWanted = GetParam();
+    {
         CMemoryStore store;
         store.Write("/SplitOptions/Preset", static_cast<long>(CSplitPanel::EPresetChapters));
-        store.Write("/SplitOptions/NoiseLevel", 1L);
         store.Write("/SplitOptions/SilenceDuration", 2200L);
         store.Write("/SplitOptions/SplitLongChapters", 1L);
-        auto* panel = new CSplitPanel(m_frame, m_strings);
-        EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetCustom);
-        EXPECT_EQ(panel->GetNoiseLevel(), 1);
+        store.Write("/SplitOptions/FindChapters", findWanted ? 1L : 0L);
+        store.Write("/SplitOptions/RecognizeHeadings", 0L);
+        Build();
+        CSplitPanel* panel = m_panel;
+        auto* presets = static_cast<wxRadioBox*>(panel->FindWindow(ID_SPLIT_PRESETS));
+        auto* find = static_cast<wxCheckBox*>(panel->FindWindow(ID_SPLIT_FIND_CHAPTERS));
+        auto* recognize = static_cast<wxCheckBox*>(panel->FindWindow(ID_SPLIT_RECOGNIZE_HEADINGS));
+
+        // No book with marks yet: the preset finds the chapters.
+        EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetChapters);
+        EXPECT_EQ(presets->GetString(CSplitPanel::EPresetChapters), m_strings->Get(382));
+        EXPECT_TRUE(panel->IsFindChapters());
+        EXPECT_TRUE(find->IsChecked());
+        EXPECT_FALSE(find->IsEnabled());
+        EXPECT_TRUE(recognize->IsEnabled());
+        EXPECT_FALSE(panel->IsRecognizeHeadings());
+        EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(550));
         EXPECT_EQ(panel->GetMinimumSilenceDuration(), 2200);
-        EXPECT_TRUE(panel->IsSplitLongChapters());
-        if (fileWithChapters) {
-            panel->SetChaptersAvailable(true);
-            EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetChapters);
-            EXPECT_EQ(panel->GetMinimumSilenceDuration(), 2200);
+
+        // A book with marks keeps them unless finding was asked for.
+        EXPECT_FALSE(panel->SetBookHasChapterMarks(true));
+        EXPECT_EQ(presets->GetString(CSplitPanel::EPresetChapters), m_strings->Get(250));
+        EXPECT_TRUE(find->IsEnabled());
+        EXPECT_EQ(find->IsChecked(), findWanted);
+        EXPECT_EQ(panel->IsFindChapters(), findWanted);
+        EXPECT_EQ(recognize->IsEnabled(), findWanted);
+        EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(findWanted ? 550 : 458));
+
+        // The user switches: finding for the book with marks, or back.
+        Click(find);
+        ASSERT_TRUE(WaitFor([&] { return find->IsChecked() != findWanted; }));
+        EXPECT_EQ(panel->IsFindChapters(), !findWanted);
+        EXPECT_EQ(recognize->IsEnabled(), !findWanted);
+        EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(findWanted ? 458 : 550));
+        if (recognize->IsEnabled()) {
+            Click(recognize);
+            ASSERT_TRUE(WaitFor([&] { return recognize->IsChecked(); }));
         }
-        panel->Destroy();
+        EXPECT_EQ(panel->IsRecognizeHeadings(), !findWanted);
+
+        // Other presets find nothing.
+        Choose(presets, CSplitPanel::EPresetAudiobook);
+        EXPECT_FALSE(panel->IsFindChapters());
+        EXPECT_FALSE(find->IsEnabled());
+        EXPECT_FALSE(recognize->IsEnabled());
+        Choose(presets, CSplitPanel::EPresetChapters);
+
+        m_frame->Destroy();
         PumpEvents();
         EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), CSplitPanel::EPresetChapters);
         EXPECT_EQ(store.ReadLong("/SplitOptions/SplitLongChapters"), 1);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/FindChapters"), findWanted ? 0 : 1);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/RecognizeHeadings"), findWanted ? 0 : 1);
     }
 }
 
-TEST_F(SplitPanelTest, AnotherPresetChosenWhileChaptersWaitsIsKept)
-{
-    CMemoryStore store;
-    store.Write("/SplitOptions/Preset", static_cast<long>(CSplitPanel::EPresetChapters));
-    Build();
-    Choose(Presets(), CSplitPanel::EPresetPodcast);
-    m_panel->SetChaptersAvailable(true);
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetPodcast);
-    m_frame->Destroy();
-    PumpEvents();
-    EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), CSplitPanel::EPresetPodcast);
-}
+INSTANTIATE_TEST_SUITE_P(FindingAsked, SplitPanelChaptersTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Asked" : "NotAsked"; });
 
 TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
 {
@@ -454,7 +485,8 @@ TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
     EXPECT_EQ(store.WrittenKeys(), (std::vector<wxString>{"/SplitOptions/TrackLengthSlider", "/SplitOptions/Preset",
                                                    "/SplitOptions/SilenceDetection", "/SplitOptions/NoiseLevel",
                                                    "/SplitOptions/SilenceDuration", "/SplitOptions/InsertSilence",
-                                                   "/SplitOptions/SplitLongChapters"}));
+                                                   "/SplitOptions/SplitLongChapters", "/SplitOptions/FindChapters",
+                                                   "/SplitOptions/RecognizeHeadings"}));
     EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), 40);
     EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), 1);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDetection"), 1);
@@ -571,7 +603,8 @@ TEST_F(SplitPanelTest, EveryOptionExplainsItself)
     Build();
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              Presets(), TrackLength(), TrackLengthMinutes(), SilenceDetection(), NoiseLevel(), MinimumDuration(),
-             InsertSilence(), SplitLongChapters()}) {
+             InsertSilence(), SplitLongChapters(), m_panel->FindWindow(ID_SPLIT_FIND_CHAPTERS),
+             m_panel->FindWindow(ID_SPLIT_RECOGNIZE_HEADINGS)}) {
         SCOPED_TRACE(control->GetName().ToStdString());
         EXPECT_FALSE(control->GetToolTipText().empty());
     }
@@ -581,7 +614,7 @@ TEST_F(SplitPanelTest, EveryOptionExplainsItself)
         EXPECT_EQ(Presets()->GetItemToolTip(item)->GetTip(), m_strings->Get(453 + static_cast<int>(item)));
     }
     // The line under the presets follows the choice.
-    m_panel->SetChaptersAvailable(true);
+    m_panel->SetBookHasChapterMarks(true);
     for (int preset = 0; preset < static_cast<int>(Presets()->GetCount()); ++preset) {
         SCOPED_TRACE(preset);
         Choose(Presets(), preset);
@@ -592,7 +625,7 @@ TEST_F(SplitPanelTest, EveryOptionExplainsItself)
 TEST_F(SplitPanelTest, ChaptersDisableTheSilenceOptionsUnlessLongChaptersAreCut)
 {
     Build();
-    m_panel->SetChaptersAvailable(true);
+    m_panel->SetBookHasChapterMarks(true);
     Choose(Presets(), CSplitPanel::EPresetChapters);
     EXPECT_FALSE(SilenceDetection()->IsEnabled()) << "only the marks cut";
     EXPECT_FALSE(NoiseLevel()->IsEnabled());
@@ -605,17 +638,17 @@ TEST_F(SplitPanelTest, ChaptersDisableTheSilenceOptionsUnlessLongChaptersAreCut)
     EXPECT_TRUE(NoiseLevel()->IsEnabled());
     EXPECT_TRUE(MinimumDuration()->IsEnabled());
 
-    // The chaptered book goes: "Custom Settings", said on the page and to
-    // the caller, with the options usable again.
+    // The chaptered book goes: the chapters are found in the speech, said
+    // on the page and to the caller; still only the chapters cut.
     Click(SplitLongChapters());
     ASSERT_TRUE(WaitFor([this] { return !SplitLongChapters()->IsChecked(); }));
-    EXPECT_TRUE(m_panel->SetChaptersAvailable(false));
-    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetCustom);
-    EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(460));
-    EXPECT_TRUE(SilenceDetection()->IsEnabled());
-    EXPECT_TRUE(NoiseLevel()->IsEnabled());
-    EXPECT_FALSE(m_panel->SetChaptersAvailable(false)) << "told once";
-    EXPECT_FALSE(m_panel->SetChaptersAvailable(true));
+    EXPECT_TRUE(m_panel->SetBookHasChapterMarks(false));
+    EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetChapters);
+    EXPECT_TRUE(m_panel->IsFindChapters());
+    EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(550));
+    EXPECT_FALSE(SilenceDetection()->IsEnabled());
+    EXPECT_FALSE(m_panel->SetBookHasChapterMarks(false)) << "told once";
+    EXPECT_FALSE(m_panel->SetBookHasChapterMarks(true));
     EXPECT_EQ(m_panel->GetPreset(), CSplitPanel::EPresetChapters);
     EXPECT_EQ(m_panel->GetPresetDescription(), m_strings->Get(458));
 }

@@ -399,7 +399,7 @@ TEST_F(MainFrameGuiTest, TabReachesEveryToolOfTheToolbar)
     EXPECT_EQ(interceptor.Answered(), (std::vector<std::string>{"CAboutDialog"}));
 }
 
-TEST_F(MainFrameGuiTest, RemovingTheChapteredBookSaysTheOptionsLeftChapters)
+TEST_F(MainFrameGuiTest, RemovingTheChapteredBookSaysTheChaptersAreFoundInTheSpeech)
 {
     // A book whose chapters come from a CUE sheet beside it.
     const std::filesystem::path dir = m_dir.Path() / "cue";
@@ -411,17 +411,23 @@ TEST_F(MainFrameGuiTest, RemovingTheChapteredBookSaysTheOptionsLeftChapters)
     m_frame->AddChosenFiles({wxString::FromUTF8((dir / "book.mp3").string())});
     auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
     ASSERT_NE(presets, nullptr);
-    // Offered once the list's scan has read the marks.
-    ASSERT_TRUE(WaitFor([&] { return presets->IsItemEnabled(CSplitPanel::EPresetChapters); }));
+    // Always offered: as the book's own once the list's scan has read its
+    // marks, else as found in the speech.
+    EXPECT_TRUE(presets->IsItemEnabled(CSplitPanel::EPresetChapters));
+    ASSERT_TRUE(WaitFor([&] { return presets->GetString(CSplitPanel::EPresetChapters) == m_strings->Get(250); }));
     presets->SetSelection(CSplitPanel::EPresetChapters);
     wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
     choice.SetInt(CSplitPanel::EPresetChapters);
     choice.SetEventObject(presets);
     presets->GetEventHandler()->ProcessEvent(choice);
 
+    EXPECT_FALSE(m_frame->GetSplitPanel()->IsFindChapters());
+
     m_frame->GetFileList()->ClearFiles();
-    EXPECT_EQ(m_frame->GetSplitPanel()->GetPreset(), CSplitPanel::EPresetCustom);
-    EXPECT_EQ(Status(), m_strings->Get(461));
+    EXPECT_EQ(m_frame->GetSplitPanel()->GetPreset(), CSplitPanel::EPresetChapters);
+    EXPECT_TRUE(m_frame->GetSplitPanel()->IsFindChapters());
+    EXPECT_EQ(presets->GetString(CSplitPanel::EPresetChapters), m_strings->Get(382));
+    EXPECT_EQ(Status(), m_strings->Get(556));
 }
 
 TEST_F(MainFrameGuiTest, ShortcutsWaitWhileAModalDialogIsOpen)
