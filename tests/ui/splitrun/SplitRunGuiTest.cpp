@@ -41,6 +41,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/progdlg.h>
+#include <wx/radiobox.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/testing.h>
@@ -57,6 +58,7 @@
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "engine/Id3TagOptions.h"
 #include "localization/LocalStrings.h"
+#include "metadata/SourceTags.h"
 #include "ui/ID3TagPanel.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/ListBoxPanel.h"
@@ -973,6 +975,61 @@ TEST_F(SplitRunGuiTest, LoudnessOptionsGiveTheCommandsTracks)
         SCOPED_TRACE(name);
         EXPECT_TRUE(ReadBytes(tracks / name) == ReadBytes(reference / name));
         EXPECT_FALSE(ReadBytes(tracks / name) == ReadBytes(plain / name));
+    }
+}
+
+// A book without chapter marks, read by real voices with spoken headings
+// (tests/e2e/chapter_book.py builds it; the test gui.FoundChaptersSplit
+// hands its path over in KORVANE_CHAPTER_BOOK, skipped without): the
+// Chapters preset is offered as found in the speech, the progress dialog
+// tells the search, and the tracks start at the headings and are titled
+// after them.
+TEST_F(SplitRunGuiTest, BookWithoutMarksIsSplitAtTheChaptersFoundInItsSpeech)
+{
+    const char* book = std::getenv("KORVANE_CHAPTER_BOOK");
+    if (book == nullptr) {
+        GTEST_SKIP() << "run through the test gui.FoundChaptersSplit, which builds the book";
+    }
+    fs::copy_file(book, m_book / "chapters.mp3");
+    AddFiles(m_book, {"chapters.mp3"});
+    ASSERT_TRUE(WaitFor([this] { return m_frame->GetFileList()->GetSourceDetails(0) != nullptr; }, 30000));
+    auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+    ASSERT_NE(presets, nullptr);
+    EXPECT_TRUE(presets->IsItemEnabled(CSplitPanel::EPresetChapters));
+    EXPECT_EQ(presets->GetString(CSplitPanel::EPresetChapters), m_strings->Get(382));
+    presets->SetSelection(CSplitPanel::EPresetChapters);
+    wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+    choice.SetInt(CSplitPanel::EPresetChapters);
+    choice.SetEventObject(presets);
+    presets->GetEventHandler()->ProcessEvent(choice);
+    ASSERT_TRUE(m_frame->GetSplitPanel()->IsFindChapters());
+    UseSourceDirectoryWithBookDirectory();
+
+    // The dialog's text at each update.
+    std::vector<wxString> told;
+    Runner().SetProgressObserver([&](int, const wxString&, const wxString& message) { told.push_back(message); });
+    {
+        CRecordMessages dialogs;
+        Split();
+        ASSERT_TRUE(WaitForRunEnd());
+        EXPECT_EQ(dialogs.Others(), 0);
+    }
+    const wxString searching = loc::FormatText(m_strings->Get(554), L"chapters.mp3");
+    EXPECT_NE(std::find_if(told.begin(), told.end(), [&](const wxString& m) { return m.StartsWith(searching); }),
+              told.end());
+
+    fs::path tracks;
+    for (const auto& entry : fs::directory_iterator(m_book)) {
+        if (entry.is_directory()) {
+            tracks = entry.path();
+        }
+    }
+    const std::vector<std::string> names = Mp3Names(tracks);
+    ASSERT_EQ(names.size(), 3u) << tracks;
+    const std::vector<std::wstring> titles = {L"Prologue", L"Chapter 56", L"Chapter 57"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(ReadSourceTags(WideFromPath(tracks / names[i])).title.rfind(titles[i], 0), 0u);
     }
 }
 
