@@ -695,16 +695,8 @@ int PreparePlan(const TSplitCommandOptions& o, TSplitRunSettings& settings, bool
     if (o.snap.empty()) {
         return EExitOk;
     }
-    std::vector<std::vector<TChapter>> marks;
-    if (settings.chapterMarks) {
-        marks = *settings.chapterMarks;
-    } else {
-        for (const std::wstring& source : settings.sourcePaths) {
-            marks.push_back(ReadSourceTags(source).chapters);
-        }
-    }
     const std::uint32_t distanceMs = static_cast<std::uint32_t>(std::stoul(o.snap)) * 1000;
-    const TSnapResult snapped = SnapMarksIntoPauses(settings, marks, distanceMs);
+    const TSnapResult snapped = SnapChapterMarks(settings, distanceMs);
     if (snapped.run.status != ETaskOk) {
         // The split fails the same way and says why.
         return EExitOk;
@@ -715,7 +707,6 @@ int PreparePlan(const TSplitCommandOptions& o, TSplitRunSettings& settings, bool
         }
         out.flush();
     }
-    settings.chapterMarks = std::move(marks);
     return EExitOk;
 }
 

@@ -138,3 +138,20 @@ TSnapResult SnapMarksIntoPauses(const TSplitRunSettings& settings, std::vector<s
     result.marks = SnapMarks(marks, pauses, plan.run.fileStarts, plan.preview.GetDuration(), distanceMs);
     return result;
 }
+
+TSnapResult SnapChapterMarks(TSplitRunSettings& settings, std::uint32_t distanceMs, const std::atomic<bool>* cancel)
+{
+    std::vector<std::vector<TChapter>> marks;
+    if (settings.chapterMarks) {
+        marks = *settings.chapterMarks;
+    } else {
+        for (const std::wstring& source : settings.sourcePaths) {
+            marks.push_back(ReadSourceTags(source).chapters);
+        }
+    }
+    TSnapResult result = SnapMarksIntoPauses(settings, marks, distanceMs, cancel);
+    if (result.run.status == ETaskOk) {
+        settings.chapterMarks = std::move(marks);
+    }
+    return result;
+}

@@ -67,3 +67,11 @@ struct TSnapResult {
 // pauses. The calling thread waits; `cancel` may stop it.
 TSnapResult SnapMarksIntoPauses(const TSplitRunSettings& settings, std::vector<std::vector<TChapter>>& marks,
                                 std::uint32_t distanceMs, const std::atomic<bool>* cancel = nullptr);
+
+// The chapter marks of a split moved into pauses: the marks of `settings`
+// (chapterMarks, or each source's own chapter marks when it has none) are
+// snapped as SnapMarksIntoPauses does and set as its chapterMarks, so the
+// split cuts at the snapped marks. When the analysis fails or is cancelled
+// the settings stay as they were.
+TSnapResult SnapChapterMarks(TSplitRunSettings& settings, std::uint32_t distanceMs,
+                             const std::atomic<bool>* cancel = nullptr);
