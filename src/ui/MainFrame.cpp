@@ -484,7 +484,16 @@ void CMainFrame::ShowFileList()
 TSplitRunSettings CMainFrame::GetRunSettings()
 {
     TSplitRunSettings settings = GetBookSettings();
-    // The plan as edited in the preview: its marks are the cuts.
+    // The plan as edited in the preview: its marks are the cuts. Marks are
+    // kept per file, so cuts edited for another list of files would land
+    // in the wrong places: the user chooses between discarding them and
+    // not splitting (no files).
+    if (m_preview != nullptr && m_preview->HasEdits() && !m_preview->EditsBelongTo(settings.sourcePaths)) {
+        if (!m_preview->ConfirmDiscardEdits()) {
+            settings.sourcePaths.clear();
+            return settings;
+        }
+    }
     if (m_preview != nullptr && m_preview->HasOwnPlan()) {
         m_preview->ApplyEdits(settings);
     }

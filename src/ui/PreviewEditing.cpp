@@ -233,6 +233,11 @@ void CPreviewFrame::ApplyEdits(TSplitRunSettings& settings) const
     }
 }
 
+bool CPreviewFrame::EditsBelongTo(const std::vector<std::wstring>& sources) const
+{
+    return m_edited != nullptr && m_edited->GetSources() == sources;
+}
+
 bool CPreviewFrame::HasOwnPlan() const
 {
     return HasEdits() || m_sheet.has_value();

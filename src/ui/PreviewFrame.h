@@ -111,6 +111,9 @@ public:
     bool OpenPlan(const std::wstring& path);
     // Whether the split takes its cuts from here: edits, or an opened sheet.
     bool HasOwnPlan() const;
+    // Whether the edited plan was made for exactly these files, in this
+    // order (its marks are kept per file).
+    bool EditsBelongTo(const std::vector<std::wstring>& sources) const;
     // The line beside the buttons that tells what Save and Open did.
     wxStaticText* GetPlanNote() const { return m_planNote; }
     // The main window's files or options may have changed: the plan shown

@@ -695,6 +695,85 @@ TEST_F(PreviewGuiTest, EditsAreDiscardedOnlyWhenTheUserSays)
     EXPECT_TRUE(WaitFor([this] { return m_frame->GetPreview() == nullptr; }));
 }
 
+// Edits kept through a change of the file list belong to the old list:
+// Split asks before it drops them, and splits nothing when they are kept
+// (the marks of one file must not cut another).
+TEST_F(PreviewGuiTest, EditsForOtherFilesAreNotSplit)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->AddCut(preview->GetPreview()->GetCutTime(0) + 50'000'000, true), 0);
+
+    const fs::path out = m_dir.Path() / "out";
+    fs::create_directories(out);
+    std::vector<wxString> questions;
+    int answer = wxID_NO;
+    // The discard question gets `answer`; the destination is `out`; any
+    // other message box No.
+    class CAnswer : public wxModalDialogHook {
+    public:
+        CAnswer(std::vector<wxString>& seen, const int& answer, fs::path out)
+            : m_seen(seen), m_answer(answer), m_out(std::move(out))
+        {
+            Register();
+        }
+        ~CAnswer() override { Unregister(); }
+
+    protected:
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* directory = dynamic_cast<wxDirDialog*>(dialog); directory != nullptr) {
+                directory->wxDirDialogBase::SetPath(wxString::FromUTF8(m_out.string()));
+                return wxID_OK;
+            }
+            auto* message = dynamic_cast<wxMessageDialog*>(dialog);
+            if (message == nullptr || !message->GetMessage().Contains("Discard the edited cuts?")) {
+                return wxID_NO;
+            }
+            m_seen.push_back(message->GetMessage());
+            return m_answer;
+        }
+        void Exit(wxDialog* /*dialog*/) override {}
+
+    private:
+        std::vector<wxString>& m_seen;
+        const int& m_answer;
+        fs::path m_out;
+    } hook(questions, answer, out);
+    auto split = [this] {
+        wxCommandEvent event(wxEVT_TOOL, CMainFrame::ID_SPLIT);
+        m_frame->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+        ASSERT_TRUE(WaitFor([this] { return !m_frame->GetSplitRunner()->IsRunning(); }, 120000));
+    };
+    auto written = [&out] {
+        std::size_t count = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            count += entry.path().extension() == ".mp3" ? 1 : 0;
+        }
+        return count;
+    };
+
+    // A fourth file; the out-of-date question is answered "keep".
+    AddFiles(KORVANE_TEST_DATA_DIR, {"tone-cbr.mp3"});
+    PumpEvents();
+    ASSERT_TRUE(preview->HasEdits());
+    questions.clear();
+    split();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "The cuts edited by hand in the preview will be lost. Discard the edited cuts?");
+    EXPECT_EQ(written(), 0u) << "nothing is split while the edits are kept";
+    EXPECT_TRUE(preview->HasEdits());
+
+    answer = wxID_YES;
+    split();
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_FALSE(preview->HasEdits());
+    EXPECT_GT(written(), 0u) << "split as the options say";
+}
+
 // Cut labels never overlap, the selected cut's always shows, and zoomed in
 // (Ctrl+wheel, +) every cut in view has its label; - zooms out to the book.
 TEST_F(PreviewGuiTest, ZoomedOverviewLabelsEveryCutWithoutOverlap)
