@@ -383,7 +383,16 @@ void CSplitRun::ReadSourceTagsOfRun()
         chapters = *settings.chapterMarks;
     } else if (settings.splitAtChapters) {
         const bool none = std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); });
-        if (none) {
+        if (none && settings.findChaptersWithoutMarks) {
+            LogInfo(L"No chapter marks in the sources; the chapters are found in the speech");
+            settings.findChapters = true;
+            chapters.assign(settings.sourcePaths.size(), {});
+            if (settings.recognizeHeadings && !CHeadingRecognizer::IsModelInstalled() && events.notice &&
+                !settings.sourcePaths.empty()) {
+                LogWarn(L"No English speech model; chapters are found from the pauses alone");
+                events.notice(ETextNoSpeechModel, settings.sourcePaths.front());
+            }
+        } else if (none) {
             LogWarn(L"No chapter marks in the sources; only the other options cut");
             if (events.notice && !settings.sourcePaths.empty()) {
                 events.notice(ETextNoChapters, settings.sourcePaths.front());

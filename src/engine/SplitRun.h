@@ -195,6 +195,11 @@ struct TSplitRunSettings {
     // "Chapter" (ETextChapterByPlace) and the chapter's place in its file.
     // Implies splitAtChapters; splitLongChapters applies.
     bool findChapters = false;
+    // With splitAtChapters: when no source has chapter marks of its own (ID3
+    // chapters, a CUE sheet beside it), the chapters are found in the speech
+    // as findChapters does. A library of books is split with one set of
+    // options, and each book goes by its own marks.
+    bool findChaptersWithoutMarks = false;
     // Recognise English headings (when the model is installed); false: the
     // structure of the pauses alone.
     bool recognizeHeadings = true;

@@ -109,6 +109,11 @@ TRunRecord MakeRunRecord(const TSplitRunSettings& s)
         Setting("even-loudness", s.evenLoudness),
         Setting("replaygain", s.replayGain),
     };
+    // Recorded only when set, so that the records of runs without it stay
+    // the same.
+    if (s.findChaptersWithoutMarks) {
+        record.settings.push_back(Setting("find-chapters-without-marks", s.findChaptersWithoutMarks));
+    }
     for (const std::wstring& source : s.sourcePaths) {
         // Size and time of last change in ns since 1970, as stat() has them.
         struct stat info {};

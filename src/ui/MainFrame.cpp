@@ -219,7 +219,7 @@ CMainFrame::CMainFrame(const std::shared_ptr<loc::CLocalStrings>& strings,
 
     m_splitRunner = std::make_unique<CSplitRunner>(static_cast<ISplitRunHost&>(*this), m_strings);
     m_libraryRunner = std::make_unique<CLibraryRunner>(static_cast<ISplitRunHost&>(*this), *m_libraryQueue, m_strings,
-                                                       [this] { return GetPageSettings(); });
+                                                       [this] { return GetLibrarySettings(); });
     RegisterShortcuts();
     Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
     // An open preview hears of every change on the pages and the toolbar.
@@ -526,6 +526,16 @@ TSplitRunSettings CMainFrame::GetBookSettings()
     if (const TSourceDetails* details = m_fileList->GetSourceDetails(0)) {
         settings.firstSourceTags = details->tags;
     }
+    return settings;
+}
+
+TSplitRunSettings CMainFrame::GetLibrarySettings()
+{
+    // The page decides from the listed book's marks; each queued book goes
+    // by its own.
+    TSplitRunSettings settings = GetPageSettings();
+    settings.findChapters = m_splitPanel->IsFindChaptersAsked();
+    settings.findChaptersWithoutMarks = settings.splitAtChapters;
     return settings;
 }
 

@@ -169,6 +169,9 @@ private:
     void UpdateSplitTool();
     // The split, tag and options pages' settings, without sources.
     TSplitRunSettings GetPageSettings();
+    // The page's settings for the library queue: chapters found in the
+    // speech where a book has no marks, or where the user asks for it.
+    TSplitRunSettings GetLibrarySettings();
     void OnRemoveFile(wxCommandEvent& event);
     void OnSplit(wxCommandEvent& event);
     void OnPreview(wxCommandEvent& event);

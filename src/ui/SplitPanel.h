@@ -95,6 +95,9 @@ public:
     // has no marks of its own or because "Find the chapters in the speech"
     // is checked.
     bool IsFindChapters() const;
+    // With Chapters: "Find the chapters in the speech" is checked (books
+    // with marks of their own are then not cut at them).
+    bool IsFindChaptersAsked() const { return IsSplitAtChapters() && m_findChaptersWanted; }
     // Chapters found in the speech: English headings are recognised.
     bool IsRecognizeHeadings() const;
     // Whether the first file of the list has chapter marks (ID3 chapters, a

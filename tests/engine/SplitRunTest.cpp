@@ -397,6 +397,49 @@ TEST(SplitRunTest, ATrackRunningOnIsTitledAfterAMarkItReached)
     EXPECT_EQ(track.substr(track.size() - 125, 8), "Eins 001");
 }
 
+// A library is split with one set of options, each book by its own marks:
+// with findChaptersWithoutMarks, a book with marks of its own is cut at
+// them, and one without has its chapters found in the speech.
+TEST(SplitRunTest, ChaptersAreFoundOnlyInABookWithoutMarks)
+{
+    const struct {
+        const char* name;
+        bool cueSheet;
+        bool found;
+    } cases[] = {{"marks of its own", true, false}, {"no marks", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRunRig rig({});
+        rig.settings.decoderFactory = nullptr;
+        const fs::path book = rig.dir.Path() / "book.mp3";
+        fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3", book);
+        if (c.cueSheet) {
+            std::ofstream(rig.dir.Path() / "book.cue", std::ios::binary)
+                << "FILE \"book.mp3\" MP3\nTRACK 01 AUDIO\nTITLE Eins\nINDEX 01 00:00:00\n"
+                   "TRACK 02 AUDIO\nTITLE Zwei\nINDEX 01 00:05:00\n";
+        }
+        rig.settings.sourcePaths = {WideFromPath(book)};
+        rig.settings.splitAtChapters = true;
+        rig.settings.findChaptersWithoutMarks = true;
+        rig.settings.recognizeHeadings = false;
+        rig.settings.dryRun = true;
+        int finding = 0;
+        rig.events.findingChapters = [&](int, int) { ++finding; };
+        CThreadPool pool(1);
+        {
+            CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+            ASSERT_EQ(run.Start().result, ERunCheckOk);
+            rig.RunToEnd(run);
+        }
+        ASSERT_EQ(rig.result.status, ETaskOk);
+        EXPECT_EQ(finding > 0, c.found);
+        if (c.cueSheet) {
+            ASSERT_EQ(rig.result.tracks.size(), 2u);
+            EXPECT_EQ(rig.result.tracks[1].title, L"Zwei");
+        }
+    }
+}
+
 TEST(SplitRunTest, AFileItCannotFinishFailsTheRun)
 {
     // 150 s in three tracks of 60, 60 and 30 s, all of them tagged and

@@ -47,6 +47,7 @@ TEST(RunRecordTest, TellsTheSameRunFromAChangedOne)
         {"files apart", [](TSplitRunSettings& s) { s.mergeBeforeSplit = false; }, false},
         {"best pause", [](TSplitRunSettings& s) { s.bestPauseWindowSeconds = 120; }, false},
         {"chapters found", [](TSplitRunSettings& s) { s.findChapters = true; }, false},
+        {"chapters found where no marks", [](TSplitRunSettings& s) { s.findChaptersWithoutMarks = true; }, false},
         {"gain", [](TSplitRunSettings& s) { s.gainDb = 3; }, false},
         {"even loudness", [](TSplitRunSettings& s) { s.evenLoudness = true; }, false},
         {"ReplayGain", [](TSplitRunSettings& s) { s.replayGain = true; }, false},
