@@ -1,7 +1,10 @@
 #include "engine/SplitPreview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include "detection/DetectorFactory.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ void CSplitPreview::AddFrame(const TFrameLevel& frame)
         frame.measured ? std::min(Clamp16(frame.level), std::uint16_t(kUnmeasured - 1)) : kUnmeasured;
     const TFrame added{frame.start, frame.duration, level, Clamp16(frame.threshold)};
     frames_.push_back(added);
+    planMeasured_.push_back(frame.measured);
     // The second the frame starts in takes it whole: a frame lasts at most
     // 72 ms, and the plot shows seconds.
     const std::size_t second = static_cast<std::size_t>(frame.start / kSecond);
@@ -74,6 +78,43 @@ void CSplitPreview::SetLevels(std::size_t first, std::span<const std::uint16_t> 
         seconds_[second].level = duration > 0 ? static_cast<float>(weighted / static_cast<double>(duration)) : 0.0f;
         seconds_[second].minimum = minimum;
     }
+    if (noiseLevelIndex_ == kNoiseLevelAutomatic) {
+        ReplayThresholds();
+    }
+}
+
+void CSplitPreview::ReplayThresholds()
+{
+    if (!replay_) {
+        replay_.emplace();
+        replay_->SetMinimumSilenceDuration(detectorSilenceMs_);
+        replayed_ = 0;
+    }
+    std::size_t file = 0;
+    while (file + 1 < fileFirstFrames_.size() && fileFirstFrames_[file + 1] <= replayed_) {
+        ++file;
+    }
+    for (; replayed_ < frames_.size() && frames_[replayed_].level != kUnmeasured; ++replayed_) {
+        while (file + 1 < fileFirstFrames_.size() && fileFirstFrames_[file + 1] <= replayed_) {
+            ++file;
+        }
+        const int steps = file < fileGainSteps_.size() ? fileGainSteps_[file] : 0;
+        TFrame& frame = frames_[replayed_];
+        std::uint32_t level = frame.level;
+        if (steps != 0) {
+            // The detector's level, as near as the scaled one tells it.
+            level = static_cast<std::uint32_t>(std::lround(level / std::exp2(steps / 2.0)));
+        }
+        replay_->ObserveLevel(frame.duration, level);
+        if (steps == 0 || !planMeasured_[replayed_]) {
+            frame.threshold = Clamp16(LevelAfterGain(replay_->GetSilenceThreshold(), steps));
+        }
+        // The threshold in force at the end of the second the frame starts in.
+        const auto second = static_cast<std::size_t>(frame.start / kSecond);
+        if (second < seconds_.size()) {
+            seconds_[second].threshold = frame.threshold;
+        }
+    }
 }
 
 void CSplitPreview::SetSettings(const TSplitRunSettings& settings)
@@ -83,6 +124,8 @@ void CSplitPreview::SetSettings(const TSplitRunSettings& settings)
     cutPolicy_ = CutPolicyOf(settings);
     noiseLevelIndex_ = settings.noiseLevelIndex;
     minimumSilenceMs_ = settings.minimumSilenceMs;
+    const bool marksOnly = (settings.splitAtChapters || settings.findChapters) && !settings.splitLongChapters;
+    detectorSilenceMs_ = marksOnly ? 0 : settings.minimumSilenceMs;
     splitPosition_ = settings.splitPosition;
     mergeBeforeSplit_ = settings.mergeBeforeSplit;
 }

@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "detection/AdaptiveAudioProcessor.h"
 #include "engine/SplitRun.h"
 #include "engine/TrackReport.h"
 
@@ -52,7 +54,12 @@ public:
     // (TSplitRunResult::fileStarts).
     void SetFileStarts(std::vector<std::uint64_t> starts) { fileStarts_ = std::move(starts); }
     // The levels of the frames from `first` on (kUnmeasured stays unknown);
-    // the seconds they fall in are summed anew.
+    // the seconds they fall in are summed anew. With the automatic noise
+    // level the threshold follows: the frames the plan did not decode carry
+    // the threshold the detector had before their levels were known, so the
+    // automatic threshold is worked out again over every frame whose level
+    // is known, in order up to the first one still unknown, as a decode of
+    // every frame shows it (see ReplayThresholds).
     void SetLevels(std::size_t first, std::span<const std::uint16_t> levels);
     // Per source file that reached AddFrame: the index of its first frame,
     // and the gain steps its levels carry (TFrameLevel::gainSteps).
@@ -93,6 +100,14 @@ public:
     bool IsNoPauseTrack(std::size_t track) const;
 
 private:
+    // Feeds the automatic threshold's level window the frames from
+    // replayed_ on whose levels are known and sets their thresholds and
+    // their seconds'. The levels are the detector's: a file's gain is taken
+    // out of them and put back into the threshold (exact without a gain; with
+    // one, the frames the plan decoded keep the threshold the detector gave
+    // them, as the scaled levels no longer tell the detector's exactly).
+    void ReplayThresholds();
+
     std::vector<TTrackReport> tracks_;
     std::vector<TFrame> frames_;
     std::vector<TSecond> seconds_;
@@ -101,6 +116,14 @@ private:
     std::vector<std::size_t> fileFirstFrames_;
     std::vector<int> fileGainSteps_;
     std::size_t unmeasured_ = 0;
+    // Per frame: whether the plan had its level (the detector decoded it).
+    std::vector<bool> planMeasured_;
+    // The automatic threshold worked out again, and the next frame it takes.
+    std::optional<CAdaptiveAudioProcessor> replay_;
+    std::size_t replayed_ = 0;
+    // The minimum silence the run's detector gets (0 when only chapter
+    // marks cut).
+    std::uint32_t detectorSilenceMs_ = 0;
     // The running second's sums.
     double secondWeighted_ = 0.0;
     std::uint64_t secondDuration_ = 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@
 #include "TestSupport.h"
 #include "base/Utf8.h"
 #include "engine/PreviewLevels.h"
+#include "loudness/SideInfoGain.h"
+#include "mp3/MpegAudioHeader.h"
 
 namespace {
 
@@ -134,12 +139,43 @@ TEST(SplitPreviewTest, EvenLoudnessShowsTheLevelsAfterTheGain)
     }
 }
 
+namespace {
+
+// The test fixture `name` with every frame's global_gain changed by `steps`
+// (1.5 dB each), as `target`.
+void WriteWithGain(const char* name, int steps, const std::filesystem::path& target)
+{
+    std::ifstream in(std::filesystem::path(KORVANE_TEST_DATA_DIR) / name, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto* data = reinterpret_cast<std::uint8_t*>(bytes.data());
+    std::size_t at = 0;
+    if (bytes.compare(0, 3, "ID3") == 0) {
+        at = 10 + (std::size_t(data[6]) << 21 | std::size_t(data[7]) << 14 | std::size_t(data[8]) << 7 | data[9]);
+    }
+    // Up to the ID3v1 tag at the end.
+    while (at + 4 <= bytes.size()) {
+        const std::uint32_t size = GetFrameSize(ReadHeaderWord(data + at));
+        if (size == 0 || at + size > bytes.size()) {
+            break;
+        }
+        ApplyGainSteps(std::span<std::uint8_t>(data + at, size), steps);
+        at += size;
+    }
+    std::ofstream(target, std::ios::binary) << bytes;
+}
+
+} // namespace
+
 // A plan made with the split's own sparse decoding, completed by
-// ReadMissingLevels, has every frame's level and every second exactly as a
-// plan that decodes every frame, and the same tracks: with pauses sought
-// (the detector decodes some frames), cutting by time (it decodes none),
-// files split separately with a gain (each file's levels scaled by its own
-// steps). The plan's progress climbs to 100.
+// ReadMissingLevels, has every frame's level, threshold and every second
+// exactly as a plan that decodes every frame, and the same tracks: with
+// pauses sought (the detector decodes some frames), cutting by time (it
+// decodes none), files split separately with a gain (each file's levels
+// scaled by its own steps), and the automatic threshold over a book that
+// turns 12 dB quieter after its first minute with tracks long enough that
+// the split skips the start of each (the threshold of the frames it did not
+// decode follows the book, as the full analysis shows it). The plan's
+// progress climbs to 100.
 TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
 {
     struct TCase {
@@ -152,21 +188,31 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         // noise level listens for a minute before each cut: with tracks of
         // 30 s that is every frame).
         bool fewDecoded;
+        std::uint32_t trackLengthSeconds = 30;
+        // The second and third minute 12 dB quieter.
+        bool quietAfterLoud = false;
     };
     const std::vector<TCase> cases = {
         {"pauses, automatic noise level", 1000, true, 0, kNoiseLevelAutomatic, false},
         {"time cuts", 0, true, 0, 1, true},
         {"separate files with a gain", 700, false, 4.5, 1, true},
+        {"automatic noise level, loud then quiet", 1000, true, 0, kNoiseLevelAutomatic, false, 100, true},
+        {"automatic noise level, time cuts", 0, true, 0, kNoiseLevelAutomatic, true, 100, true},
     };
     CTempDir dir;
+    WriteWithGain("speech2.mp3", -8, dir.Path() / "quiet2.mp3");
+    WriteWithGain("speech3.mp3", -8, dir.Path() / "quiet3.mp3");
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TSplitRunSettings settings;
-        for (const char* name : {"speech1.mp3", "speech2.mp3", "speech3.mp3"}) {
-            settings.sourcePaths.push_back(FromUtf8(std::string(KORVANE_TEST_DATA_DIR) + "/" + name));
+        settings.sourcePaths.push_back(FromUtf8(std::string(KORVANE_TEST_DATA_DIR) + "/speech1.mp3"));
+        for (const char* name : {"speech2.mp3", "speech3.mp3"}) {
+            settings.sourcePaths.push_back(c.quietAfterLoud
+                                               ? WideFromPath(dir.Path() / (std::string("quiet") + (name + 6)))
+                                               : FromUtf8(std::string(KORVANE_TEST_DATA_DIR) + "/" + name));
         }
         settings.destinationDir = WideFromPath(dir.Path()) + L"/";
-        settings.trackLengthSeconds = 30;
+        settings.trackLengthSeconds = c.trackLengthSeconds;
         settings.minimumSilenceMs = c.minimumSilenceMs;
         settings.mergeBeforeSplit = c.merge;
         settings.gainDb = c.gainDb;
@@ -192,6 +238,9 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         ASSERT_EQ(plan.GetFrames().size(), full.preview.GetFrames().size());
         if (c.fewDecoded) {
             EXPECT_GT(plan.GetUnmeasuredCount(), plan.GetFrames().size() / 2) << "the split decodes few frames";
+        }
+        if (c.quietAfterLoud) {
+            EXPECT_GT(plan.GetUnmeasuredCount(), 0u) << "the split skips some frames";
         }
 
         const CSplitPreview reading = plan;
@@ -219,6 +268,7 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         for (std::size_t s = 0; s < plan.GetSeconds().size(); ++s) {
             EXPECT_FLOAT_EQ(plan.GetSeconds()[s].level, full.preview.GetSeconds()[s].level) << "second " << s;
             EXPECT_EQ(plan.GetSeconds()[s].minimum, full.preview.GetSeconds()[s].minimum) << "second " << s;
+            EXPECT_EQ(plan.GetSeconds()[s].threshold, full.preview.GetSeconds()[s].threshold) << "second " << s;
         }
     }
 }
