@@ -13,6 +13,20 @@ std::uint16_t Clamp16(std::uint32_t value)
     return static_cast<std::uint16_t>(std::min<std::uint32_t>(value, std::numeric_limits<std::uint16_t>::max()));
 }
 
+// The level the detector saw, from the one a gain of `steps` made of it: the
+// one of the nearest levels the gain takes to `scaled`; exact for a gain
+// up that stayed below the top of the scale, where no two levels meet.
+std::uint32_t LevelBeforeGain(std::uint32_t scaled, int steps)
+{
+    const auto guess = static_cast<std::uint32_t>(std::lround(scaled / std::exp2(steps / 2.0)));
+    for (const std::uint32_t level : {guess, guess + 1, guess - 1, guess + 2, guess - 2}) {
+        if (level <= guess + 2 && LevelAfterGain(level, steps) == scaled) {
+            return level;
+        }
+    }
+    return guess;
+}
+
 } // namespace
 
 void CSplitPreview::AddFrame(const TFrameLevel& frame)
@@ -27,7 +41,6 @@ void CSplitPreview::AddFrame(const TFrameLevel& frame)
         frame.measured ? std::min(Clamp16(frame.level), std::uint16_t(kUnmeasured - 1)) : kUnmeasured;
     const TFrame added{frame.start, frame.duration, level, Clamp16(frame.threshold)};
     frames_.push_back(added);
-    planMeasured_.push_back(frame.measured);
     // The second the frame starts in takes it whole: a frame lasts at most
     // 72 ms, and the plot shows seconds.
     const std::size_t second = static_cast<std::size_t>(frame.start / kSecond);
@@ -102,13 +115,10 @@ void CSplitPreview::ReplayThresholds()
         TFrame& frame = frames_[replayed_];
         std::uint32_t level = frame.level;
         if (steps != 0) {
-            // The detector's level, as near as the scaled one tells it.
-            level = static_cast<std::uint32_t>(std::lround(level / std::exp2(steps / 2.0)));
+            level = LevelBeforeGain(level, steps);
         }
         replay_->ObserveLevel(frame.duration, level);
-        if (steps == 0 || !planMeasured_[replayed_]) {
-            frame.threshold = Clamp16(LevelAfterGain(replay_->GetSilenceThreshold(), steps));
-        }
+        frame.threshold = Clamp16(LevelAfterGain(replay_->GetSilenceThreshold(), steps));
         // The threshold in force at the end of the second the frame starts in.
         const auto second = static_cast<std::size_t>(frame.start / kSecond);
         if (second < seconds_.size()) {

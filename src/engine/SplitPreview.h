@@ -103,9 +103,9 @@ private:
     // Feeds the automatic threshold's level window the frames from
     // replayed_ on whose levels are known and sets their thresholds and
     // their seconds'. The levels are the detector's: a file's gain is taken
-    // out of them and put back into the threshold (exact without a gain; with
-    // one, the frames the plan decoded keep the threshold the detector gave
-    // them, as the scaled levels no longer tell the detector's exactly).
+    // out of them and put back into the threshold. Exact without a gain and
+    // with a gain up (no two levels meet); a gain down joins neighbouring
+    // levels, so there a threshold may miss by a level or so.
     void ReplayThresholds();
 
     std::vector<TTrackReport> tracks_;
@@ -116,8 +116,6 @@ private:
     std::vector<std::size_t> fileFirstFrames_;
     std::vector<int> fileGainSteps_;
     std::size_t unmeasured_ = 0;
-    // Per frame: whether the plan had its level (the detector decoded it).
-    std::vector<bool> planMeasured_;
     // The automatic threshold worked out again, and the next frame it takes.
     std::optional<CAdaptiveAudioProcessor> replay_;
     std::size_t replayed_ = 0;

@@ -174,8 +174,9 @@ void WriteWithGain(const char* name, int steps, const std::filesystem::path& tar
 // scaled by its own steps), and the automatic threshold over a book that
 // turns 12 dB quieter after its first minute with tracks long enough that
 // the split skips the start of each (the threshold of the frames it did not
-// decode follows the book, as the full analysis shows it). The plan's
-// progress climbs to 100.
+// decode follows the book, as the full analysis shows it), also with a gain
+// up (exact) and down (a gain down joins neighbouring levels: a threshold
+// may miss by one). The plan's progress climbs to 100.
 TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
 {
     struct TCase {
@@ -191,6 +192,10 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         std::uint32_t trackLengthSeconds = 30;
         // The second and third minute 12 dB quieter.
         bool quietAfterLoud = false;
+        // How far a threshold may miss: a gain down joins neighbouring
+        // levels, so the levels the plan holds no longer tell the
+        // detector's exactly.
+        std::uint16_t thresholdSlack = 0;
     };
     const std::vector<TCase> cases = {
         {"pauses, automatic noise level", 1000, true, 0, kNoiseLevelAutomatic, false},
@@ -198,6 +203,8 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         {"separate files with a gain", 700, false, 4.5, 1, true},
         {"automatic noise level, loud then quiet", 1000, true, 0, kNoiseLevelAutomatic, false, 100, true},
         {"automatic noise level, time cuts", 0, true, 0, kNoiseLevelAutomatic, true, 100, true},
+        {"automatic noise level, loud then quiet, a gain", 1000, true, 4.5, kNoiseLevelAutomatic, false, 100, true},
+        {"automatic noise level, loud then quiet, a cut", 1000, true, -6, kNoiseLevelAutomatic, false, 100, true, 1},
     };
     CTempDir dir;
     WriteWithGain("speech2.mp3", -8, dir.Path() / "quiet2.mp3");
@@ -253,9 +260,12 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         EXPECT_EQ(plan.GetUnmeasuredCount(), 0u);
         const auto& frames = plan.GetFrames();
         const auto& expected = full.preview.GetFrames();
+        const auto missed = [&c](std::uint16_t threshold, std::uint16_t wanted) {
+            return std::max(threshold, wanted) - std::min(threshold, wanted) > c.thresholdSlack;
+        };
         int wrong = 0;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            if (frames[i].level != expected[i].level || frames[i].threshold != expected[i].threshold) {
+            if (frames[i].level != expected[i].level || missed(frames[i].threshold, expected[i].threshold)) {
                 if (++wrong <= 3) {
                     ADD_FAILURE() << "frame " << i << ": level " << frames[i].level << " for "
                                   << expected[i].level << ", threshold " << frames[i].threshold << " for "
@@ -268,7 +278,9 @@ TEST(SplitPreviewTest, SparsePlanCompletedByItsMissingLevelsEqualsTheFullPlan)
         for (std::size_t s = 0; s < plan.GetSeconds().size(); ++s) {
             EXPECT_FLOAT_EQ(plan.GetSeconds()[s].level, full.preview.GetSeconds()[s].level) << "second " << s;
             EXPECT_EQ(plan.GetSeconds()[s].minimum, full.preview.GetSeconds()[s].minimum) << "second " << s;
-            EXPECT_EQ(plan.GetSeconds()[s].threshold, full.preview.GetSeconds()[s].threshold) << "second " << s;
+            EXPECT_FALSE(missed(plan.GetSeconds()[s].threshold, full.preview.GetSeconds()[s].threshold))
+                << "second " << s << ": threshold " << plan.GetSeconds()[s].threshold << " for "
+                << full.preview.GetSeconds()[s].threshold;
         }
     }
 }
