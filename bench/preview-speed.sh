@@ -33,21 +33,15 @@ while [ $# -gt 0 ]; do
     *) file="$1"; shift ;;
   esac
 done
-for tool in mpg123 /usr/bin/time; do
-  command -v "$tool" > /dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+. "$here/bench/common.sh"
+bench_require mpg123 /usr/bin/time
 
 exe="${KORVANE_SPLIT:-$build/src/cli/korvane-split}"
 bench="${PREVIEW_BENCH:-$build/bench/preview_bench}"
 if [ -z "${KORVANE_SPLIT:-}" ] || [ -z "${PREVIEW_BENCH:-}" ]; then
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF -DKORVANE_BUILD_TESTS=OFF \
-    -DKORVANE_BUILD_BENCH=ON > /dev/null
-  cmake --build "$build" -j2 --target korvane-split preview_bench > /dev/null
+  bench_build korvane-split preview_bench
 fi
-if [ -z "$file" ]; then
-  file="$build/bench-speech-60min.mp3"
-  [ -s "$file" ] || "$here/bench/split-throughput.sh" -r 1 > /dev/null
-fi
+[ -n "$file" ] || file="$(bench_speech_file)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/preview-speed-XXXXXX")"
 trap 'rm -rf "$work"' EXIT

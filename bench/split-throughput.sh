@@ -43,31 +43,16 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-for tool in mpg123 /usr/bin/time; do
-  command -v "$tool" > /dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+. "$here/bench/common.sh"
+bench_require mpg123 /usr/bin/time
 
 exe="${KORVANE_SPLIT:-$build/src/cli/korvane-split}"
 reference="$build/bench/split_bench"
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKORVANE_BUILD_GUI=OFF -DKORVANE_BUILD_TESTS=OFF \
-  -DKORVANE_BUILD_BENCH=ON > /dev/null
 targets=(split_bench)
 [ -n "${KORVANE_SPLIT:-}" ] || targets+=(korvane-split)
-cmake --build "$build" -j2 --target "${targets[@]}" > /dev/null
+bench_build "${targets[@]}"
 
-if [ -z "$file" ]; then
-  file="$build/bench-speech-60min.mp3"
-  if [ ! -s "$file" ]; then
-    echo "Making $file (once) ..." >&2
-    gen="$here/tests/data/gen-speech.py"
-    python3 "$gen" 7 120 44100 "$build/bench-left.wav" /dev/null
-    python3 "$gen" 8 120 44100 "$build/bench-right.wav" /dev/null
-    sox -R -D -M "$build/bench-left.wav" "$build/bench-right.wav" -t raw -e signed -b 16 - repeat 29 |
-      lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m j -b 128 - "$file.tmp"
-    mv "$file.tmp" "$file"
-    rm -f "$build/bench-left.wav" "$build/bench-right.wav"
-  fi
-fi
+[ -n "$file" ] || file="$(bench_speech_file)"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/split-bench-XXXXXX")"
 trap 'rm -rf "$work"' EXIT
