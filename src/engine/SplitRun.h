@@ -189,6 +189,11 @@ struct TSplitRunSettings {
     // into pauses, a plan edited by hand). Unset: the sources' tags and CUE
     // sheets are read. A source past the end of the list has none.
     std::optional<std::vector<std::vector<TChapter>>> chapterMarks;
+    // With splitAtChapters and marks (not found chapters): the front end
+    // moves each mark into the nearest pause within this many ms before the
+    // run (plan/MarkSnapper.h SnapChapterMarks), and the run cuts at the
+    // marks it gets. 0: the marks stay. The run itself does not read it.
+    std::uint32_t snapMarksMs = 0;
     // Cut at chapters found in the speech of each source (src/chapters) in
     // place of its marks: each track starts in the pause before a heading,
     // titled after the heading when the English recogniser heard one, else

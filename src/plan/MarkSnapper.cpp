@@ -139,6 +139,11 @@ TSnapResult SnapMarksIntoPauses(const TSplitRunSettings& settings, std::vector<s
     return result;
 }
 
+bool SnapsChapterMarks(const TSplitRunSettings& settings)
+{
+    return settings.snapMarksMs != 0 && settings.splitAtChapters && !settings.findChapters;
+}
+
 TSnapResult SnapChapterMarks(TSplitRunSettings& settings, std::uint32_t distanceMs, const std::atomic<bool>* cancel)
 {
     std::vector<std::vector<TChapter>> marks;
@@ -152,6 +157,7 @@ TSnapResult SnapChapterMarks(TSplitRunSettings& settings, std::uint32_t distance
     TSnapResult result = SnapMarksIntoPauses(settings, marks, distanceMs, cancel);
     if (result.run.status == ETaskOk) {
         settings.chapterMarks = std::move(marks);
+        settings.snapMarksMs = 0;
     }
     return result;
 }

@@ -68,10 +68,16 @@ struct TSnapResult {
 TSnapResult SnapMarksIntoPauses(const TSplitRunSettings& settings, std::vector<std::vector<TChapter>>& marks,
                                 std::uint32_t distanceMs, const std::atomic<bool>* cancel = nullptr);
 
+// Whether `settings` ask for their chapter marks to be snapped: marks cut
+// (not chapters found in the speech, which lie in pauses already) and
+// snapMarksMs is set.
+bool SnapsChapterMarks(const TSplitRunSettings& settings);
+
 // The chapter marks of a split moved into pauses: the marks of `settings`
 // (chapterMarks, or each source's own chapter marks when it has none) are
 // snapped as SnapMarksIntoPauses does and set as its chapterMarks, so the
 // split cuts at the snapped marks. When the analysis fails or is cancelled
-// the settings stay as they were.
+// the settings stay as they were; else snapMarksMs is cleared, the marks
+// being where they go.
 TSnapResult SnapChapterMarks(TSplitRunSettings& settings, std::uint32_t distanceMs,
                              const std::atomic<bool>* cancel = nullptr);

@@ -250,6 +250,8 @@ void CPlanEdit::ApplyTo(TSplitRunSettings& settings) const
     settings.splitLongChapters = false;
     settings.findChapters = false;
     settings.chapterMarks = GetMarks();
+    // Cuts placed by hand stay where they were put.
+    settings.snapMarksMs = 0;
 }
 
 std::uint64_t PlaceCut(const CSplitPreview& preview, std::uint64_t time, bool exact)

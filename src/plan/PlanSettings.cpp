@@ -42,7 +42,7 @@ auto CutFields(const TSplitRunSettings& s)
 {
     return std::tie(s.sourcePaths, s.destinationDir, s.trackPrefix, s.trackLengthSeconds, s.noiseLevelIndex,
                     s.minimumSilenceMs, s.splitPosition, s.bestPauseWindowSeconds, s.mergeBeforeSplit,
-                    s.insertSilence, s.splitAtChapters, s.splitLongChapters, s.findChapters, s.recognizeHeadings,
+                    s.insertSilence, s.snapMarksMs, s.splitAtChapters, s.splitLongChapters, s.findChapters, s.recognizeHeadings,
                     s.gainDb, s.evenLoudness, s.tagOptions.trackNumberDigits);
 }
 

@@ -552,6 +552,7 @@ TSplitRunSettings CMainFrame::GetPageSettings()
     settings.splitLongChapters = m_splitPanel->IsSplitLongChapters();
     settings.findChapters = m_splitPanel->IsFindChapters();
     settings.recognizeHeadings = m_splitPanel->IsRecognizeHeadings();
+    settings.snapMarksMs = m_splitPanel->GetSnapMarksMs();
     // Tracks run on into the next file only when files are merged and not
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();

@@ -33,6 +33,10 @@ enum ESplitPanelId {
     ID_SPLIT_FIND_CHAPTERS = 10010,
     // Under Chapters found in the speech: recognise English headings.
     ID_SPLIT_RECOGNIZE_HEADINGS = 10011,
+    // Under Chapters at marks: move them into pauses, within the seconds
+    // beside the box.
+    ID_SPLIT_SNAP_MARKS = 10012,
+    ID_SPLIT_SNAP_SECONDS = 10013,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split

@@ -125,6 +125,10 @@ void CPreviewFrame::UpdateSummary()
     } else {
         m_summary->SetLabel(loc::FormatText(text.Get(kTextSummary), tracks, inPauses, preview.GetCutCount()));
     }
+    if (!HasEdits() && !m_snapReport.empty()) {
+        m_summary->SetLabel(m_summary->GetLabel() + " " + m_snapReport.BeforeFirst('\n'));
+    }
+    m_summary->SetToolTip(HasEdits() ? wxString() : m_snapReport);
 }
 
 bool CPreviewFrame::MoveCut(int cut, std::uint64_t time, bool exact)

@@ -19,9 +19,11 @@
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
 #include "plan/PlanEdit.h"
+#include "plan/MarkSnapper.h"
 #include "plan/PlanSettings.h"
 #include "ui/LevelPlot.h"
 #include "ui/Resources.h"
+#include "ui/SnapReport.h"
 
 namespace {
 
@@ -358,14 +360,26 @@ void CPreviewFrame::Replan()
         options.progress = [&current, this](int percent) {
             current([this, percent] { ShowProgress(kTextAnalysingPercent, percent); });
         };
+        // Marks moved into pauses first, as the split moves them.
+        std::wstring snapReport;
+        if (SnapsChapterMarks(settings)) {
+            const TSnapResult snapped = SnapChapterMarks(settings, settings.snapMarksMs, cancel.get());
+            if (*cancel) {
+                return;
+            }
+            if (snapped.run.status == ETaskOk) {
+                snapReport = DescribeSnappedMarks(*m_strings, snapped.marks);
+            }
+        }
         auto result =
             std::make_shared<TSplitPreviewResult>(PlanSplitPreview(std::move(settings), cancel.get(), options));
         if (*cancel) {
             return;
         }
         const bool planned = result->run.status == ETaskOk;
-        current([this, result, planned] {
+        current([this, result, planned, snapReport] {
             m_planning = false;
+            m_snapReport = snapReport;
             m_readingLevels = planned && result->preview.GetUnmeasuredCount() > 0;
             ShowPlan(*result);
             ShowProgress(kTextReadingLevels, 0);

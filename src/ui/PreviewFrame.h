@@ -204,6 +204,10 @@ private:
     CLevelPlot* m_overview = nullptr;
     CLevelPlot* m_zoom = nullptr;
     wxStaticText* m_summary = nullptr;
+    // What moving the chapter marks into pauses did for the plan shown
+    // (empty when they were not moved): its first line follows the summary,
+    // the whole is the summary's tooltip.
+    wxString m_snapReport;
     wxStaticText* m_zoomCaption = nullptr;
     wxStaticText* m_legend = nullptr;
     int m_legendWidth = 0;

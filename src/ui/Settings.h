@@ -84,6 +84,10 @@ inline constexpr TBoolSetting kSplitOptionsFindChapters{L"/SplitOptions/FindChap
 // Chapters found in the speech: English headings are recognised and title
 // their tracks; off, the chapters are numbered by their place.
 inline constexpr TBoolSetting kSplitOptionsRecognizeHeadings{L"/SplitOptions/RecognizeHeadings", true};
+// With the Chapters preset and the book's marks: each mark moves into the
+// nearest pause within SnapSeconds (1..600).
+inline constexpr TBoolSetting kSplitOptionsSnapMarks{L"/SplitOptions/SnapMarks", false};
+inline constexpr TIntSetting kSplitOptionsSnapSeconds{L"/SplitOptions/SnapSeconds", 5};
 
 // ID3 tag page.
 inline constexpr TBoolSetting kId3TagOptionsDefaultSettings{L"/Id3TagOptions/DefaultSettings", true};

@@ -61,6 +61,9 @@ constexpr int kTextFoundChaptersDescription = 550;
 constexpr int kTextFindChaptersHelp = 551;
 constexpr int kTextRecognizeHeadings = 552;
 constexpr int kTextRecognizeHeadingsHelp = 553;
+constexpr int kTextSnapMarks = 544;
+constexpr int kTextSnapMarksHelp = 545;
+constexpr int kLongestSnapSeconds = 600;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
 
 // Positions 0..8; from position 9 on the length grows by a minute a step.
@@ -123,6 +126,7 @@ wxBEGIN_EVENT_TABLE(CSplitPanel, wxScrolledWindow)
     EVT_CHECKBOX(ID_SPLIT_INSERT_SILENCE, CSplitPanel::OnInsertSilence)
     EVT_CHECKBOX(ID_SPLIT_LONG_CHAPTERS, CSplitPanel::OnSplitLongChapters)
     EVT_CHECKBOX(ID_SPLIT_FIND_CHAPTERS, CSplitPanel::OnFindChapters)
+    EVT_CHECKBOX(ID_SPLIT_SNAP_MARKS, CSplitPanel::OnSnapMarks)
     EVT_SPINCTRL(ID_SPLIT_TRACK_LENGTH_MINUTES, CSplitPanel::OnTrackLengthMinutes)
 wxEND_EVENT_TABLE()
 
@@ -263,6 +267,19 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     recognizeRow->AddSpacer(3 * kInnerBorder);
     recognizeRow->Add(m_recognizeHeadings, wxSizerFlags(0).Border(wxALL, kInnerBorder));
     options->Add(recognizeRow);
+    m_snapMarks = new wxCheckBox(optionsBox, ID_SPLIT_SNAP_MARKS, text.Get(kTextSnapMarks));
+    m_snapMarks->SetToolTip(text.Get(kTextSnapMarksHelp));
+    m_snapSeconds = new wxSpinCtrl(optionsBox, ID_SPLIT_SNAP_SECONDS, wxEmptyString, wxDefaultPosition,
+                                   wxDefaultSize, wxSP_ARROW_KEYS, 1, kLongestSnapSeconds,
+                                   settings::kSplitOptionsSnapSeconds.defaultValue);
+    m_snapSeconds->SetToolTip(text.Get(kTextSnapMarksHelp));
+    SetAccessibleName(m_snapSeconds, text.Get(kTextSnapMarks));
+    m_snapSecondsLabel = new wxStaticText(optionsBox, wxID_ANY, m_textSeconds);
+    auto* snapRow = new wxBoxSizer(wxHORIZONTAL);
+    snapRow->Add(m_snapMarks, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    snapRow->Add(m_snapSeconds, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    snapRow->Add(m_snapSecondsLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    options->Add(snapRow);
 
     auto* page = new wxBoxSizer(wxVERTICAL);
     page->Add(m_presets, wxSizerFlags(0).Expand().Border(wxALL, kBorder));
@@ -407,6 +424,33 @@ void CSplitPanel::UpdateChapterControls()
     m_findChapters->SetValue(m_bookHasMarks ? m_findChaptersWanted : true);
     m_findChapters->Enable(chapters && m_bookHasMarks);
     m_recognizeHeadings->Enable(IsFindChapters());
+    // Found chapters lie in pauses already: only marks are moved.
+    const bool marks = chapters && !IsFindChapters();
+    m_snapMarks->Enable(marks);
+    m_snapSeconds->Enable(marks && m_snapMarks->IsChecked());
+    m_snapSecondsLabel->Enable(marks && m_snapMarks->IsChecked());
+}
+
+void CSplitPanel::OnSnapMarks(wxCommandEvent& event)
+{
+    UpdateChapterControls();
+    // The main frame hears of the change too.
+    event.Skip();
+}
+
+std::uint32_t CSplitPanel::GetSnapMarksMs() const
+{
+    if (!m_snapMarks->IsEnabled() || !m_snapMarks->IsChecked()) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(std::clamp(m_snapSeconds->GetValue(), 1, kLongestSnapSeconds)) * 1000;
+}
+
+void CSplitPanel::SetSnapMarks(bool on, int seconds)
+{
+    m_snapMarks->SetValue(on);
+    m_snapSeconds->SetValue(std::clamp(seconds, 1, kLongestSnapSeconds));
+    UpdateChapterControls();
 }
 
 void CSplitPanel::OnSplitLongChapters(wxCommandEvent&)
@@ -616,6 +660,8 @@ void CSplitPanel::RestoreSettings()
     m_splitLongChapters->SetValue(settings::Read(settings::kSplitOptionsSplitLongChapters));
     m_findChaptersWanted = settings::Read(settings::kSplitOptionsFindChapters);
     m_recognizeHeadings->SetValue(settings::Read(settings::kSplitOptionsRecognizeHeadings));
+    m_snapMarks->SetValue(settings::Read(settings::kSplitOptionsSnapMarks));
+    m_snapSeconds->SetValue(std::clamp(settings::Read(settings::kSplitOptionsSnapSeconds), 1, kLongestSnapSeconds));
     if (!KeepsOptions()) {
         // A preset is its values: a store written when the preset had other
         // ones (a fixed noise level that cut inside words) gets today's.
@@ -645,4 +691,6 @@ void CSplitPanel::SaveSettings() const
     settings::Write(settings::kSplitOptionsSplitLongChapters, m_splitLongChapters->IsChecked());
     settings::Write(settings::kSplitOptionsFindChapters, m_findChaptersWanted);
     settings::Write(settings::kSplitOptionsRecognizeHeadings, m_recognizeHeadings->IsChecked());
+    settings::Write(settings::kSplitOptionsSnapMarks, m_snapMarks->IsChecked());
+    settings::Write(settings::kSplitOptionsSnapSeconds, m_snapSeconds->GetValue());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,7 +35,7 @@ class CLocalStrings;
 // event handler; it travels up to the main frame, which mirrors the position
 // in its toolbar.
 //
-// Settings: reads the nine "/SplitOptions/..." keys while it is built and
+// Settings: reads the eleven "/SplitOptions/..." keys while it is built and
 // writes them when it is destroyed, if a store exists. GUI thread only.
 //
 // A scrolled window that does not scroll until the main frame turns it on
@@ -100,6 +101,11 @@ public:
     bool IsFindChaptersAsked() const { return IsSplitAtChapters() && m_findChaptersWanted; }
     // Chapters found in the speech: English headings are recognised.
     bool IsRecognizeHeadings() const;
+    // With Chapters at the book's marks and "Move chapter marks into the
+    // nearest pause within" checked: that distance in ms; else 0.
+    std::uint32_t GetSnapMarksMs() const;
+    // Checks the box and sets its seconds (clamped to 1..600), for tests.
+    void SetSnapMarks(bool on, int seconds);
     // Whether the first file of the list has chapter marks (ID3 chapters, a
     // CUE sheet beside it). Without marks the Chapters preset is offered as
     // "Chapters (found in the speech)"; with them it cuts at the marks
@@ -127,6 +133,7 @@ private:
     void OnInsertSilence(wxCommandEvent& event);
     void OnSplitLongChapters(wxCommandEvent& event);
     void OnFindChapters(wxCommandEvent& event);
+    void OnSnapMarks(wxCommandEvent& event);
     void OnTrackLengthMinutes(wxSpinEvent& event);
     // Custom Settings and Chapters keep what the user sets.
     bool KeepsOptions() const;
@@ -180,6 +187,9 @@ private:
     wxCheckBox* m_splitLongChapters = nullptr;
     wxCheckBox* m_findChapters = nullptr;
     wxCheckBox* m_recognizeHeadings = nullptr;
+    wxCheckBox* m_snapMarks = nullptr;
+    wxSpinCtrl* m_snapSeconds = nullptr;
+    wxStaticText* m_snapSecondsLabel = nullptr;
 
     // The option values as the last preset (or the restore) left them.
     bool m_presetSilenceDetection = true;

@@ -24,7 +24,9 @@
 #include "engine/TrackReport.h"
 #include "localization/LocalStrings.h"
 #include "metadata/SourceTags.h"
+#include "plan/MarkSnapper.h"
 #include "ui/ErrorReport.h"
+#include "ui/SnapReport.h"
 #include "ui/ToolkitPath.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +213,9 @@ CSplitRunner::~CSplitRunner()
     // The run first: it cancels its file and waits for the worker, which
     // then posts nothing more; then the thread ends.
     m_pollTimer.Stop();
+    if (m_snapCancel) {
+        *m_snapCancel = true;
+    }
     m_run.reset();
     m_pool.reset();
     DestroyProgressDialog();
@@ -383,10 +388,43 @@ void CSplitRunner::StartSplit()
     m_percent = 0;
     CreateProgressDialog();
     m_cutPolicy = CutPolicyOf(settings);
-    m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
     m_running = true;
     m_runDestination = destination + kSeparator;
     m_pollTimer.Start(kNoticePollMs);
+    m_snapReport.clear();
+    if (SnapsChapterMarks(settings)) {
+        // The marks move into pauses first, on the worker: the book is
+        // analysed as a split would. The run starts with the moved marks
+        // (or, when the analysis failed, as it is: it fails the same way).
+        m_snapCancel = std::make_shared<std::atomic<bool>>(false);
+        auto pending = std::make_shared<TSplitRunSettings>(std::move(settings));
+        auto pendingEvents = std::make_shared<TSplitRunEvents>(std::move(events));
+        m_pool->Schedule([this, pending, pendingEvents, dispatcher, cancel = m_snapCancel]() {
+            auto snapped =
+                std::make_shared<TSnapResult>(SnapChapterMarks(*pending, pending->snapMarksMs, cancel.get()));
+            dispatcher([this, pending, pendingEvents, dispatcher, snapped, cancel]() {
+                m_snapCancel.reset();
+                if (*cancel) {
+                    TSplitRunResult cancelled;
+                    cancelled.status = ETaskCancelled;
+                    OnFinished(cancelled);
+                    return;
+                }
+                if (snapped->run.status == ETaskOk) {
+                    m_snapReport = DescribeSnappedMarks(*m_strings, snapped->marks);
+                }
+                LaunchRun(std::move(*pending), dispatcher, std::move(*pendingEvents));
+            });
+        });
+        return;
+    }
+    LaunchRun(std::move(settings), std::move(dispatcher), std::move(events));
+}
+
+void CSplitRunner::LaunchRun(TSplitRunSettings settings, CSplitRun::TDispatcher dispatcher, TSplitRunEvents events)
+{
+    const loc::CLocalStrings& text = *m_strings;
+    m_run = std::make_unique<CSplitRun>(std::move(settings), *m_pool, std::move(dispatcher), std::move(events));
     // Checks again (the files may have gone meanwhile), then sets up the
     // detector and the playlist and starts the first file.
     const TRunCheck started = m_run->Start();
@@ -550,6 +588,9 @@ void CSplitRunner::ShowSplitDone(const TSplitRunResult& result, const std::wstri
         }
         message += L"\n" + loc::FormatText(text.Get(kTextLongChapters), names);
     }
+    if (!m_snapReport.empty()) {
+        message += L"\n\n" + m_snapReport;
+    }
     m_host.SetRunStatus(headline);
     wxMessageDialog dialog(&m_host.GetRunWindow(), headline + L"\n\n" + message, text.Get(ETextProgramName),
                            wxYES_NO | wxNO_DEFAULT | (summary.noPause.empty() ? wxICON_INFORMATION : wxICON_WARNING));
@@ -662,6 +703,9 @@ bool CSplitRunner::OfferRemoval(const TSplitRunResult& result, const wxString& m
 
 void CSplitRunner::OnCancelRequest(wxEvent& event)
 {
+    if (m_snapCancel) {
+        *m_snapCancel = true;
+    }
     if (m_run && m_run->IsRunning()) {
         m_run->Cancel();
     }
@@ -681,6 +725,8 @@ void CSplitRunner::OnDialogKey(wxKeyEvent& event)
         wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
         click.SetEventObject(button);
         button->GetEventHandler()->ProcessEvent(click);
+    } else if (m_snapCancel) {
+        *m_snapCancel = true;
     } else if (m_run && m_run->IsRunning()) {
         m_run->Cancel();
     }

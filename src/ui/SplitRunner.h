@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <wx/timer.h>
 
 #include "engine/Mp3FileSplitter.h"
+#include "engine/SplitRun.h"
 #include "ui/SplitRunHost.h"
 
 class CSplitRun;
@@ -135,6 +137,8 @@ private:
     void OnLoudnessMeasured();
     void OnTrackWritten(const std::wstring& fileName);
     void OnFinished(const TSplitRunResult& result);
+    // Makes the run and starts it; the progress dialog is up.
+    void LaunchRun(TSplitRunSettings settings, CSplitRun::TDispatcher dispatcher, TSplitRunEvents events);
     // The message of a run that ended well: the track count and the folder,
     // a warning naming tracks that found no pause, and a button that opens
     // the folder.
@@ -166,6 +170,11 @@ private:
     // for the worker when it goes, then the pool ends the thread.
     std::unique_ptr<CThreadPool> m_pool;
     std::unique_ptr<CSplitRun> m_run;
+    // Set while the chapter marks are moved into pauses before the run;
+    // Cancel sets it.
+    std::shared_ptr<std::atomic<bool>> m_snapCancel;
+    // What the moving did, for the final message (empty: nothing moved).
+    std::wstring m_snapReport;
     // Fetches the notices during a run also when a thread event was lost
     // (a yield of the progress dialog consumed its wake-up); owned by m_events.
     wxTimer m_pollTimer;

@@ -416,11 +416,14 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         store.Write("/SplitOptions/SplitLongChapters", 1L);
         store.Write("/SplitOptions/FindChapters", findWanted ? 1L : 0L);
         store.Write("/SplitOptions/RecognizeHeadings", 0L);
+        store.Write("/SplitOptions/SnapMarks", 1L);
+        store.Write("/SplitOptions/SnapSeconds", 7L);
         Build();
         CSplitPanel* panel = m_panel;
         auto* presets = static_cast<wxRadioBox*>(panel->FindWindow(ID_SPLIT_PRESETS));
         auto* find = static_cast<wxCheckBox*>(panel->FindWindow(ID_SPLIT_FIND_CHAPTERS));
         auto* recognize = static_cast<wxCheckBox*>(panel->FindWindow(ID_SPLIT_RECOGNIZE_HEADINGS));
+        auto* snap = static_cast<wxCheckBox*>(panel->FindWindow(ID_SPLIT_SNAP_MARKS));
 
         // No book with marks yet: the preset finds the chapters.
         EXPECT_EQ(panel->GetPreset(), CSplitPanel::EPresetChapters);
@@ -432,6 +435,10 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         EXPECT_FALSE(panel->IsRecognizeHeadings());
         EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(550));
         EXPECT_EQ(panel->GetMinimumSilenceDuration(), 2200);
+        // Found chapters lie in pauses: marks are not moved.
+        EXPECT_TRUE(snap->IsChecked());
+        EXPECT_FALSE(snap->IsEnabled());
+        EXPECT_EQ(panel->GetSnapMarksMs(), 0u);
 
         // A book with marks keeps them unless finding was asked for.
         EXPECT_FALSE(panel->SetBookHasChapterMarks(true));
@@ -441,6 +448,7 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         EXPECT_EQ(panel->IsFindChapters(), findWanted);
         EXPECT_EQ(recognize->IsEnabled(), findWanted);
         EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(findWanted ? 550 : 458));
+        EXPECT_EQ(panel->GetSnapMarksMs(), findWanted ? 0u : 7000u);
 
         // The user switches: finding for the book with marks, or back.
         Click(find);
@@ -448,6 +456,7 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         EXPECT_EQ(panel->IsFindChapters(), !findWanted);
         EXPECT_EQ(recognize->IsEnabled(), !findWanted);
         EXPECT_EQ(panel->GetPresetDescription(), m_strings->Get(findWanted ? 458 : 550));
+        EXPECT_EQ(panel->GetSnapMarksMs(), findWanted ? 7000u : 0u);
         if (recognize->IsEnabled()) {
             Click(recognize);
             ASSERT_TRUE(WaitFor([&] { return recognize->IsChecked(); }));
@@ -459,6 +468,7 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         EXPECT_FALSE(panel->IsFindChapters());
         EXPECT_FALSE(find->IsEnabled());
         EXPECT_FALSE(recognize->IsEnabled());
+        EXPECT_EQ(panel->GetSnapMarksMs(), 0u);
         Choose(presets, CSplitPanel::EPresetChapters);
 
         m_frame->Destroy();
@@ -467,6 +477,8 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
         EXPECT_EQ(store.ReadLong("/SplitOptions/SplitLongChapters"), 1);
         EXPECT_EQ(store.ReadLong("/SplitOptions/FindChapters"), findWanted ? 0 : 1);
         EXPECT_EQ(store.ReadLong("/SplitOptions/RecognizeHeadings"), findWanted ? 0 : 1);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/SnapMarks"), 1);
+        EXPECT_EQ(store.ReadLong("/SplitOptions/SnapSeconds"), 7);
     }
 }
 
@@ -486,7 +498,8 @@ TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
                                                    "/SplitOptions/SilenceDetection", "/SplitOptions/NoiseLevel",
                                                    "/SplitOptions/SilenceDuration", "/SplitOptions/InsertSilence",
                                                    "/SplitOptions/SplitLongChapters", "/SplitOptions/FindChapters",
-                                                   "/SplitOptions/RecognizeHeadings"}));
+                                                   "/SplitOptions/RecognizeHeadings", "/SplitOptions/SnapMarks",
+                                                   "/SplitOptions/SnapSeconds"}));
     EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), 40);
     EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), 1);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDetection"), 1);

@@ -57,6 +57,7 @@
 #include "base/Utf8.h"
 #include "decoding/Mpg123Mp3Decoder.h"
 #include "engine/Id3TagOptions.h"
+#include "engine/SourceScan.h"
 #include "localization/LocalStrings.h"
 #include "metadata/SourceTags.h"
 #include "ui/ID3TagPanel.h"
@@ -1030,6 +1031,68 @@ TEST_F(SplitRunGuiTest, BookWithoutMarksIsSplitAtTheChaptersFoundInItsSpeech)
     for (std::size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         EXPECT_EQ(ReadSourceTags(WideFromPath(tracks / names[i])).title.rfind(titles[i], 0), 0u);
+    }
+}
+
+// A book whose CUE sheet puts a chapter mark 1.3 s before a pause
+// (speech1.mp3 pauses from 26.156 s to 28.012 s). With "Move chapter marks
+// into the nearest pause within" 3 s the second track starts in that pause
+// and the final message names the moved mark; with the box off the mark
+// stays inside the speech.
+TEST_F(SplitRunGuiTest, ChapterMarkMovedIntoThePauseWhenAsked)
+{
+    struct TCase {
+        bool snap;
+        double leastCut;  // s, where the first track may end
+        double mostCut;
+    };
+    const TCase cases[] = {{true, 26.1, 28.1}, {false, 24.7, 25.0}};
+    UseSourceDirectoryWithBookDirectory();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.snap ? "snapped" : "as marked");
+        const fs::path book = m_dir.Path() / (c.snap ? "snapped" : "marked");
+        fs::create_directories(book);
+        fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / "speech1.mp3", book / "book.mp3");
+        WriteTextFile(book / "book.cue", "FILE \"book.mp3\" MP3\n"
+                                         "  TRACK 01 AUDIO\n    TITLE \"Anfang\"\n    INDEX 01 00:00:00\n"
+                                         "  TRACK 02 AUDIO\n    TITLE \"Kapitel 2\"\n    INDEX 01 00:24:64\n");
+        m_frame->GetFileList()->ClearFiles();
+        AddFiles(book, {"book.mp3"});
+        ASSERT_TRUE(WaitFor([this] { return m_frame->GetFileList()->GetSourceDetails(0) != nullptr; }, 30000));
+        auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+        ASSERT_NE(presets, nullptr);
+        presets->SetSelection(CSplitPanel::EPresetChapters);
+        wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+        choice.SetInt(CSplitPanel::EPresetChapters);
+        choice.SetEventObject(presets);
+        presets->GetEventHandler()->ProcessEvent(choice);
+        ASSERT_FALSE(m_frame->GetSplitPanel()->IsFindChapters());
+        m_frame->GetSplitPanel()->SetSnapMarks(c.snap, 3);
+        EXPECT_EQ(m_frame->GetSplitPanel()->GetSnapMarksMs(), c.snap ? 3000u : 0u);
+        TSeenMessage done;
+        wxTEST_DIALOG(
+            {
+                Split();
+                ASSERT_TRUE(WaitForRunEnd());
+            },
+            CExpectMessage(wxID_NO, done));
+
+        fs::path tracks;
+        for (const auto& entry : fs::directory_iterator(book)) {
+            if (entry.is_directory()) {
+                tracks = entry.path();
+            }
+        }
+        const std::vector<std::string> names = Mp3Names(tracks);
+        ASSERT_EQ(names.size(), 2u) << tracks;
+        const std::atomic<bool> cancel{false};
+        const double firstTrack =
+            static_cast<double>(ScanSourceFile(WideFromPath(tracks / names[0]), cancel).duration) / 1e7;
+        EXPECT_GT(firstTrack, c.leastCut);
+        EXPECT_LT(firstTrack, c.mostCut);
+        const wxString moved = loc::FormatText(m_strings->Get(547), 1, 2);
+        EXPECT_EQ(done.message.Contains(moved), c.snap) << done.message;
+        EXPECT_EQ(done.message.Contains("\"Kapitel 2\" moved from 0:24 to 0:2"), c.snap) << done.message;
     }
 }
 
