@@ -553,6 +553,7 @@ TSplitRunSettings CMainFrame::GetPageSettings()
     settings.findChapters = m_splitPanel->IsFindChapters();
     settings.recognizeHeadings = m_splitPanel->IsRecognizeHeadings();
     settings.snapMarksMs = m_splitPanel->GetSnapMarksMs();
+    settings.bestPauseWindowSeconds = m_splitPanel->GetBestPauseSeconds();
     // Tracks run on into the next file only when files are merged and not
     // split separately.
     settings.mergeBeforeSplit = m_optionsPanel->IsMergeBeforeSplit() && !m_optionsPanel->IsSplitAllFilesSeparately();

@@ -37,6 +37,10 @@ enum ESplitPanelId {
     // beside the box.
     ID_SPLIT_SNAP_MARKS = 10012,
     ID_SPLIT_SNAP_SECONDS = 10013,
+    // Where pauses are sought: the longest pause within the minutes beside
+    // the box after the track length takes the cut.
+    ID_SPLIT_BEST_PAUSE = 10014,
+    ID_SPLIT_BEST_PAUSE_MINUTES = 10015,
 };
 
 // The id of the scroll event (wxEVT_SCROLL_CHANGED) by which the split

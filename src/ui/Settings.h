@@ -88,6 +88,10 @@ inline constexpr TBoolSetting kSplitOptionsRecognizeHeadings{L"/SplitOptions/Rec
 // nearest pause within SnapSeconds (1..600).
 inline constexpr TBoolSetting kSplitOptionsSnapMarks{L"/SplitOptions/SnapMarks", false};
 inline constexpr TIntSetting kSplitOptionsSnapSeconds{L"/SplitOptions/SnapSeconds", 5};
+// Where pauses are sought: the longest pause within BestPauseMinutes
+// (1..30) after the track length takes the cut, not the first one.
+inline constexpr TBoolSetting kSplitOptionsBestPause{L"/SplitOptions/BestPause", false};
+inline constexpr TIntSetting kSplitOptionsBestPauseMinutes{L"/SplitOptions/BestPauseMinutes", 1};
 
 // ID3 tag page.
 inline constexpr TBoolSetting kId3TagOptionsDefaultSettings{L"/Id3TagOptions/DefaultSettings", true};

@@ -64,6 +64,10 @@ constexpr int kTextRecognizeHeadingsHelp = 553;
 constexpr int kTextSnapMarks = 544;
 constexpr int kTextSnapMarksHelp = 545;
 constexpr int kLongestSnapSeconds = 600;
+constexpr int kTextBestPause = 580;
+constexpr int kTextBestPauseAfter = 581;
+constexpr int kTextBestPauseHelp = 582;
+constexpr int kLongestBestPauseMinutes = 30;
 constexpr int kNoiseLevelCount = kNoiseLevelAutomatic + 1;
 
 // Positions 0..8; from position 9 on the length grows by a minute a step.
@@ -127,6 +131,7 @@ wxBEGIN_EVENT_TABLE(CSplitPanel, wxScrolledWindow)
     EVT_CHECKBOX(ID_SPLIT_LONG_CHAPTERS, CSplitPanel::OnSplitLongChapters)
     EVT_CHECKBOX(ID_SPLIT_FIND_CHAPTERS, CSplitPanel::OnFindChapters)
     EVT_CHECKBOX(ID_SPLIT_SNAP_MARKS, CSplitPanel::OnSnapMarks)
+    EVT_CHECKBOX(ID_SPLIT_BEST_PAUSE, CSplitPanel::OnBestPause)
     EVT_SPINCTRL(ID_SPLIT_TRACK_LENGTH_MINUTES, CSplitPanel::OnTrackLengthMinutes)
 wxEND_EVENT_TABLE()
 
@@ -245,6 +250,20 @@ CSplitPanel::CSplitPanel(wxWindow* parent, const std::shared_ptr<loc::CLocalStri
     durationRow->Add(m_minimumDuration, wxSizerFlags(1).CenterVertical().Border(wxALL, kInnerBorder));
     durationRow->Add(m_minimumDurationLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
     grid->Add(durationRow, wxGBPosition(2, 1), wxGBSpan(1, 1), wxEXPAND);
+    // Of several pauses after the track length, the longest within reach.
+    m_bestPause = new wxCheckBox(silenceBox, ID_SPLIT_BEST_PAUSE, text.Get(kTextBestPause));
+    m_bestPause->SetToolTip(text.Get(kTextBestPauseHelp));
+    m_bestPauseMinutes = new wxSpinCtrl(silenceBox, ID_SPLIT_BEST_PAUSE_MINUTES, wxEmptyString, wxDefaultPosition,
+                                        wxDefaultSize, wxSP_ARROW_KEYS, 1, kLongestBestPauseMinutes,
+                                        settings::kSplitOptionsBestPauseMinutes.defaultValue);
+    m_bestPauseMinutes->SetToolTip(text.Get(kTextBestPauseHelp));
+    SetAccessibleName(m_bestPauseMinutes, text.Get(kTextBestPause));
+    m_bestPauseLabel = new wxStaticText(silenceBox, wxID_ANY, text.Get(kTextBestPauseAfter));
+    grid->Add(m_bestPause, wxGBPosition(3, 0), wxGBSpan(1, 1), cell.GetFlags(), cell.GetBorderInPixels());
+    auto* bestPauseRow = new wxBoxSizer(wxHORIZONTAL);
+    bestPauseRow->Add(m_bestPauseMinutes, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    bestPauseRow->Add(m_bestPauseLabel, wxSizerFlags(0).CenterVertical().Border(wxALL, kInnerBorder));
+    grid->Add(bestPauseRow, wxGBPosition(3, 1), wxGBSpan(1, 1));
     grid->AddGrowableCol(1);
     silence->Add(grid, wxSizerFlags(0).Expand());
     options->Add(silence, wxSizerFlags(0).Expand().Border(wxALL, kInnerBorder));
@@ -606,6 +625,31 @@ void CSplitPanel::UpdateSilenceControls()
     m_minimumDurationCaption->Enable(on);
     m_minimumDuration->Enable(on);
     m_minimumDurationLabel->Enable(on);
+    m_bestPause->Enable(on);
+    m_bestPauseMinutes->Enable(on && m_bestPause->IsChecked());
+    m_bestPauseLabel->Enable(on && m_bestPause->IsChecked());
+}
+
+void CSplitPanel::OnBestPause(wxCommandEvent& event)
+{
+    UpdateSilenceControls();
+    // The main frame hears of the change too.
+    event.Skip();
+}
+
+std::uint32_t CSplitPanel::GetBestPauseSeconds() const
+{
+    if (!m_bestPause->IsEnabled() || !m_bestPause->IsChecked()) {
+        return 0;
+    }
+    return static_cast<std::uint32_t>(std::clamp(m_bestPauseMinutes->GetValue(), 1, kLongestBestPauseMinutes)) * 60;
+}
+
+void CSplitPanel::SetBestPause(bool on, int minutes)
+{
+    m_bestPause->SetValue(on);
+    m_bestPauseMinutes->SetValue(std::clamp(minutes, 1, kLongestBestPauseMinutes));
+    UpdateSilenceControls();
 }
 
 void CSplitPanel::SwitchToCustom()
@@ -662,6 +706,9 @@ void CSplitPanel::RestoreSettings()
     m_recognizeHeadings->SetValue(settings::Read(settings::kSplitOptionsRecognizeHeadings));
     m_snapMarks->SetValue(settings::Read(settings::kSplitOptionsSnapMarks));
     m_snapSeconds->SetValue(std::clamp(settings::Read(settings::kSplitOptionsSnapSeconds), 1, kLongestSnapSeconds));
+    m_bestPause->SetValue(settings::Read(settings::kSplitOptionsBestPause));
+    m_bestPauseMinutes->SetValue(
+        std::clamp(settings::Read(settings::kSplitOptionsBestPauseMinutes), 1, kLongestBestPauseMinutes));
     if (!KeepsOptions()) {
         // A preset is its values: a store written when the preset had other
         // ones (a fixed noise level that cut inside words) gets today's.
@@ -693,4 +740,6 @@ void CSplitPanel::SaveSettings() const
     settings::Write(settings::kSplitOptionsRecognizeHeadings, m_recognizeHeadings->IsChecked());
     settings::Write(settings::kSplitOptionsSnapMarks, m_snapMarks->IsChecked());
     settings::Write(settings::kSplitOptionsSnapSeconds, m_snapSeconds->GetValue());
+    settings::Write(settings::kSplitOptionsBestPause, m_bestPause->IsChecked());
+    settings::Write(settings::kSplitOptionsBestPauseMinutes, m_bestPauseMinutes->GetValue());
 }

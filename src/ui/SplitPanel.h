@@ -106,6 +106,11 @@ public:
     std::uint32_t GetSnapMarksMs() const;
     // Checks the box and sets its seconds (clamped to 1..600), for tests.
     void SetSnapMarks(bool on, int seconds);
+    // Where pauses are sought and the box is checked: the longest pause
+    // within this many seconds after the track length takes the cut; else 0
+    // (the first pause after it).
+    std::uint32_t GetBestPauseSeconds() const;
+    void SetBestPause(bool on, int minutes);
     // Whether the first file of the list has chapter marks (ID3 chapters, a
     // CUE sheet beside it). Without marks the Chapters preset is offered as
     // "Chapters (found in the speech)"; with them it cuts at the marks
@@ -134,6 +139,7 @@ private:
     void OnSplitLongChapters(wxCommandEvent& event);
     void OnFindChapters(wxCommandEvent& event);
     void OnSnapMarks(wxCommandEvent& event);
+    void OnBestPause(wxCommandEvent& event);
     void OnTrackLengthMinutes(wxSpinEvent& event);
     // Custom Settings and Chapters keep what the user sets.
     bool KeepsOptions() const;
@@ -190,6 +196,9 @@ private:
     wxCheckBox* m_snapMarks = nullptr;
     wxSpinCtrl* m_snapSeconds = nullptr;
     wxStaticText* m_snapSecondsLabel = nullptr;
+    wxCheckBox* m_bestPause = nullptr;
+    wxSpinCtrl* m_bestPauseMinutes = nullptr;
+    wxStaticText* m_bestPauseLabel = nullptr;
 
     // The option values as the last preset (or the restore) left them.
     bool m_presetSilenceDetection = true;

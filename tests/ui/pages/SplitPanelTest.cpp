@@ -485,6 +485,43 @@ TEST_P(SplitPanelChaptersTest, ChaptersAreTheBooksMarksOrFoundInTheSpeech)
 INSTANTIATE_TEST_SUITE_P(FindingAsked, SplitPanelChaptersTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Asked" : "NotAsked"; });
 
+// "Cut at the longest pause within N minutes": restored, offered only where
+// pauses are sought, and saved; off, the first pause takes the cut.
+TEST_F(SplitPanelTest, BestPauseWithinMinutesIsOfferedWherePausesAreSought)
+{
+    CMemoryStore store;
+    store.Write("/SplitOptions/Preset", static_cast<long>(CSplitPanel::EPresetPodcast));
+    store.Write("/SplitOptions/BestPause", 1L);
+    store.Write("/SplitOptions/BestPauseMinutes", 2L);
+    Build();
+    auto* box = static_cast<wxCheckBox*>(m_panel->FindWindow(ID_SPLIT_BEST_PAUSE));
+    wxWindow* minutes = m_panel->FindWindow(ID_SPLIT_BEST_PAUSE_MINUTES);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(minutes, nullptr);
+    EXPECT_TRUE(box->IsEnabled());
+    EXPECT_TRUE(minutes->IsEnabled());
+    EXPECT_EQ(m_panel->GetBestPauseSeconds(), 120u);
+
+    // Cut by time: no pause is sought.
+    Choose(Presets(), CSplitPanel::EPresetTimeBased);
+    EXPECT_FALSE(box->IsEnabled());
+    EXPECT_EQ(m_panel->GetBestPauseSeconds(), 0u);
+    Choose(Presets(), CSplitPanel::EPresetPodcast);
+    EXPECT_EQ(m_panel->GetBestPauseSeconds(), 120u);
+
+    Click(box);
+    ASSERT_TRUE(WaitFor([&] { return !box->IsChecked(); }));
+    EXPECT_FALSE(minutes->IsEnabled());
+    EXPECT_EQ(m_panel->GetBestPauseSeconds(), 0u);
+    m_panel->SetBestPause(true, 45);
+    EXPECT_EQ(m_panel->GetBestPauseSeconds(), 30u * 60);
+
+    m_frame->Destroy();
+    PumpEvents();
+    EXPECT_EQ(store.ReadLong("/SplitOptions/BestPause"), 1);
+    EXPECT_EQ(store.ReadLong("/SplitOptions/BestPauseMinutes"), 30);
+}
+
 TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
 {
     CMemoryStore store;
@@ -499,7 +536,8 @@ TEST_F(SplitPanelTest, WritesItsKeysInOrderWhenDestroyed)
                                                    "/SplitOptions/SilenceDuration", "/SplitOptions/InsertSilence",
                                                    "/SplitOptions/SplitLongChapters", "/SplitOptions/FindChapters",
                                                    "/SplitOptions/RecognizeHeadings", "/SplitOptions/SnapMarks",
-                                                   "/SplitOptions/SnapSeconds"}));
+                                                   "/SplitOptions/SnapSeconds", "/SplitOptions/BestPause",
+                                                   "/SplitOptions/BestPauseMinutes"}));
     EXPECT_EQ(store.ReadLong("/SplitOptions/TrackLengthSlider"), 40);
     EXPECT_EQ(store.ReadLong("/SplitOptions/Preset"), 1);
     EXPECT_EQ(store.ReadLong("/SplitOptions/SilenceDetection"), 1);

@@ -695,6 +695,23 @@ TEST_F(PreviewGuiTest, EditsAreDiscardedOnlyWhenTheUserSays)
     EXPECT_TRUE(WaitFor([this] { return m_frame->GetPreview() == nullptr; }));
 }
 
+// "Cut at the longest pause within N minutes" reaches the plan, and
+// changing it makes a shown plan out of date.
+TEST_F(PreviewGuiTest, BestPauseOptionReachesThePlan)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    SetTrackLength(kThirtySeconds);
+    CSplitPanel* panel = m_frame->GetSplitPanel();
+    EXPECT_EQ(m_frame->GetPreviewSettings().bestPauseWindowSeconds, 0u);
+    CPreviewFrame* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    panel->SetBestPause(true, 2);
+    m_frame->NotifyPreviewOfChange();
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetPreviewSettings().bestPauseWindowSeconds, 120u);
+    EXPECT_TRUE(preview->IsOutOfDate());
+}
+
 // Edits kept through a change of the file list belong to the old list:
 // Split asks before it drops them, and splits nothing when they are kept
 // (the marks of one file must not cut another).
