@@ -373,6 +373,14 @@ void CSplitRun::ReadSourceTagsOfRun()
         }
         chapters.push_back(std::move(source.chapters));
     }
+    // A book without marks of its own has its chapters found, when asked.
+    if (!settings.findChapters && settings.findChaptersWithoutMarks && settings.splitAtChapters &&
+        !settings.chapterMarks &&
+        std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); })) {
+        LogInfo(L"No chapter marks in the sources; the chapters are found in the speech");
+        settings.findChapters = true;
+        chapters.assign(settings.sourcePaths.size(), {});
+    }
     if (settings.findChapters) {
         if (settings.recognizeHeadings && !CHeadingRecognizer::IsModelInstalled() && events.notice &&
             !settings.sourcePaths.empty()) {
@@ -383,16 +391,7 @@ void CSplitRun::ReadSourceTagsOfRun()
         chapters = *settings.chapterMarks;
     } else if (settings.splitAtChapters) {
         const bool none = std::all_of(chapters.begin(), chapters.end(), [](const auto& c) { return c.empty(); });
-        if (none && settings.findChaptersWithoutMarks) {
-            LogInfo(L"No chapter marks in the sources; the chapters are found in the speech");
-            settings.findChapters = true;
-            chapters.assign(settings.sourcePaths.size(), {});
-            if (settings.recognizeHeadings && !CHeadingRecognizer::IsModelInstalled() && events.notice &&
-                !settings.sourcePaths.empty()) {
-                LogWarn(L"No English speech model; chapters are found from the pauses alone");
-                events.notice(ETextNoSpeechModel, settings.sourcePaths.front());
-            }
-        } else if (none) {
+        if (none) {
             LogWarn(L"No chapter marks in the sources; only the other options cut");
             if (events.notice && !settings.sourcePaths.empty()) {
                 events.notice(ETextNoChapters, settings.sourcePaths.front());
