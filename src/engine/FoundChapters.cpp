@@ -38,7 +38,7 @@ std::vector<CSplitTask::TFoundMark> MarksOfFoundChapters(const TChapterSearch& s
     for (const TFoundChapter& found : search.chapters) {
         if (continuing && found.startMs == 0 &&
             carry.trailingSilenceMs + search.leadingSilenceMs < search.longPauseMs) {
-            LogInfo(L"Chapters: \"{}\" at the start of a merged file is left out: {} ms of silence across the join, "
+            LogInfo(L"Chapters: \"{}\" at the start of a file that carries on the book is left out: {} ms of silence across the join, "
                     L"a chapter needs {} ms",
                     found.title, carry.trailingSilenceMs + search.leadingSilenceMs, search.longPauseMs);
             continue;

@@ -8,9 +8,9 @@
 #include "engine/SplitTask.h"
 
 // The chapters found in the speech of a run's files (src/chapters), as the
-// chapter marks of each file's split. The files are searched one by one; a
-// run that merges them reads them as one book, so what a file's search
-// found is judged with what the files before it gave.
+// chapter marks of each file's split. The files are searched one by one and
+// read as one book, merged or split each on its own, so what a file's
+// search found is judged with what the files before it gave.
 
 // The heading as the recogniser heard it ("chapter seven") from how a
 // chapter was found (DescribeFoundBy, TTrackReport::chapterFoundBy); empty
@@ -24,7 +24,7 @@ std::wstring HeardHeadingOf(const std::wstring& foundBy);
 int SearchPercentOfFile(int searchPercent);
 int SplitPercentAfterSearch(int splitPercent);
 
-// What the files searched before pass on to the next one of a merged run.
+// What the files searched before pass on to the next one of the run.
 struct TFoundChapterCarry {
     // The silence the last file searched ended in, ms.
     std::uint32_t trailingSilenceMs = 0;
@@ -33,13 +33,13 @@ struct TFoundChapterCarry {
 };
 
 // The marks of one file's search, in order, each with how it was found
-// (DescribeFoundBy). `continuing`: the file carries on the audio of the
-// files before it (merged, not the first). There a chapter at the file's
-// very start (its heading opens the file) stands only when the silence
-// across the join, the end of the file before and the start of this one,
-// is a long pause of the book: else the first sentence of the file would
-// cut the chapter running on into it and take its place. Chapters numbered
-// by their place (no heading recognised) count on from carry.chaptersBefore.
-// Updates `carry` for the next file.
+// (DescribeFoundBy). `continuing`: the file carries on the book of the
+// files before it (not the first of the run; merged or split on its own).
+// There a chapter at the file's very start (its heading opens the file)
+// stands only when the silence across the join, the end of the file before
+// and the start of this one, is a long pause of the book: else the first
+// sentence of the file would cut the chapter running on into it and take
+// its place. Chapters numbered by their place (no heading recognised) count
+// on from carry.chaptersBefore. Updates `carry` for the next file.
 std::vector<CSplitTask::TFoundMark> MarksOfFoundChapters(const TChapterSearch& search, bool continuing,
                                                          const std::wstring& placeTitle, TFoundChapterCarry& carry);

@@ -133,12 +133,13 @@ public:
     // and a cut it was delaying is dropped (the rest joins the track before
     // the mark). The tracks from a mark on take its title in place of the
     // tag options' title (numbered the same way); titleAtStart is the title
-    // of the track running on into this file (merged files), empty for none.
+    // of the track running on into this file (merged files; with chapters
+    // found in the speech, any file after the first), empty for none.
     void SetChapters(std::vector<TChapter> marks, std::wstring titleAtStart);
     // After SetChapters, for chapters found in the speech: how each mark was
     // found (English, "heading recognised: chapter seven"), reported with
     // the tracks of its chapter (TTrackReport::chapterFoundBy); atStart is
-    // that of the chapter running on into this file (merged files).
+    // that of the chapter running on into this file, as titleAtStart.
     void SetChapterFoundBy(std::vector<std::wstring> foundBy, std::wstring atStart = {});
     // The chapter title in force; once the file is split, that of the last
     // mark its audio reached (marks beyond its end count for nothing), else

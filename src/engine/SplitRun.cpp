@@ -454,29 +454,33 @@ bool CSplitRun::StartFile(int firstTrackNumber, int fileIndex)
         // last mark the audio of the files merged before it reached; a mark
         // past the end of its file starts no track and names none.
         const bool continuing = settings.mergeBeforeSplit && index > 0;
-        std::wstring runningTitle = continuing ? runningChapterTitle : L"";
         if (settings.findChapters) {
+            // The files of a run are one book, merged or split each on its
+            // own: a file that starts inside a chapter carries it on (its
+            // first track takes the chapter's title, a first sentence at its
+            // start is no heading), and numbers by place count on.
+            const bool followsFile = index > 0;
             TChapterSearchOptions options;
             options.recognizeHeadings = settings.recognizeHeadings;
             options.fullAnalysis = settings.fullAnalysis;
             const std::wstring placeTitle = Text(ETextChapterByPlace);
             options.placeTitle = placeTitle;
-            if (!foundCarry || !continuing) {
+            if (!foundCarry || !followsFile) {
                 foundCarry = std::make_shared<TFoundChapterCarry>();
             }
             // The finders run one after the other on the pool's one worker:
             // each reads what the one before left in the carry.
             next->SetChapterFinder(
-                [source, options, placeTitle, continuing, carry = foundCarry](
+                [source, options, placeTitle, followsFile, carry = foundCarry](
                     const std::atomic<bool>& cancel, const std::function<void(int)>& progress) {
                     TChapterSearchOptions o = options;
                     o.cancel = &cancel;
                     o.progress = progress;
-                    return MarksOfFoundChapters(FindChapters(source, o), continuing, placeTitle, *carry);
+                    return MarksOfFoundChapters(FindChapters(source, o), followsFile, placeTitle, *carry);
                 },
-                std::move(runningTitle), continuing ? runningChapterFoundBy : L"");
+                followsFile ? runningChapterTitle : L"", followsFile ? runningChapterFoundBy : L"");
         } else {
-            next->SetChapters(chapters[index], std::move(runningTitle));
+            next->SetChapters(chapters[index], continuing ? runningChapterTitle : L"");
         }
     }
     next->SetReservoirCarry(reservoir);

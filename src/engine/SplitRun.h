@@ -197,7 +197,9 @@ struct TSplitRunSettings {
     // Cut at chapters found in the speech of each source (src/chapters) in
     // place of its marks: each track starts in the pause before a heading,
     // titled after the heading when the English recogniser heard one, else
-    // "Chapter" (ETextChapterByPlace) and the chapter's place in its file.
+    // "Chapter" (ETextChapterByPlace) and the chapter's place in the book.
+    // The files are one book also when split each on its own: a file that
+    // starts inside a chapter gives its first track that chapter's title.
     // Implies splitAtChapters; splitLongChapters applies.
     bool findChapters = false;
     // With splitAtChapters: when no source has chapter marks of its own (ID3

@@ -37,6 +37,20 @@ def run(*args):
     return subprocess.run([EXE, *args], capture_output=True, text=True, timeout=300)
 
 
+def cut_in_two(mp3, name, at):
+    """The book in two files, cut at `at` seconds (ffmpeg, frames copied)."""
+    parts = [os.path.join(WORK.name, "%s %d.mp3" % (name, i)) for i in (1, 2)]
+    for part, span in zip(parts, (["-i", mp3, "-t", str(at)], ["-ss", str(at), "-i", mp3])):
+        subprocess.run(["ffmpeg", "-v", "error", "-y", *span, "-c", "copy", part], check=True)
+    return parts
+
+
+def plan(*args):
+    p = run("--find-chapters", "--dry-run", "-o", WORK.name, *args)
+    assert p.returncode == 0, p.stderr
+    return [t[1:] for t in chapter_book.parse_plan(p.stdout)], p.stdout
+
+
 class FindChaptersTest(unittest.TestCase):
     def test_headings_found_decoys_left(self):
         mp3, truth = book()
@@ -110,15 +124,37 @@ class FindChaptersTest(unittest.TestCase):
         self.assertEqual([t[0] for t in whole], ["Prologue", "Chapter 56", "Chapter 57"])
         for name, at in (("inside a chapter", inside), ("before a heading", before)):
             with self.subTest(name):
-                parts = [os.path.join(WORK.name, "%s %d.mp3" % (name, i)) for i in (1, 2)]
-                for part, span in zip(parts, (["-i", mp3, "-t", str(at)], ["-ss", str(at), "-i", mp3])):
-                    subprocess.run(["ffmpeg", "-v", "error", "-y", *span, "-c", "copy", part], check=True)
+                parts = cut_in_two(mp3, name, at)
                 p = run("--find-chapters", "--dry-run", "-o", WORK.name, *parts)
                 self.assertEqual(p.returncode, 0, p.stderr)
                 self.assertEqual([t[1:] for t in chapter_book.parse_plan(p.stdout)], whole, p.stdout)
                 p = run("--find-chapters", "--no-heading-recognition", "--dry-run", "-o", WORK.name, *parts)
                 self.assertEqual([t[1] for t in chapter_book.parse_plan(p.stdout)],
                                  ["Chapter 1", "Chapter 2", "Chapter 3"], p.stdout)
+
+    def test_files_split_separately_are_one_book(self):
+        # The same two-file book split each file on its own: the file that
+        # starts inside Chapter 56 ends that track and starts another of
+        # the same chapter, titled after it (its first words, which on their
+        # own pass for a heading, are none), and numbers by place count on
+        # across the files. Starting in the pause before a heading, the
+        # file starts that chapter, as merged.
+        mp3, truth = book()
+        sentence = truth["headings"][1]["pause"][1] + 14.2
+        before = sum(truth["headings"][2]["pause"]) / 2
+        whole, _ = plan(mp3)
+        self.assertEqual([t[0] for t in whole], ["Prologue", "Chapter 56", "Chapter 57"])
+        places = ["Chapter 1", "Chapter 2", "Chapter 3"]
+        for name, at, join in (("separate inside a chapter", sentence, 1), ("separate before a heading", before, 0)):
+            with self.subTest(name):
+                parts = cut_in_two(mp3, name, at)
+                if join:
+                    alone, out = plan(parts[1])
+                    self.assertIsNotNone(alone[0][0], "the second file alone opens with no heading:\n" + out)
+                tracks, out = plan("--separate", *parts)
+                self.assertEqual(tracks, whole[:2] + whole[1:2] * join + whole[2:], out)
+                tracks, out = plan("--separate", "--no-heading-recognition", *parts)
+                self.assertEqual([t[0] for t in tracks], places[:2] + places[1:2] * join + places[2:], out)
 
     def test_options_that_exclude_each_other(self):
         mp3, _ = book()

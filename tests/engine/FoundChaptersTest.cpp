@@ -28,7 +28,7 @@ TFoundChapter ByPlace(std::uint32_t startMs, int place)
 } // namespace
 
 // A file's search as the marks of its split: a heading at the start of a
-// file that carries on a merged book stands only with a long pause across
+// file that carries on the book stands only with a long pause across
 // the join, and numbers by place count on from the files before.
 TEST(FoundChaptersTest, MarksOfAFileJudgedWithTheFilesBefore)
 {
@@ -45,17 +45,17 @@ TEST(FoundChaptersTest, MarksOfAFileJudgedWithTheFilesBefore)
         {"the heading that opens the book", false, {}, 0,
          {Heading(0, L"Prologue", "prologue"), Heading(60'000, L"Chapter 56", "chapter fifty six")},
          {L"Prologue", L"Chapter 56"}, 2},
-        {"a merged file starting inside a chapter: its first sentence is no heading", true, {300, 2}, 200,
+        {"a file starting inside a chapter: its first sentence is no heading", true, {300, 2}, 200,
          {Heading(0, L"Part 108", "part a hundred and eight"), Heading(35'000, L"Chapter 57", "chapter fifty seven")},
          {L"Chapter 57"}, 3},
-        {"a merged file starting in the pause before a heading", true, {1'700, 2}, 1'800,
+        {"a file starting in the pause before a heading", true, {1'700, 2}, 1'800,
          {Heading(0, L"Chapter 57", "chapter fifty seven")}, {L"Chapter 57"}, 3},
         {"the silence of one side of the join alone is enough", true, {1'500, 0}, 0,
          {ByPlace(0, 1)}, {L"Kapitel 1"}, 1},
         {"numbers by place count on, the left-out start takes none", true, {0, 2}, 300,
          {ByPlace(0, 1), ByPlace(5'000, 2), Heading(9'000, L"Chapter 9", "chapter nine"), ByPlace(20'000, 4)},
          {L"Kapitel 3", L"Chapter 9", L"Kapitel 5"}, 5},
-        {"files split on their own count from one", false, {}, 0,
+        {"the first file counts from one", false, {}, 0,
          {ByPlace(0, 1), ByPlace(5'000, 2)}, {L"Kapitel 1", L"Kapitel 2"}, 2},
     };
     for (const TCase& c : cases) {
