@@ -4,7 +4,9 @@
 Builds books of real recorded voices with spoken chapter headings and
 decoys (tests/e2e/chapter_book.py: Debian's telephone prompts in English and
 French, headings by flite and espeak-ng voices after long pauses, scene
-breaks and "chapter" inside sentences), plans each with
+breaks and "chapter" inside sentences), each with pauses of digital silence
+and again with the noise floor of a real recording (pink noise at -57 dBFS
+under the whole book), plans each with
 `korvane-split --find-chapters --dry-run` and prints:
   - headings found: a track starts inside the pause before the heading;
   - false chapters per hour: tracks started by a found chapter where no
@@ -29,6 +31,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import chapter_book  # noqa: E402
 
 
+ROOM_TONE_DB = -57
+
+
 def timed(args):
     """Best CPU time (user + sys) of three runs and the peak memory (KB) of the last, with GNU time."""
     best, peak, out = None, 0, None
@@ -49,12 +54,15 @@ def main():
     parser.add_argument("--minutes", type=int, default=60)
     args = parser.parse_args()
 
-    books = [("English", 1, []), ("English", 2, []), ("French", 3, ["--no-heading-recognition"])]
+    # The room tone of each book: None for pauses of digital silence, else the noise floor in dBFS.
+    books = [(language, seed, options, room_tone) for room_tone in (None, ROOM_TONE_DB)
+             for language, seed, options in (("English", 1, []), ("English", 2, []),
+                                             ("French", 3, ["--no-heading-recognition"]))]
     # mpg123 synthesises at a quarter of the rate only from 32 kHz up.
     reference = "-4" if chapter_book.RATE >= 32000 else "-2"
     total = {"headings": 0, "found": 0, "false": 0, "english": 0, "titled": 0, "hours": 0.0}
-    for language, seed, options in books:
-        mp3, truth = chapter_book.make_book(args.work, args.minutes, language, seed)
+    for language, seed, options, room_tone in books:
+        mp3, truth = chapter_book.make_book(args.work, args.minutes, language, seed, room_tone=room_tone)
         plan_time, plan_peak, p = timed([args.exe, "--find-chapters", "--dry-run", "-o", args.work] + options + [mp3])
         if p.returncode != 0:
             print("%s: korvane-split failed: %s" % (mp3, p.stderr))
@@ -66,7 +74,7 @@ def main():
         tracks = chapter_book.parse_plan(p.stdout)
         r = chapter_book.score(tracks, truth)
         hours = truth["length"] / 3600
-        print("%s (seed %d, %.0f min): %d of %d headings found, %d false chapters (%s), %d of %d English titled "
+        print("%s (seed %d, %.0f min%s): %d of %d headings found, %d false chapters (%s), %d of %d English titled "
               "right; %.2f s CPU (peak %d KB) vs mpg123 -q -t %s -m %.2f s (peak %d KB): %.2fx"
               % (language, seed, truth["length"] / 60, r["found"], r["headings"], len(r["false"]),
                  ", ".join("%.1f s" % t for t in r["false"]) or "none", r["titled"], r["english"], plan_time,

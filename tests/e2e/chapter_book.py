@@ -10,6 +10,10 @@ some carry a name ("Chapter eight. North."). Decoys: scene breaks (a long
 pause and then a paragraph) and sentences that say "chapter" inside running
 text. The book is encoded by lame at 64 kbit/s mono, 22.05 kHz.
 
+The pauses are digital silence unless `room_tone` asks for the noise floor
+of a real recording: pink noise at that level (dBFS RMS, e.g. -57) under
+the whole book, pauses and speech alike, the same on every build.
+
 make_book() returns the MP3 path and the truth: each heading's pause
 (start, end) and its title, the decoys' times, the length.
 """
@@ -120,10 +124,30 @@ def silence(seconds):
     return array.array("h", bytes(2 * int(seconds * BOOK_RATE)))
 
 
-def make_book(work, minutes, language="English", seed=1, chapter_every=(150, 240), decoy_every=(40, 90)):
-    """Builds (once) the book in `work`; returns (mp3 path, truth dict)."""
+def add_room_tone(speech, level, seed, work):
+    """Mixes pink noise of `level` dBFS RMS into the WAV file `speech` (RATE, mono), in place. sox's
+    repeatable mode (-R) makes the same noise every time; `seed` picks where in a longer noise it starts."""
+    noise = os.path.join(work, "room-tone.wav")
+    mixed = os.path.join(work, "room-tone-mixed.wav")
+    with wave.open(speech) as w:
+        seconds = w.getnframes() / RATE
+    offset = seed % 97
+    # Pink noise from sox has a crest factor near 13 dB: peaks normalised to level + 13 give an RMS near level.
+    sh(["sox", "-R", "-n", "-r", str(RATE), "-c", "1", "-b", "16", noise, "synth", "%.3f" % (seconds + offset),
+        "pinknoise", "trim", str(offset), "gain", "-n", "%.1f" % (level + 13)])
+    sh(["sox", "-R", "-D", "-m", "-v", "1", speech, "-v", "1", noise, "-b", "16", mixed])
+    os.replace(mixed, speech)
+    os.remove(noise)
+
+
+def make_book(work, minutes, language="English", seed=1, chapter_every=(150, 240), decoy_every=(40, 90),
+              room_tone=None):
+    """Builds (once) the book in `work`; returns (mp3 path, truth dict). `room_tone`: the level of a noise
+    floor in dBFS (None: pauses of digital silence)."""
     os.makedirs(work, exist_ok=True)
     base = os.path.join(work, "%s-%dmin-%d" % (language, minutes, seed))
+    if room_tone is not None:
+        base += "-room%d" % -room_tone
     mp3, truth_path = base + ".mp3", base + ".json"
     if os.path.exists(mp3) and os.path.exists(truth_path):
         with open(truth_path) as f:
@@ -214,6 +238,8 @@ def make_book(work, minutes, language="English", seed=1, chapter_every=(150, 240
     write_wav(wav16k, book, BOOK_RATE)
     speech = base + "-22k.wav"
     sh(["sox", "-R", "-D", wav16k, "-r", str(RATE), speech])
+    if room_tone is not None:
+        add_room_tone(speech, room_tone, seed, work)
     sh(["lame", "--quiet", "-t", "-b", "64", "-m", "m", speech, mp3])
     os.remove(wav16k)
     os.remove(speech)
