@@ -11,7 +11,7 @@
 // and `bytesConsumed` are set on every return, `duration`, `bitrate` and
 // `level` only on EDecodeOk.
 struct TDecodedFrame {
-    std::uint32_t flags = 0;          // the call's flags AND 0xC, echoed back; and
+    std::uint32_t flags = 0;          // the call's flags AND 0x2C, echoed back; and
                                       // EDecodeSkipSilence when the frame was passed as silence
     std::uint32_t duration = 0;       // units of 100 ns, from the frame header
     const std::uint8_t* data = nullptr;  // the item's bytes; valid until the next Decode call
@@ -50,6 +50,13 @@ enum EDecodeFlags : std::uint32_t {
     // EDecodeCountOnly; the frame's flags say EDecodeSkipSilence. For passes
     // over books whose pauses are digital silence.
     EDecodeSkipSilence = 16,
+    // A probe: a frame decoded after EDecodeCountOnly frames gets only the
+    // bit reservoir it borrows from, not the frames before it (no overlap,
+    // no synthesis history), which saves the priming's decodes. Its level is
+    // near the exact one, lower where the frames before it would have rung
+    // into it; the frame after it is decoded as after EDecodeCountOnly. For
+    // passes that look for quiet stretches coarsely and decode them again.
+    EDecodeRough = 32,
 };
 
 // The bytes of garbage one Decode call searches through: 10 MiB. It then

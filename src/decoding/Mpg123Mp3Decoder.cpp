@@ -159,6 +159,7 @@ private:
     void RestartStream();
     bool OpenFreshStream();
     void Prime();
+    void PrimeReservoir();
     void Hold(const TMpegAudioHeader& header);
 
     // Frames from the stream's start (or last restart) the current one has
@@ -174,6 +175,7 @@ private:
     std::array<THeldFrame, 2> m_held;  // [0] the frame before the current, [1] the one before that
     std::size_t m_heldCount = 0;
     std::vector<std::uint8_t> m_dataAreas;
+    std::vector<std::uint8_t> m_primingFrame;  // PrimeReservoir's silent frame, kept to allocate once
     std::uint64_t m_dataBase = 0;  // stream position of m_dataAreas[0]
 
     CMp3Parser m_parser;
@@ -191,7 +193,7 @@ private:
 int CMpg123Mp3Decoder::impl::Decode(TDecodedFrame& frame, std::uint32_t flags)
 {
     frame = TDecodedFrame{};
-    frame.flags = flags & (EDecodeNoLevel | EDecodeCountOnly);
+    frame.flags = flags & (EDecodeNoLevel | EDecodeCountOnly | EDecodeRough);
 
     // Garbage is searched through: each ENoSync and each rejected frame
     // candidate (a sync word inside the garbage) leaves one byte behind. A
@@ -314,10 +316,15 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
             }
             m_sourceRate = header.sampleRate;
         }
-        if (!m_live) {
+        const bool rough = (flags & EDecodeRough) != 0 && !m_decodeAll;
+        const bool wasLive = m_live;
+        if (rough && !wasLive) {
+            PrimeReservoir();
+        } else if (!wasLive) {
             Prime();
         }
-        m_live = true;
+        // After a rough start the handle's state is not that of the stream.
+        m_live = wasLive || !rough;
 
         float level = 0.0f;
         const int decoded = DecodeFrame(m_item.data, m_item.size, (flags & EDecodeNoLevel) == 0, level);
@@ -462,6 +469,53 @@ void CMpg123Mp3Decoder::impl::Prime()
         const std::vector<std::uint8_t>& bytes = m_held[i - 1].bytes;
         DecodeFrame(bytes.data(), static_cast<std::uint32_t>(bytes.size()), false, ignored);
     }
+    m_restarted = false;  // a stumble while priming restarts nothing of the stream
+}
+
+// Brings the stream near a fresh one that holds the bit reservoir the
+// current frame borrows (Layer III): two silent frames of its format, the
+// second carrying those bytes at the end of its data area, decoded and
+// dropped. The first takes up the overlap of whatever was decoded last, the
+// second gives the synthesis a history of silence (its 18 or more steps
+// fill the 16 slots); cheaper than opening a fresh stream, which rough
+// probes a few frames apart would do tens of thousands of times an hour.
+// Layer I and II borrow nothing; they start fresh.
+void CMpg123Mp3Decoder::impl::PrimeReservoir()
+{
+    const std::uint32_t word = ReadHeaderWord(m_item.data);
+    const TMpegHeaderFields fields = GetMpegHeaderFields(word);
+    if (fields.layer != ELayer3 || m_sinceStart == 0) {
+        OpenFreshStream();
+        return;
+    }
+    TMpegHeaderFields silent = fields;
+    silent.protection = true;
+    silent.padding = false;
+    silent.bitrateIndex = kPrimingBitrateIndex;
+    const std::uint32_t silentWord = MakeMpegHeaderWord(silent);
+    TMpegAudioHeader silentHeader;
+    if (!ParseMpegAudioHeader(silentWord, silentHeader) || silentHeader.frameSize == 0) {
+        return;
+    }
+    const std::uint64_t offset = 4 + ((word & 0x00010000) == 0 ? 2 : 0);
+    std::uint32_t borrowed = 0;
+    if (m_item.size > offset + 1) {
+        borrowed = fields.version == EMpeg1 ? (std::uint32_t{m_item.data[offset]} << 1 | m_item.data[offset + 1] >> 7)
+                                            : m_item.data[offset];
+    }
+    std::vector<std::uint8_t>& frame = m_primingFrame;
+    frame.assign(silentHeader.frameSize, 0);
+    frame[0] = static_cast<std::uint8_t>(silentWord >> 24);
+    frame[1] = static_cast<std::uint8_t>(silentWord >> 16);
+    frame[2] = static_cast<std::uint8_t>(silentWord >> 8);
+    frame[3] = static_cast<std::uint8_t>(silentWord);
+    const std::size_t take = static_cast<std::size_t>(
+        std::min<std::uint64_t>({borrowed, m_dataAreas.size(), frame.size() - 4 - GetSideInfoSize(silentWord)}));
+    std::copy(m_dataAreas.end() - static_cast<std::ptrdiff_t>(take), m_dataAreas.end(),
+              frame.end() - static_cast<std::ptrdiff_t>(take));
+    float ignored = 0.0f;
+    DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);
+    DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);
     m_restarted = false;  // a stumble while priming restarts nothing of the stream
 }
 
