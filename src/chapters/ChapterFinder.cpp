@@ -1,16 +1,12 @@
 #include "chapters/ChapterFinder.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "base/Log.h"
 #include "base/Utf8.h"
 #include "chapters/HeadingRecognizer.h"
-#include "chapters/LevelTrack.h"
+#include "chapters/LevelPass.h"
 #include "chapters/SpeechWindows.h"
-#include "decoding/Mpg123Mp3Decoder.h"
 
 namespace {
 
@@ -19,45 +15,6 @@ namespace {
 // level threshold. The pauses around a heading are longer than both.
 constexpr std::uint32_t kWindowLeadMs = 300;
 constexpr std::uint32_t kWindowTailMs = 600;
-// The level pass reports progress in this many steps at most.
-constexpr int kProgressSteps = 100;
-
-// The level pass: every frame's level into the track. Frames of digital
-// silence are not decoded (their level is 0 all the same).
-int HearLevels(const std::wstring& path, const TChapterSearchOptions& options, CLevelTrack& track)
-{
-    std::error_code ec;
-    const std::uint64_t size = std::filesystem::file_size(PathFromWide(path), ec);
-    std::ifstream input(PathFromWide(path), std::ios::binary);
-    if (!input || ec) {
-        LogError(L"Chapters: Could not open {}", path);
-        return EChapterSearchReadError;
-    }
-    CMpg123Mp3Decoder decoder(input);
-    TDecodedFrame frame;
-    std::uint64_t consumed = 0;
-    int shown = -1;
-    for (;;) {
-        if (options.cancel != nullptr && *options.cancel) {
-            return EChapterSearchCancelled;
-        }
-        const int rc = decoder.Decode(frame, options.fullAnalysis ? 0u : std::uint32_t{EDecodeSkipSilence});
-        consumed += frame.bytesConsumed;
-        if (rc == EDecodeEndOfFile) {
-            return EChapterSearchOk;
-        }
-        if (rc == EDecodeOk) {
-            track.Add(frame.duration, frame.level);
-        } else if (rc != EDecodeInvalidFrame) {
-            return track.LengthMs() > 0 ? EChapterSearchOk : EChapterSearchReadError;
-        }
-        const int percent = size > 0 ? static_cast<int>(consumed * kProgressSteps / size) : 0;
-        if (options.progress && percent != shown) {
-            shown = percent;
-            options.progress(std::min(percent, 100));
-        }
-    }
-}
 
 } // namespace
 
@@ -95,24 +52,24 @@ std::vector<TFoundChapter> NameChapters(const std::vector<TBreakCandidate>& cand
 TChapterSearch FindChapters(const std::wstring& path, const TChapterSearchOptions& options)
 {
     TChapterSearch search;
-    CLevelTrack track;
-    search.result = HearLevels(path, options, track);
+    const TLevelPass levels = HearLevels(path, options);
+    search.result = levels.result;
     if (search.result != EChapterSearchOk) {
         return search;
     }
-    const std::vector<TSpeechPause> pauses = track.FindPauses(kCountedPauseMs);
-    const TPauseProfile profile = LearnPauseProfile(pauses);
+    const std::vector<TSpeechPause>& pauses = levels.pauses;
+    const TPauseProfile& profile = levels.profile;
     search.longPauseMs = profile.longMs;
     if (!pauses.empty() && pauses.front().startMs == 0) {
         search.leadingSilenceMs = pauses.front().Length();
     }
-    if (!pauses.empty() && pauses.back().endMs >= track.LengthMs()) {
+    if (!pauses.empty() && pauses.back().endMs >= levels.lengthMs) {
         search.trailingSilenceMs = pauses.back().Length();
     }
-    const std::vector<TBreakCandidate> candidates = FindBreakCandidates(pauses, track.LengthMs(), profile);
+    const std::vector<TBreakCandidate> candidates = FindBreakCandidates(pauses, levels.lengthMs, profile);
     LogInfo(L"Chapters: {} pauses in {} ms; sentence pause {} ms, long pause {} ms, closing pause {} ms; {} "
             L"candidates",
-            pauses.size(), track.LengthMs(), profile.sentenceMs, profile.longMs, profile.closingMs, candidates.size());
+            pauses.size(), levels.lengthMs, profile.sentenceMs, profile.longMs, profile.closingMs, candidates.size());
 
     std::vector<std::optional<THeading>> heard(candidates.size());
     if (options.recognizeHeadings && !candidates.empty()) {

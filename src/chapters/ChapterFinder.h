@@ -11,11 +11,12 @@
 #include "chapters/HeadingText.h"
 
 // Finds the chapters of a book that carries no chapter marks, in the speech
-// of one source file: the level pass hears the whole file and finds its
-// pauses (CLevelTrack), the structure rules pick the places that look like
-// headings (FindBreakCandidates), and the English recogniser, when its
-// model is installed, listens to each heading only, to confirm it and name
-// the chapter ("Chapter 7"). Runs on the caller's thread (the split worker).
+// of one source file: the level pass (LevelPass.h) finds its pauses,
+// decoding a fraction of its frames; the structure rules pick the places
+// that look like headings (FindBreakCandidates), and the English
+// recogniser, when its model is installed, listens to each heading only, to
+// confirm it and name the chapter ("Chapter 7"). Runs on the caller's
+// thread (the split worker).
 
 // How a chapter was found, for reports.
 enum EChapterFoundBy : int {
@@ -81,7 +82,7 @@ struct TChapterSearchOptions {
     // Polled once a frame; may be null.
     const std::atomic<bool>* cancel = nullptr;
     // Tests and benchmarks: decode every frame, digital silence too, as the
-    // reference the default is compared with.
+    // reference the default (a sparse level pass) is compared with.
     bool fullAnalysis = false;
 };
 

@@ -275,6 +275,10 @@ void DeclareSplitOptions(CCommandLine& commandLine, TSplitCommandOptions& o)
     commandLine.AddFlag(0, "no-heading-recognition",
                         "with --find-chapters: from the pauses alone, numbered by place (books not in English)",
                         o.noHeadingRecognition);
+    commandLine.AddFlag(0, "full-analysis",
+                        "decode every frame to find the pauses (slower; to compare with the default, which "
+                        "decodes as few as the cuts need)",
+                        o.fullAnalysis);
     commandLine.AddValue(0, "gain", "DB",
                          "change the loudness of every track by DB (whole 1.5 dB steps, -60 to 60), "
                          "without re-encoding",
@@ -431,6 +435,7 @@ std::string MakeSplitOptionSettings(const TSplitCommandOptions& o, const CComman
     settings.mergeBeforeSplit = !o.separate;
     settings.createPlaylist = o.playlist;
     settings.dryRun = o.dryRun;
+    settings.fullAnalysis = o.fullAnalysis;
 
     const auto digits = ParseNumber(o.digits);
     if (!digits || *digits < 1 || *digits > 4) {

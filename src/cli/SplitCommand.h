@@ -43,6 +43,7 @@ struct TSplitCommandOptions {
     bool splitLongChapters = false;
     bool findChapters = false;
     bool noHeadingRecognition = false;
+    bool fullAnalysis = false;
     bool noCover = false;
     bool trackTotal = false;
     // Plans: a CUE sheet whose marks cut, one to save the plan in, and the

@@ -110,6 +110,27 @@ class FindChaptersTest(unittest.TestCase):
         self.assertEqual([t[1] for t in tracks], ["Chapter 1", "Chapter 2", "Chapter 3"], p.stdout)
         self.assertEqual({t[2] for t in tracks}, {"long pause and short announcement"})
 
+    def test_sparse_pass_finds_what_the_full_pass_finds(self):
+        # The default level pass decodes a fraction of the frames; decoding
+        # every one must give the same tracks at the same places, with pauses
+        # of digital silence and over a room tone alike. The line between
+        # quiet and voice comes from a sample of the book, which may set it a
+        # step apart and move a soft onset by one frame (26 ms).
+        quiet = book()[0]
+        noisy = chapter_book.make_book(WORK.name, 3, seed=2, chapter_every=(50, 60), decoy_every=(15, 25),
+                                       room_tone=-57)[0]
+        for mp3 in (quiet, noisy):
+            with self.subTest(mp3=os.path.basename(mp3)):
+                plans = []
+                for extra in ([], ["--full-analysis"]):
+                    p = run("--find-chapters", "--no-heading-recognition", "--dry-run", "-o", WORK.name, *extra, mp3)
+                    self.assertEqual(p.returncode, 0, p.stderr)
+                    plans.append(chapter_book.parse_plan(p.stdout))
+                self.assertEqual(len(plans[1]), 3, plans[1])
+                self.assertEqual([t[1:] for t in plans[0]], [t[1:] for t in plans[1]])
+                for sparse, full in zip(plans[0], plans[1]):
+                    self.assertAlmostEqual(sparse[0], full[0], delta=0.027, msg=(plans[0], plans[1]))
+
     def test_merged_files_read_as_one_book(self):
         # The book in two files, cut once inside a chapter's text and once in
         # the pause before a heading: merged, each gives the tracks of the
