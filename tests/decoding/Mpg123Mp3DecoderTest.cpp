@@ -53,7 +53,7 @@ std::vector<TStep> DecodeAll(IMp3Decoder& decoder, std::uint32_t flags = 0, int 
         step.result = decoder.Decode(step.frame, flags);
         const TDecodedFrame& f = step.frame;
         // EDecodeSkipSilence comes back only when asked for.
-        EXPECT_EQ(f.flags, (flags & 0xC) | (f.flags & flags & EDecodeSkipSilence));
+        EXPECT_EQ(f.flags, (flags & 0x2C) | (f.flags & flags & EDecodeSkipSilence));
         EXPECT_GE(f.bytesConsumed, f.size);
         EXPECT_EQ(f.data == nullptr, f.size == 0);
         if (step.result != EDecodeOk) {
@@ -493,6 +493,70 @@ TEST_F(Mpg123Mp3DecoderTest, LevelsAfterSkippedFramesEqualThoseOfAFullDecode)
             }
             EXPECT_EQ(frame, full.size()) << "plan " << p;
         }
+    }
+}
+
+// A rough probe (EDecodeRough) after counted frames reads a level near the
+// exact one where the sound holds steady (inside a tone; in digital
+// silence: 0): never louder, a little lower (the overlap and synthesis
+// history it lacks fill part of its first granule; MPEG-2 and 2.5 frames
+// hold one granule and lose most), and the frame after it, decoded without the flag,
+// gets its exact level again: the probe leaves no trace. Every Layer III
+// rate and mode, CRC, VBR, and Layer II (which borrows no reservoir).
+TEST_F(Mpg123Mp3DecoderTest, RoughProbesReadNearTheExactLevel)
+{
+    struct TCase {
+        std::string file;
+        double lowerDb;  // at most this much below the exact level
+    };
+    const std::vector<TCase> cases = {{"tone-cbr.mp3", 6.0}, {"tone-vbr.mp3", 6.0}, {"tone-22k.mp3", 20.0},
+                                      {"tone-8k.mp3", 20.0}, {"tone-48k.mp3", 6.0}, {"tone-crc.mp3", 6.0},
+                                      {"tone-mp2.mp3", 6.0}};
+    for (const TCase& c : cases) {
+        const std::string& file = c.file;
+        SCOPED_TRACE(file);
+        const TBytes stream = ReadFixture(file);
+        std::vector<float> full;
+        for (const TStep& step : DecodeBytes(stream, 0)) {
+            if (step.result == EDecodeOk) {
+                full.push_back(step.frame.level);
+            }
+        }
+        std::istringstream in(std::string(stream.begin(), stream.end()), std::ios::binary);
+        CMpg123Mp3Decoder decoder(in);
+        std::size_t frame = 0;
+        int steady = 0;
+        for (int call = 0; call < 100'000; ++call) {
+            const bool probe = frame % 7 == 3;
+            const bool after = frame % 7 == 4;
+            TDecodedFrame f;
+            const int rc = decoder.Decode(f, probe ? std::uint32_t{EDecodeRough}
+                                             : after ? 0u
+                                                     : std::uint32_t{EDecodeCountOnly});
+            if (rc == EDecodeInvalidFrame) {
+                continue;
+            }
+            if (rc != EDecodeOk) {
+                break;
+            }
+            ASSERT_LT(frame, full.size());
+            auto near = [&](std::size_t other) { return std::abs(full[other] - full[frame]) <= 0.1f * full[frame]; };
+            const bool steadyHere = frame > 0 && frame + 1 < full.size() && near(frame - 1) && near(frame + 1);
+            if (probe && full[frame] == 0.0f && steadyHere) {
+                EXPECT_EQ(f.level, 0.0f) << frame;
+            } else if (probe && steadyHere && full[frame] > 100.0f) {
+                ++steady;
+                const double db = 10.0 * std::log10(f.level / full[frame]);
+                EXPECT_LE(db, 0.5) << frame;
+                EXPECT_GE(db, -c.lowerDb) << frame;
+            }
+            if (after) {
+                EXPECT_EQ(f.level, full[frame]) << frame;
+            }
+            ++frame;
+        }
+        EXPECT_EQ(frame, full.size());
+        EXPECT_GT(steady, 0);
     }
 }
 
