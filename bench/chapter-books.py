@@ -76,7 +76,8 @@ def main():
         hours = truth["length"] / 3600
         print("%s (seed %d, %.0f min%s): %d of %d headings found, %d false chapters (%s), %d of %d English titled "
               "right; %.2f s CPU (peak %d KB) vs mpg123 -q -t %s -m %.2f s (peak %d KB): %.2fx"
-              % (language, seed, truth["length"] / 60, r["found"], r["headings"], len(r["false"]),
+              % (language, seed, truth["length"] / 60, "" if room_tone is None else ", room tone %d dB" % room_tone,
+                 r["found"], r["headings"], len(r["false"]),
                  ", ".join("%.1f s" % t for t in r["false"]) or "none", r["titled"], r["english"], plan_time,
                  plan_peak, reference, ref_time, ref_peak, plan_time / ref_time))
         missed = [h for h in truth["headings"]
