@@ -1,12 +1,12 @@
 #include "chapters/HeadingRecognizer.h"
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string_view>
 #include <system_error>
-
-#include <unistd.h>
+#include <vector>
 
 #include <pocketsphinx.h>
 
@@ -20,26 +20,70 @@ namespace {
 
 constexpr const char* kSearchName = "heading";
 
-// The lines of the full dictionary for the grammar's words (each word and its
-// alternatives "word(2)"): a dictionary of a few hundred bytes loads in no
-// time, the full one (3 MB) takes most of a second.
-std::string PronunciationsOfGrammar(const fs::path& dictionary)
+// One line of the pronunciation dictionary: "eleven(2)" and "IY L EH V AH N".
+struct TPronunciation {
+    std::string word;
+    std::string phones;
+};
+
+// Calls `take(line)` for each line of a text file (without its '\n'). The
+// file is read in blocks and its lines looked at in place: getline() takes
+// three times as long over the 135,000 lines of the full dictionary.
+template <class TTake>
+void ForEachLine(const fs::path& path, TTake take)
 {
-    const std::vector<std::string>& words = HeadingWords();
-    const std::set<std::string, std::less<>> wanted(words.begin(), words.end());
-    std::ifstream in(dictionary);
-    std::string lines;
-    for (std::string line; std::getline(in, line);) {
-        const std::size_t blank = line.find(' ');
-        if (blank == std::string::npos) continue;
-        std::string_view word(line.data(), blank);
-        word = word.substr(0, word.find('('));
-        if (wanted.count(word) != 0) {
-            lines += line;
-            lines += '\n';
-        }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return;
     }
-    return lines;
+    std::vector<char> buffer(64 * 1024);
+    std::size_t kept = 0;  // the start of a line the block before ended in
+    for (;;) {
+        if (kept == buffer.size()) buffer.resize(2 * buffer.size());
+        in.read(buffer.data() + kept, static_cast<std::streamsize>(buffer.size() - kept));
+        const std::size_t filled = kept + static_cast<std::size_t>(in.gcount());
+        const std::string_view text(buffer.data(), filled);
+        std::size_t at = 0;
+        for (std::size_t end; (end = text.find('\n', at)) != std::string_view::npos; at = end + 1) {
+            take(text.substr(at, end - at));
+        }
+        if (!in) {
+            if (at < filled) take(text.substr(at));
+            return;
+        }
+        kept = filled - at;
+        std::memmove(buffer.data(), buffer.data() + at, kept);
+    }
+}
+
+// The pronunciations of the grammar's words (each word and its alternatives
+// "word(2)", in the dictionary's order: a word before its alternatives) from
+// the model's full dictionary, whose 3 MB would take the decoder most of a
+// second to load.
+std::vector<TPronunciation> PronunciationsOfGrammar(const fs::path& dictionary)
+{
+    // The words by their first letter: a line is compared with the few
+    // that share its first letter.
+    std::array<std::vector<std::string_view>, 256> wanted;
+    for (const std::string& word : HeadingWords()) {
+        wanted[static_cast<unsigned char>(word.front())].push_back(word);
+    }
+    std::vector<TPronunciation> found;
+    ForEachLine(dictionary, [&](std::string_view line) {
+        if (line.empty()) return;
+        for (const std::string_view word : wanted[static_cast<unsigned char>(line.front())]) {
+            if (line.size() > word.size() && line.compare(0, word.size(), word) == 0 &&
+                std::string_view(" \t(").find(line[word.size()]) != std::string_view::npos) {
+                const std::size_t blank = line.find_first_of(" \t");
+                if (blank != std::string_view::npos) {
+                    found.push_back(
+                        TPronunciation{std::string(line.substr(0, blank)), std::string(line.substr(blank + 1))});
+                }
+                return;
+            }
+        }
+    });
+    return found;
 }
 
 } // namespace
@@ -56,25 +100,23 @@ public:
             LogInfo(L"Chapters: No English speech model in {}; headings are not recognised", FromUtf8(modelDir));
             return;
         }
-        const std::string pronunciations = PronunciationsOfGrammar(dictionary);
-        const fs::path small = fs::temp_directory_path(ec) / fs::path("korvane-headings-" +
-                                                                    std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".dict");
-        {
-            std::ofstream out(small, std::ios::trunc);
-            out << pronunciations;
-            if (!out) {
-                LogWarn(L"Chapters: Could not write the heading dictionary {}", WideFromPath(small));
-                return;
-            }
+        const std::vector<TPronunciation> pronunciations = PronunciationsOfGrammar(dictionary);
+        if (pronunciations.empty()) {
+            LogWarn(L"Chapters: No word of the headings in {}; headings are not recognised", WideFromPath(dictionary));
+            return;
         }
+        // The decoder starts with the model's filler words only (no -dict);
+        // the grammar's words are added before the grammar is set.
         const std::string acousticText = acoustic.string();
-        const std::string smallText = small.string();
-        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticText.c_str(), "-dict", smallText.c_str(),
-                             "-logfn", "/dev/null", nullptr);
+        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticText.c_str(), "-logfn", "/dev/null", nullptr);
         if (config != nullptr) {
             decoder = ps_init(config);
         }
-        fs::remove(small, ec);
+        for (std::size_t i = 0; decoder != nullptr && i < pronunciations.size(); ++i) {
+            if (ps_add_word(decoder, pronunciations[i].word.c_str(), pronunciations[i].phones.c_str(), FALSE) < 0) {
+                LogWarn(L"Chapters: The pronunciation of \"{}\" was not accepted", FromUtf8(pronunciations[i].word));
+            }
+        }
         if (decoder == nullptr) {
             LogWarn(L"Chapters: The speech model in {} did not load; headings are not recognised",
                     FromUtf8(modelDir));
