@@ -107,14 +107,8 @@ public:
         }
         // The decoder starts with the model's filler words only (no -dict);
         // the grammar's words are added before the grammar is set.
-        // Nearly all of the decoding time goes into the Gaussians of the
-        // model's codebooks: three best densities a codebook instead of four
-        // take a tenth off it and heard the same headings on the bench books
-        // (flite and espeak-ng voices, with and without a noise floor); two,
-        // or full codebooks every other frame only (-ds 2), lost some.
         const std::string acousticText = acoustic.string();
-        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticText.c_str(), "-topn", "3", "-logfn",
-                             "/dev/null", nullptr);
+        config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", acousticText.c_str(), "-logfn", "/dev/null", nullptr);
         if (config != nullptr) {
             decoder = ps_init(config);
         }
