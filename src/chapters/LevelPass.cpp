@@ -27,9 +27,11 @@ constexpr int kRoughMargin = 6;
 // Stretches to hear exactly that lie closer than this are heard as one:
 // each start costs the decoder's priming, some ten frames.
 constexpr std::size_t kMergeGapFrames = 16;
-// Rounds of exact hearing after the first pass. One finds nearly all; a
-// stretch that was not quiet where a probe said so asks for another.
-constexpr int kMaxRounds = 6;
+// Rounds of exact hearing after the first pass: the edges of the runs of
+// quiet probes, then those long enough whole, then the runs that may close
+// an announcement after them; a probe that read quiet where the frame is
+// not, or the reverse, asks for another.
+constexpr int kMaxRounds = 12;
 // The quiet stretches worth hearing are judged against the profile learned
 // so far with this share of margin (percent), which the sample's pauses cut
 // by the end of a stretch may have shortened.
@@ -109,7 +111,12 @@ TLevelPass HearAll(const std::wstring& path, const TChapterSearchOptions& option
             track.Add(frame.duration, frame.level);
             return true;
         });
-    pass.pauses = track.FindPauses(kCountedPauseMs);
+    CLevelTrack::THistogram histogram{};
+    for (std::size_t i = 0; i < track.Frames(); ++i) {
+        ++histogram[track.Code(i)];
+    }
+    pass.line = CLevelTrack::ThresholdOf(histogram);
+    pass.pauses = track.FindPauses(kCountedPauseMs, pass.line);
     pass.profile = LearnPauseProfile(pass.pauses);
     pass.lengthMs = track.LengthMs();
     pass.decodedShare = 1.0;
@@ -145,7 +152,7 @@ private:
         return heard != CLevelTrack::kUnheard ? heard : probeCodes[probe];
     }
     bool MaybeQuiet(std::size_t probe) const { return int{ProbeCode(probe)} < int{threshold} + kRoughMargin; }
-    bool IsStretchStart(std::size_t frame) const;
+    bool InStretch(std::size_t frame) const;
 
     const std::wstring& path;
     const TChapterSearchOptions& options;
@@ -156,6 +163,7 @@ private:
     std::vector<std::uint8_t> probeCodes;
     std::size_t spacing = 1;
     std::uint32_t frameDuration = 1;  // of the first frame, 100 ns
+    std::size_t headFrames = 1;
     // The sample: stretches of frames heard exactly, in order.
     std::vector<TRegion> stretches;
     std::uint8_t threshold = 0;
@@ -197,7 +205,7 @@ TLevelPass CSparsePass::Run()
         }
     }
     histogram[CLevelTrack::kUnheard] = 0;
-    threshold = CLevelTrack::ThresholdOf(histogram);
+    threshold = sparse.line != 0 ? sparse.line : CLevelTrack::ThresholdOf(histogram);
 
     std::uint32_t planLongMs = std::numeric_limits<std::uint32_t>::max();
     std::uint32_t planClosingMs = planLongMs;
@@ -220,6 +228,7 @@ TLevelPass CSparsePass::Run()
             return pass;
         }
     }
+    pass.line = threshold;
     pass.lengthMs = track.LengthMs();
     pass.decodedShare = frames > 0 ? static_cast<double>(decoded) / static_cast<double>(frames) : 1.0;
     LogInfo(L"Chapters: Sparse level pass: {} of {} frames decoded ({:.1f} %), a probe every {} frames, line at {}",
@@ -237,7 +246,6 @@ int CSparsePass::HearFirst()
     std::error_code ec;
     const std::uint64_t size = std::filesystem::file_size(PathFromWide(path), ec);
     constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
-    std::size_t headFrames = 1;
     std::uint64_t tailBytes = 0;  // by the first frame's bitrate; Plan hears what a VBR file's tail lacks
     TMpegHeaderFields first{};
     // The sample's stretches, placed by bytes: `count` of `length` bytes
@@ -307,11 +315,11 @@ int CSparsePass::HearFirst()
         });
 }
 
-bool CSparsePass::IsStretchStart(std::size_t frame) const
+bool CSparsePass::InStretch(std::size_t frame) const
 {
-    const auto it = std::lower_bound(stretches.begin(), stretches.end(), frame,
-                                     [](const TRegion& r, std::size_t f) { return r.from < f; });
-    return it != stretches.end() && it->from == frame;
+    const auto it = std::upper_bound(stretches.begin(), stretches.end(), frame,
+                                     [](std::size_t f, const TRegion& r) { return f < r.from; });
+    return it != stretches.begin() && frame < std::prev(it)->to;
 }
 
 // The pauses that start inside the sample's stretches: whole ones only,
@@ -333,13 +341,15 @@ std::vector<TSpeechPause> CSparsePass::SamplePauses(const std::vector<TSpeechPau
 
 // What is still to hear exactly, in order and apart:
 // - the tail;
-// - each quiet stretch heard so far whose end (or whose start, unless it
-//   opens a stretch of the sample) lies in frames not heard: on to the next
-//   probe that is not quiet;
+// - each quiet stretch that starts in the head or in a stretch of the
+//   sample and ends in frames not heard, and each that ends in the tail and
+//   starts in frames not heard: on to the next probe that is not quiet;
 // - each run of quiet probes that may hold a pause of `longMs` (one that
-//   may open a chapter), from the probe before it to the probe after it;
-// - each run that may hold a pause of `closingMs` and starts at most an
-//   announcement after such a run (or after the file's opening silence).
+//   may open a chapter), and each that may hold a pause of `closingMs` and
+//   starts at most an announcement after such a run (or after the file's
+//   opening silence): first its edges, from the probe before it to its
+//   first probe and from its last probe to the probe after it, which give
+//   the pause's bounds; then, if it is still long enough, all of it.
 std::vector<TRegion> CSparsePass::Plan(std::uint32_t longMs, std::uint32_t closingMs) const
 {
     const std::size_t frames = track.Frames();
@@ -371,14 +381,14 @@ std::vector<TRegion> CSparsePass::Plan(std::uint32_t longMs, std::uint32_t closi
         while (end < frames && track.Code(end) < threshold) {
             ++end;
         }
-        if (i > 0 && track.Code(i - 1) == CLevelTrack::kUnheard && !IsStretchStart(i)) {
+        if (i > 0 && track.Code(i - 1) == CLevelTrack::kUnheard && end + tailFrames >= frames) {
             std::size_t probe = (i - 1) / spacing;
             while (probe > 0 && MaybeQuiet(probe)) {
                 --probe;
             }
             want(probe * spacing, i);
         }
-        if (end < frames && track.Code(end) == CLevelTrack::kUnheard) {
+        if (end < frames && track.Code(end) == CLevelTrack::kUnheard && (i < headFrames || InStretch(i))) {
             std::size_t probe = (end + spacing - 1) / spacing;
             while (probe < probes && MaybeQuiet(probe)) {
                 ++probe;
@@ -388,30 +398,64 @@ std::vector<TRegion> CSparsePass::Plan(std::uint32_t longMs, std::uint32_t closi
         i = end;
     }
 
-    // Runs of quiet probes: the longest pause each may hold lies between
-    // the probes around it.
+    // Runs of quiet probes: the pause each may hold reaches at most the
+    // probes around it, or a voiced frame heard between.
     struct TRun {
-        std::size_t before = 0;  // the frame of the probe before the run (or 0)
-        std::size_t after = 0;   // the frame of the probe after it (or the end)
+        std::size_t first = 0;  // probes
+        std::size_t last = 0;
+        std::size_t start = 0;  // frames: the pause's widest bounds
+        std::size_t end = 0;
+        bool startHeard = false;  // the bound is a voiced frame heard (or the file's start or end)
+        bool endHeard = false;
         std::uint32_t mostMs = 0;
     };
+    // A rough probe just before speech may read the onset (its frame lacks
+    // the overlap that cancels it): a run whose end is not heard may end a
+    // probe early.
+    const std::uint32_t spacingMs = track.StartMs(spacing);
     std::vector<TRun> runs;
     for (std::size_t k = 0; k < probes;) {
         if (!MaybeQuiet(k)) {
             ++k;
             continue;
         }
-        std::size_t j = k;
-        while (j + 1 < probes && MaybeQuiet(j + 1)) {
-            ++j;
-        }
         TRun run;
-        run.before = k > 0 ? (k - 1) * spacing : 0;
-        run.after = j + 1 < probes ? (j + 1) * spacing : frames;
-        run.mostMs = track.StartMs(run.after) - track.StartMs(k > 0 ? run.before + 1 : 0);
+        run.first = k;
+        run.last = k;
+        while (run.last + 1 < probes && MaybeQuiet(run.last + 1)) {
+            ++run.last;
+        }
+        run.start = run.first * spacing;
+        while (run.start > 0 && track.Code(run.start - 1) < threshold) {
+            --run.start;
+        }
+        run.startHeard = run.start == 0 || track.Code(run.start - 1) != CLevelTrack::kUnheard;
+        if (!run.startHeard) {
+            run.start = std::max(run.start, run.first * spacing - spacing + 1);
+        }
+        run.end = std::min(frames, run.last * spacing + 1);
+        while (run.end < frames && track.Code(run.end) < threshold) {
+            ++run.end;
+        }
+        run.endHeard = run.end == frames || track.Code(run.end) != CLevelTrack::kUnheard;
+        if (!run.endHeard) {
+            run.end = std::min(frames, std::max(run.end, (run.last + 1) * spacing));
+        }
+        run.mostMs = track.StartMs(run.end) - track.StartMs(run.start) + (run.endHeard ? 0 : spacingMs);
         runs.push_back(run);
-        k = j + 1;
+        k = run.last + 1;
     }
+    auto wantRun = [&](const TRun& run) {
+        if (!run.startHeard) {
+            want(run.first * spacing - spacing, run.first * spacing);
+        }
+        if (!run.endHeard) {
+            want(run.last * spacing + 1, (run.last + 1) * spacing + 1);
+        }
+        if (run.startHeard && run.endHeard) {
+            want(run.start, run.end);
+        }
+    };
     // Where a heading may start: after the file's opening silence, after
     // each run that may hold a long pause.
     std::vector<std::uint32_t> openings;
@@ -420,28 +464,25 @@ std::vector<TRegion> CSparsePass::Plan(std::uint32_t longMs, std::uint32_t closi
         ++lead;
     }
     openings.push_back(track.StartMs(lead));
-    // A rough probe just before speech may read the onset (its frame lacks
-    // the overlap that cancels it): a run may end a probe early.
-    const std::uint32_t spacingMs = track.StartMs(spacing);
     for (const TRun& run : runs) {
-        if (run.mostMs + spacingMs >= longMs) {
-            want(run.before, run.after + 1);
-            openings.push_back(track.StartMs(run.after));
+        if (run.mostMs >= longMs) {
+            wantRun(run);
+            openings.push_back(track.StartMs(run.end));
         }
     }
     std::sort(openings.begin(), openings.end());
     std::size_t o = 0;
     for (const TRun& run : runs) {
-        if (run.mostMs + spacingMs < closingMs || run.mostMs + spacingMs >= longMs) {
+        if (run.mostMs < closingMs || run.mostMs >= longMs) {
             continue;
         }
-        const std::uint32_t startMs = track.StartMs(run.before);
-        const std::uint32_t endMs = track.StartMs(run.after);
+        const std::uint32_t startMs = track.StartMs(run.start);
+        const std::uint32_t endMs = track.StartMs(run.end);
         while (o + 1 < openings.size() && openings[o + 1] <= endMs) {
             ++o;
         }
         if (openings[o] <= endMs && startMs <= openings[o] + kMaxAnnouncementMs) {
-            want(run.before, run.after + 1);
+            wantRun(run);
         }
     }
 

@@ -32,6 +32,8 @@ struct TLevelPass {
     std::uint32_t lengthMs = 0;
     // Share of the frames decoded, 0 to 1 (digital silence passed over counts as decoded).
     double decodedShare = 0.0;
+    // The line between quiet and voice (CLevelTrack::ThresholdOf).
+    std::uint8_t line = 0;
 };
 
 // Tuning of the sparse pass; the defaults serve books.
@@ -47,6 +49,9 @@ struct TSparseLevelOptions {
     // Probes at most this far apart, ms: well under the shortest pause
     // that closes an announcement (kMinClosingPauseMs).
     std::uint32_t probeSpacingMs = 350;
+    // Tests: the line between quiet and voice to use instead of the
+    // sample's (0: the sample's), e.g. that of a full pass.
+    std::uint8_t line = 0;
 };
 
 // The full pass when options.fullAnalysis, else the sparse one.

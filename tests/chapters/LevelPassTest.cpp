@@ -94,7 +94,8 @@ std::vector<TFrame> VoicedFrames(const std::string& name)
 // speech1-3.mp3 as sentences of 3 s, pauses of a frame of their noise
 // floor (-66 dBFS) between them (0.4 to 0.7 s) and between paragraphs
 // (1.5 s). Two headings stand between a pause of 4 s and one of 2 s, a
-// scene break (4 s, then a paragraph) lies between them.
+// scene break (4 s, then a paragraph) lies between them. It opens with
+// 0.5 s of the noise floor and ends with 1 s.
 std::wstring WriteSpeechBook(CBookFile& book)
 {
     const std::vector<TFrame> one = ReadFrames("speech1.mp3");
@@ -117,6 +118,7 @@ std::wstring WriteSpeechBook(CBookFile& book)
         }
         book.Write(quiet, kSecond + kSecond / 2);
     };
+    book.Write(quiet, kSecond / 2);
     for (int part = 0; part < 20; ++part) {
         if (part == 6 || part == 16) {
             book.Write(quiet, 4 * kSecond);  // a heading
@@ -127,6 +129,7 @@ std::wstring WriteSpeechBook(CBookFile& book)
         }
         paragraph();
     }
+    book.Write(quiet, kSecond);
     return book.Close();
 }
 
@@ -141,26 +144,44 @@ TSparseLevelOptions SmallBookOptions()
 }
 
 // The sparse pass hears what may open or close a heading as the full pass
-// does: every pause it reports is one of the full pass's, and with the same
-// profile the structure finds the same headings at the same places, while
-// it decodes a fraction of the frames.
+// does: given the full pass's line between quiet and voice, every pause it
+// reports is one of the full pass's, and with the same profile the
+// structure finds the same headings at the same places, while it decodes a
+// fraction of the frames. With the line of its own sample it finds them
+// too, each within a frame.
 TEST(LevelPassTest, SparsePassFindsTheHeadingsOfTheFullPass)
 {
     CBookFile file("speech");
     const std::wstring path = WriteSpeechBook(file);
     TChapterSearchOptions options;
     options.recognizeHeadings = false;
-    const TLevelPass sparse = HearLevels(path, options, SmallBookOptions());
+    const TLevelPass sampled = HearLevels(path, options, SmallBookOptions());
     options.fullAnalysis = true;
     const TLevelPass full = HearLevels(path, options);
+    options.fullAnalysis = false;
+    TSparseLevelOptions sameLine = SmallBookOptions();
+    sameLine.line = full.line;
+    const TLevelPass sparse = HearLevels(path, options, sameLine);
+    ASSERT_EQ(sampled.result, EChapterSearchOk);
+    const auto ownFound = FindBreakCandidates(sampled.pauses, sampled.lengthMs, sampled.profile);
+    const auto fullFound = FindBreakCandidates(full.pauses, full.lengthMs, full.profile);
+    ASSERT_EQ(ownFound.size(), fullFound.size());
+    for (std::size_t i = 0; i < fullFound.size(); ++i) {
+        EXPECT_NEAR(CutPositionOf(ownFound[i]), CutPositionOf(fullFound[i]), 27) << i;
+    }
     ASSERT_EQ(sparse.result, EChapterSearchOk);
     ASSERT_EQ(full.result, EChapterSearchOk);
     EXPECT_EQ(sparse.lengthMs, full.lengthMs);
     EXPECT_LT(sparse.decodedShare, 0.6);
 
+    // The book is spliced from frames out of their streams: where a frame
+    // borrows more of the bit reservoir than the frame before it holds,
+    // libmpg123 decodes it from stale bytes, which no priming reproduces; a
+    // bound may move by that one frame.
+    auto near = [](std::uint32_t a, std::uint32_t b) { return a + 27 >= b && b + 27 >= a; };
     for (const TSpeechPause& p : sparse.pauses) {
         const bool known = std::any_of(full.pauses.begin(), full.pauses.end(), [&](const TSpeechPause& q) {
-            return q.startMs == p.startMs && q.endMs == p.endMs;
+            return near(q.startMs, p.startMs) && near(q.endMs, p.endMs);
         });
         EXPECT_TRUE(known) << p.startMs << "-" << p.endMs;
     }
@@ -169,18 +190,19 @@ TEST(LevelPassTest, SparsePassFindsTheHeadingsOfTheFullPass)
     ASSERT_EQ(expected.size(), 2u);
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(found[i].pauseStartMs, expected[i].pauseStartMs) << i;
-        EXPECT_EQ(found[i].headingStartMs, expected[i].headingStartMs) << i;
-        EXPECT_EQ(found[i].headingEndMs, expected[i].headingEndMs) << i;
-        EXPECT_EQ(found[i].textStartMs, expected[i].textStartMs) << i;
-        EXPECT_EQ(CutPositionOf(found[i]), CutPositionOf(expected[i])) << i;
+        EXPECT_TRUE(near(found[i].pauseStartMs, expected[i].pauseStartMs)) << i;
+        EXPECT_TRUE(near(found[i].headingStartMs, expected[i].headingStartMs)) << i;
+        EXPECT_TRUE(near(found[i].headingEndMs, expected[i].headingEndMs)) << i;
+        EXPECT_TRUE(near(found[i].textStartMs, expected[i].textStartMs)) << i;
+        EXPECT_TRUE(near(CutPositionOf(found[i]), CutPositionOf(expected[i]))) << i;
     }
-    // The book opens and ends in speech over its noise floor: its first and
-    // last pauses are the same (they tell a merged run what silence the
-    // file opens and ends with).
+    // The silence the book opens and ends with (which tells a merged run
+    // what lies between its files) is heard whole.
     ASSERT_FALSE(sparse.pauses.empty());
-    EXPECT_EQ(sparse.pauses.front().startMs, full.pauses.front().startMs);
-    EXPECT_EQ(sparse.pauses.back().endMs, full.pauses.back().endMs);
+    EXPECT_EQ(full.pauses.front().startMs, 0u);
+    EXPECT_TRUE(near(sparse.pauses.front().endMs, full.pauses.front().endMs));
+    EXPECT_EQ(full.pauses.back().endMs, full.lengthMs);
+    EXPECT_TRUE(near(sparse.pauses.back().startMs, full.pauses.back().startMs));
 }
 
 // Progress runs from 0 up to 100 without going back; a cancel stops the
