@@ -11,6 +11,9 @@ enum EInfoType : int {
     // The chapters of the file are being found in its speech, before its
     // split: percent is that of the search.
     EInfoFindingChapters = 3,
+    // The search of EInfoFindingChapters has ended (percent 100); the split
+    // of the file follows. Not sent when the search was cancelled.
+    EInfoChaptersFound = 4,
 };
 
 // The outcome of a file as the main window and the command tell the user.

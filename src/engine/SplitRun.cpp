@@ -722,6 +722,17 @@ void CSplitRun::Handle(const TNotice& notice)
         }
         return;
     }
+    case EInfoChaptersFound: {
+        const int runPercent = ComputeRunPercent(fractions, notice.fileIndex,
+                                                 PercentAfterMeasure(SplitPercentAfterSearch(0)));
+        if (events.chaptersFound) {
+            events.chaptersFound(notice.fileIndex, runPercent);
+        }
+        if (events.progress) {
+            events.progress(runPercent);
+        }
+        return;
+    }
     case EInfoFileWritten: {
         const std::wstring name = FileNameOfPath(notice.fileName);
         ++tracksWritten;

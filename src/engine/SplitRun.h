@@ -358,6 +358,11 @@ struct TSplitRunEvents {
     // through `progress`). A front end tells it ("Finding the chapters of
     // %s ...").
     std::function<void(int fileIndex, int runPercent)> findingChapters;
+    // With settings.findChapters: the search of file `fileIndex` has ended
+    // and its split starts; the run's percent (also sent through
+    // `progress`). A front end that told the search tells the split again.
+    // Not sent for a search that was cancelled.
+    std::function<void(int fileIndex, int runPercent)> chaptersFound;
     // A track file was closed: its full path and bare name.
     std::function<void(const std::wstring& path, const std::wstring& fileName)> trackWritten;
     // Every track with its place, length and cut, after trackWritten; in a

@@ -114,6 +114,14 @@ bool CSplitTask::Start(CThreadPool& pool)
             }
             splitter->SetChapters(std::move(marks), std::move(titleAtStart));
             splitter->SetChapterFoundBy(std::move(origins), std::move(foundByAtStart));
+            if (!cancelled) {
+                TProgressInfo info;
+                info.type = EInfoChaptersFound;
+                info.fileIndex = fileIndex;
+                info.percent = 100;
+                const TProgressHandler handler = progressHandler;
+                handler(info);
+            }
         })) {
         return false;
     }

@@ -63,7 +63,8 @@ public:
         // How it was found (CMp3FileSplitter::SetChapterOrigins).
         std::wstring foundBy;
     };
-    // `progress` takes the search's percent, sent as EInfoFindingChapters.
+    // `progress` takes the search's percent, sent as EInfoFindingChapters;
+    // EInfoChaptersFound follows when the search has ended.
     using TChapterFinder = std::function<std::vector<TFoundMark>(const std::atomic<bool>& cancel,
                                                                  const std::function<void(int percent)>& progress)>;
     // titleAtStart and foundByAtStart: the chapter running on into the file.

@@ -362,6 +362,7 @@ void CSplitRunner::StartSplit()
     };
     events.loudness = [this](int, const TSourceLoudness&) { OnLoudnessMeasured(); };
     events.findingChapters = [this](int, int) { OnFindingChapters(); };
+    events.chaptersFound = [this](int, int) { OnChaptersFound(); };
     events.trackWritten = [this](const std::wstring&, const std::wstring& name) { OnTrackWritten(name); };
     events.finished = [this](const TSplitRunResult& result) { OnFinished(result); };
     m_notices.clear();
@@ -556,9 +557,16 @@ void CSplitRunner::OnFindingChapters()
     }
 }
 
+void CSplitRunner::OnChaptersFound()
+{
+    if (m_findingChapters) {
+        m_findingChapters = false;
+        UpdateProgressDialog(m_percent, ProgressMessage());
+    }
+}
+
 void CSplitRunner::OnTrackWritten(const std::wstring& fileName)
 {
-    m_findingChapters = false;
     ++m_tracksWritten;
     UpdateProgressDialog(m_percent, ProgressMessage());
     m_host.SetRunStatus(loc::FormatText(m_strings->Get(ETextWrote), fileName));

@@ -154,8 +154,10 @@ private:
     // "Splitting <file> ..." (or "Finding the chapters of <file> ...") and
     // "Track 7 – file 2 of 3".
     wxString ProgressMessage() const;
-    // The chapters of the running file are being found in its speech.
+    // The chapters of the running file are being found in its speech, and
+    // that search has ended (its split follows).
     void OnFindingChapters();
+    void OnChaptersFound();
     void UpdateProgressDialog(int value, const wxString& message);
 
     ISplitRunHost& m_host;
@@ -186,7 +188,7 @@ private:
     int m_fileIndex = 0;
     std::wstring m_fileName;
     // The run finds chapters in the speech; the running file's search is
-    // under way (until its first track is written).
+    // under way (until it has ended).
     bool m_runFindsChapters = false;
     bool m_findingChapters = false;
     int m_tracksWritten = 0;

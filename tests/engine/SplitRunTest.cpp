@@ -440,6 +440,72 @@ TEST(SplitRunTest, ChaptersAreFoundOnlyInABookWithoutMarks)
     }
 }
 
+// A front end tells the search of each file and then its split: the end of
+// a file's search is sent once, after its last search notice and before
+// anything of its split, while the run's percent keeps rising.
+TEST(SplitRunTest, TheEndOfEachFilesChapterSearchIsTold)
+{
+    CRunRig rig({});
+    rig.settings.decoderFactory = nullptr;
+    rig.settings.sourcePaths.clear();
+    for (const char* name : {"speech1.mp3", "speech2.mp3"}) {
+        const fs::path copy = rig.dir.Path() / name;
+        fs::copy_file(fs::path(KORVANE_TEST_DATA_DIR) / name, copy);
+        rig.settings.sourcePaths.push_back(WideFromPath(copy));
+    }
+    rig.settings.findChapters = true;
+    rig.settings.recognizeHeadings = false;
+    rig.settings.splitLongChapters = true;
+    rig.settings.trackLengthSeconds = 20;
+    rig.settings.minimumSilenceMs = 1000;
+    rig.settings.dryRun = true;
+    // Each event as "<kind><file>": Started, Finding, Ended (chapters found),
+    // Progress; a track as "T".
+    std::vector<std::string> told;
+    std::vector<int> percents;
+    auto tell = [&](char kind, int file) {
+        const std::string entry = kind + std::to_string(file);
+        if (told.empty() || told.back() != entry) {
+            told.push_back(entry);
+        }
+    };
+    int file = 0;
+    rig.events.fileStarted = [&](int index, const std::wstring&, int) {
+        file = index;
+        tell('S', index);
+    };
+    rig.events.findingChapters = [&](int index, int) { tell('F', index); };
+    rig.events.chaptersFound = [&](int index, int percent) {
+        tell('E', index);
+        percents.push_back(percent);
+    };
+    rig.events.progress = [&](int percent) {
+        tell('P', file);
+        percents.push_back(percent);
+    };
+    rig.events.track = [&](const TTrackReport&) { tell('T', 0); };
+    CThreadPool pool(1);
+    {
+        CSplitRun run(rig.settings, pool, rig.Dispatcher(), rig.events);
+        ASSERT_EQ(run.Start().result, ERunCheckOk);
+        rig.RunToEnd(run);
+    }
+    ASSERT_EQ(rig.result.status, ETaskOk);
+    // Progress goes with every other notice; a track may come whenever the
+    // split has begun.
+    std::vector<std::string> kinds;
+    for (const std::string& entry : told) {
+        if (entry[0] != 'P' && entry[0] != 'T' && (kinds.empty() || kinds.back() != entry)) {
+            kinds.push_back(entry);
+        }
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"S0", "F0", "E0", "S1", "F1", "E1"}));
+    const auto firstTrack = std::find(told.begin(), told.end(), "T0");
+    ASSERT_NE(firstTrack, told.end());
+    EXPECT_LT(std::find(told.begin(), told.end(), "E0"), firstTrack);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+}
+
 TEST(SplitRunTest, AFileItCannotFinishFailsTheRun)
 {
     // 150 s in three tracks of 60, 60 and 30 s, all of them tagged and

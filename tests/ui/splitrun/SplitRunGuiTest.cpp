@@ -1016,8 +1016,14 @@ TEST_F(SplitRunGuiTest, BookWithoutMarksIsSplitAtTheChaptersFoundInItsSpeech)
         EXPECT_EQ(dialogs.Others(), 0);
     }
     const wxString searching = loc::FormatText(m_strings->Get(554), L"chapters.mp3");
-    EXPECT_NE(std::find_if(told.begin(), told.end(), [&](const wxString& m) { return m.StartsWith(searching); }),
-              told.end());
+    const auto lastSearch =
+        std::find_if(told.rbegin(), told.rend(), [&](const wxString& m) { return m.StartsWith(searching); });
+    ASSERT_NE(lastSearch, told.rend());
+    // Once the search has ended the dialog tells the split, before its
+    // first track is written.
+    const wxString splitting = loc::FormatText(m_strings->Get(ETextSplittingFile), L"chapters.mp3") + L"\n" +
+                               loc::FormatText(m_strings->Get(281), 1, 1, 1);
+    EXPECT_NE(std::find(lastSearch.base(), told.end(), splitting), told.end());
 
     fs::path tracks;
     for (const auto& entry : fs::directory_iterator(m_book)) {
