@@ -216,6 +216,21 @@ TSplitPreviewResult PlanSplitPreview(TSplitRunSettings settings, const std::atom
             }
         };
     }
+    // The file whose chapters are being found; -1: none. Told once a file
+    // each way, not with every percent of the search.
+    int searching = -1;
+    if (options.findingChapters) {
+        events.findingChapters = [&options, &searching](int fileIndex, int) {
+            if (searching != fileIndex) {
+                searching = fileIndex;
+                options.findingChapters(fileIndex, true);
+            }
+        };
+        events.chaptersFound = [&options, &searching](int fileIndex, int) {
+            searching = -1;
+            options.findingChapters(fileIndex, false);
+        };
+    }
     result.run = PlanSplitRun(std::move(settings), std::move(events), cancel);
     preview.SetTracks(result.run.tracks);
     preview.SetFileStarts(result.run.fileStarts);

@@ -140,6 +140,10 @@ struct TPreviewOptions {
     bool everyLevel = true;
     // The run's percent (0 to 100), on the planning thread, when it changes.
     std::function<void(int percent)> progress;
+    // With chapters found in the speech, on the planning thread: true when
+    // the search of file `fileIndex` begins, false when it has ended and the
+    // file's split follows. Each is called before the progress it goes with.
+    std::function<void(int fileIndex, bool searching)> findingChapters;
 };
 
 struct TSplitPreviewResult {

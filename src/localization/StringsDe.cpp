@@ -449,6 +449,7 @@ constexpr TStringEntry kGerman[] = {
     {558, L"an einem in der Sprache gefundenen Kapitel: %s (%s)"},
     {559, L"Überschrift gehört: „%s“"},
     {560, L"lange Pause und kurze Ansage"},
+    {573, L"Die Kapitel von %s werden gesucht: %d %%"},
     {580, L"An der längsten Pause schneiden innerhalb von"},
     {581, L"Minuten nach der Titellänge"},
     {582, L"Aus: Die erste Pause nach der Titellänge bekommt den Schnitt. Ein: Von den Pausen innerhalb so vieler Minuten danach bekommt die längste den Schnitt, damit Titel dort enden, wo ein Absatz oder ein Kapitel endet; die Titel werden dann unterschiedlicher lang."},

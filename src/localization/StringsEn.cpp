@@ -451,6 +451,7 @@ constexpr TStringEntry kEnglish[] = {
     {558, L"at a chapter found in the speech: %s (%s)"},
     {559, L"heading heard: \"%s\""},
     {560, L"long pause and short announcement"},
+    {573, L"Finding the chapters of %s: %d %%"},
     {580, L"Cut at the longest pause within"},
     {581, L"minutes after the track length"},
     {582, L"Off: the first pause after the track length takes the cut. On: of the pauses within this many minutes after it, the longest takes the cut, so that tracks end where a paragraph or a chapter ends; tracks then vary more in length."},

@@ -436,6 +436,7 @@ constexpr TStringEntry kSpanish[] = {
     {558, L"en un capítulo hallado en la voz: %s (%s)"},
     {559, L"título oído: «%s»"},
     {560, L"pausa larga y anuncio breve"},
+    {573, L"Buscando los capítulos de %s: %d %%"},
     {580, L"Cortar en la pausa más larga dentro de"},
     {581, L"minutos tras la duración de pista"},
     {582, L"Desactivado: la primera pausa tras la duración de pista recibe el corte. Activado: de las pausas dentro de esos minutos tras ella, la más larga recibe el corte, para que las pistas terminen donde termina un párrafo o un capítulo; su duración varía entonces más."},

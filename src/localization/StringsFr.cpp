@@ -348,6 +348,7 @@ constexpr TStringEntry kFrench[] = {
     {558, L"à un chapitre trouvé dans la voix\u00A0: %s (%s)"},
     {559, L"titre entendu\u00A0: «\u00A0%s\u00A0»"},
     {560, L"longue pause et courte annonce"},
+    {573, L"Recherche des chapitres de %s : %d %%"},
     {580, L"Couper à la pause la plus longue dans les"},
     {581, L"minutes après la durée de piste"},
     {582, L"Désactivé : la première pause après la durée de piste reçoit la coupure. Activé : parmi les pauses dans ce nombre de minutes après elle, la plus longue reçoit la coupure, pour que les pistes finissent là où finit un paragraphe ou un chapitre ; leur durée varie alors davantage."},

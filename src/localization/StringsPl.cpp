@@ -425,6 +425,7 @@ constexpr TStringEntry kPolish[] = {
     {558, L"przy rozdziale wykrytym w mowie: %s (%s)"},
     {559, L"usłyszany tytuł: „%s”"},
     {560, L"długa pauza i krótka zapowiedź"},
+    {573, L"Wyszukiwanie rozdziałów w %s: %d %%"},
     {580, L"Tnij w najdłuższej pauzie w ciągu"},
     {581, L"minut po długości ścieżki"},
     {582, L"Wyłączone: cięcie trafia w pierwszą pauzę po długości ścieżki. Włączone: spośród pauz w ciągu tylu minut po niej cięcie trafia w najdłuższą, aby ścieżki kończyły się tam, gdzie kończy się akapit lub rozdział; długości ścieżek bardziej się wtedy różnią."},

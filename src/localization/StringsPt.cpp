@@ -428,6 +428,7 @@ constexpr TStringEntry kPortuguese[] = {
     {558, L"num capítulo encontrado na fala: %s (%s)"},
     {559, L"título ouvido: \"%s\""},
     {560, L"pausa longa e anúncio curto"},
+    {573, L"Procurando os capítulos de %s: %d %%"},
     {580, L"Cortar na pausa mais longa dentro de"},
     {581, L"minutos após a duração da faixa"},
     {582, L"Desligado: a primeira pausa após a duração da faixa recebe o corte. Ligado: das pausas dentro desses minutos após ela, a mais longa recebe o corte, para que as faixas terminem onde termina um parágrafo ou um capítulo; a duração das faixas varia então mais."},

@@ -421,6 +421,7 @@ constexpr TStringEntry kSwedish[] = {
     {558, L"vid ett kapitel som hittats i talet: %s (%s)"},
     {559, L"hörd rubrik: ”%s”"},
     {560, L"lång paus och kort utrop"},
+    {573, L"Letar efter kapitlen i %s: %d %%"},
     {580, L"Klipp vid den längsta pausen inom"},
     {581, L"minuter efter spårlängden"},
     {582, L"Av: den första pausen efter spårlängden får klippet. På: av pauserna inom så många minuter efter den får den längsta klippet, så att spåren slutar där ett stycke eller ett kapitel slutar; spårens längd varierar då mer."},

@@ -64,6 +64,7 @@ enum ETextId : int {
     kTextPlayFailed = 346,
     kTextOutOfDate = 530,      // "The files or options have changed since this plan was made."
     kTextAnalysingPercent = 531, // "Analysing the recording: %d %%"
+    kTextFindingChaptersPercent = 573, // "Finding the chapters of %s: %d %%"
     kTextCancelled = 532,      // "The analysis was cancelled. Refresh starts it again."
     kTextReadingLevels = 533,  // "Reading the levels for the plot: %d %%"
     kTextCancel = 440,
@@ -289,9 +290,27 @@ void CPreviewFrame::CancelPlanning()
 
 void CPreviewFrame::ShowProgress(int textId, int percent)
 {
-    m_progressText->SetLabel(loc::FormatText(m_strings->Get(textId), percent));
+    ShowProgressText(loc::FormatText(m_strings->Get(textId), percent), percent);
+}
+
+void CPreviewFrame::ShowProgressText(const wxString& text, int percent)
+{
+    m_progressText->SetLabel(text);
     m_gauge->SetValue(std::clamp(percent, 0, 100));
     m_progressRow->GetParent()->Layout();
+    if (m_progressObserver) {
+        m_progressObserver(text);
+    }
+}
+
+void CPreviewFrame::ShowAnalysis(int percent)
+{
+    if (m_searchedFile.empty()) {
+        ShowProgress(kTextAnalysingPercent, percent);
+    } else {
+        ShowProgressText(loc::FormatText(m_strings->Get(kTextFindingChaptersPercent), m_searchedFile, percent),
+                         percent);
+    }
 }
 
 void CPreviewFrame::ApplyLevels(const TLevelBatch& batch, int percent)
@@ -336,7 +355,8 @@ void CPreviewFrame::Replan()
     m_refresh->Enable(false);
     m_split->Enable(false);
     UpdatePlayButton();
-    ShowProgress(kTextAnalysingPercent, 0);
+    m_searchedFile.clear();
+    ShowAnalysis(0);
     m_progressRow->Show();
     m_progressRow->GetParent()->Layout();
 
@@ -358,7 +378,18 @@ void CPreviewFrame::Replan()
         TPreviewOptions options;
         options.everyLevel = false;
         options.progress = [&current, this](int percent) {
-            current([this, percent] { ShowProgress(kTextAnalysingPercent, percent); });
+            current([this, percent] { ShowAnalysis(percent); });
+        };
+        // The line tells which file's chapters are being found, and goes
+        // back to the analysis when the search ends.
+        options.findingChapters = [&current, this, sources = settings.sourcePaths](int fileIndex, bool searching) {
+            const auto index = static_cast<std::size_t>(fileIndex);
+            const std::wstring name =
+                searching && fileIndex >= 0 && index < sources.size() ? FileNameOfPath(sources[index]) : std::wstring();
+            current([this, name] {
+                m_searchedFile = name;
+                ShowAnalysis(m_gauge->GetValue());
+            });
         };
         // Marks moved into pauses first, as the split moves them.
         std::wstring snapReport;

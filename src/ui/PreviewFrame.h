@@ -161,6 +161,11 @@ public:
     wxButton* GetPlayButton() const { return m_play; }
     wxButton* GetSplitButton() const { return m_split; }
     wxStaticText* GetSummary() const { return m_summary; }
+    // Tests only: called with the progress line's text whenever it is set.
+    void SetProgressObserver(std::function<void(const wxString& text)> observer)
+    {
+        m_progressObserver = std::move(observer);
+    }
 
 private:
     void CreateControls();
@@ -179,6 +184,9 @@ private:
     void OnSavePlan(wxCommandEvent& event);
     void OnOpenPlan(wxCommandEvent& event);
     void ShowProgress(int textId, int percent);
+    void ShowProgressText(const wxString& text, int percent);
+    // The plan's progress: the analysis, or the search of a file's chapters.
+    void ShowAnalysis(int percent);
     void ApplyLevels(const TLevelBatch& batch, int percent);
     void FinishPlanning();
     void OnPlayFinished(int result);
@@ -250,6 +258,10 @@ private:
     unsigned m_planNumber = 0;
     bool m_planning = false;
     bool m_readingLevels = false;
+    // The file whose chapters the plan is finding in the speech; empty
+    // while it analyses otherwise.
+    std::wstring m_searchedFile;
+    std::function<void(const wxString& text)> m_progressObserver;
     // The plan shown, as the levels read after it complete it.
     std::shared_ptr<CSplitPreview> m_levelTarget;
 

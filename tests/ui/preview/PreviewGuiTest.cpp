@@ -45,6 +45,7 @@
 #include "playback/ClipPlayer.h"
 #include "ui/KeyEventProcessor.h"
 #include "ui/LevelPlot.h"
+#include "ui/ListBoxPanel.h"
 #include "ui/MainFrame.h"
 #include "ui/OptionsPanel.h"
 #include "ui/PageIds.h"
@@ -251,6 +252,52 @@ TEST_F(PreviewGuiTest, CancelStopsTheAnalysisAndRefreshStartsItAgain)
     EXPECT_GE(preview->GetPreview()->GetCutCount(), 3);
     EXPECT_EQ(preview->GetPreview()->GetUnmeasuredCount(), 0u) << "the plot's levels are all read";
     EXPECT_FALSE(progress->IsShown());
+}
+
+// A book without chapter marks under the Chapters preset: while the plan
+// finds a file's chapters in its speech the progress line says so and
+// names the file, and it goes back to the analysis when that search ends.
+TEST_F(PreviewGuiTest, ProgressTellsTheSearchForChaptersAndItsEnd)
+{
+    AddFiles(KORVANE_TEST_DATA_DIR, kBook);
+    ASSERT_TRUE(WaitFor([this] { return m_frame->GetFileList()->GetSourceDetails(2) != nullptr; }, 30000));
+    auto* presets = dynamic_cast<wxRadioBox*>(m_frame->GetSplitPanel()->FindWindow(ID_SPLIT_PRESETS));
+    ASSERT_NE(presets, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return presets->IsItemEnabled(CSplitPanel::EPresetChapters); }, 30000));
+    presets->SetSelection(CSplitPanel::EPresetChapters);
+    wxCommandEvent choice(wxEVT_RADIOBOX, ID_SPLIT_PRESETS);
+    choice.SetInt(CSplitPanel::EPresetChapters);
+    choice.SetEventObject(presets);
+    presets->GetEventHandler()->ProcessEvent(choice);
+    ASSERT_TRUE(m_frame->GetSplitPanel()->IsFindChapters());
+
+    wxCommandEvent open(wxEVT_TOOL, CMainFrame::ID_PREVIEW);
+    m_frame->GetEventHandler()->ProcessEvent(open);
+    CPreviewFrame* preview = m_frame->GetPreview();
+    ASSERT_NE(preview, nullptr);
+    // Each text the line shows: "A" the analysis, the file's name while its
+    // chapters are found, nothing for the others (the plot's levels).
+    std::vector<std::string> shown;
+    preview->SetProgressObserver([&](const wxString& text) {
+        std::string kind;
+        for (int percent = 0; percent <= 100 && kind.empty(); ++percent) {
+            if (text == loc::FormatText(m_strings->Get(531), percent)) {
+                kind = "A";
+            }
+            for (const std::string& name : kBook) {
+                if (text == loc::FormatText(m_strings->Get(573), FromUtf8(name), percent)) {
+                    kind = name;
+                }
+            }
+        }
+        if (!kind.empty() && (shown.empty() || shown.back() != kind)) {
+            shown.push_back(kind);
+        }
+    });
+    preview->Replan();
+    ASSERT_TRUE(WaitFor([preview] { return !preview->IsPlanning(); }, 120000));
+    ASSERT_EQ(preview->GetPlanStatus(), ETaskOk);
+    EXPECT_EQ(shown, (std::vector<std::string>{"A", kBook[0], "A", kBook[1], "A", kBook[2], "A"}));
 }
 
 // At the window's least size the track list keeps rows in sight, inside
