@@ -11,26 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Utf8.h"
-#include "mp3/Mp3Parser.h"
+#include "FixtureFrames.h"
 
 namespace {
-
-using TFrame = std::vector<std::uint8_t>;
-
-std::vector<TFrame> ReadFrames(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    CMp3Parser parser(in);
-    std::vector<TFrame> frames;
-    TMp3Item item;
-    for (int answer = parser.ReadFrame(item); answer != EEndOfFile && answer != EReadError;
-         answer = parser.ReadFrame(item)) {
-        if (answer == EFrame) {
-            frames.emplace_back(item.data, item.data + item.size);
-        }
-    }
-    return frames;
-}
 
 // A book of 90 s built from the tone-burst fixture (1 s of digital silence,
 // then 2 s of tone, ten times): thirty such cycles, where one burst stands
@@ -39,7 +22,7 @@ std::vector<TFrame> ReadFrames(const std::string& path)
 // digital silence.
 std::string WriteBookOfBursts()
 {
-    const std::vector<TFrame> frames = ReadFrames(std::string(KORVANE_TEST_DATA_DIR) + "/tone-cbr.mp3");
+    const std::vector<TFrame> frames = ReadFixtureFrames("tone-cbr.mp3");
     const double perSecond = static_cast<double>(frames.size()) / 30.0;
     auto at = [&](double seconds) { return static_cast<std::size_t>(seconds * perSecond); };
     const TFrame& quiet = frames[at(0.25)];

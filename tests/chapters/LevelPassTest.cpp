@@ -15,26 +15,9 @@
 #include "base/Utf8.h"
 #include "chapters/LevelTrack.h"
 #include "decoding/Mpg123Mp3Decoder.h"
-#include "mp3/Mp3Parser.h"
+#include "FixtureFrames.h"
 
 namespace {
-
-using TFrame = std::vector<std::uint8_t>;
-
-std::vector<TFrame> ReadFrames(const std::string& name)
-{
-    std::ifstream in(std::string(KORVANE_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    CMp3Parser parser(in);
-    std::vector<TFrame> frames;
-    TMp3Item item;
-    for (int answer = parser.ReadFrame(item); answer != EEndOfFile && answer != EReadError;
-         answer = parser.ReadFrame(item)) {
-        if (answer == EFrame) {
-            frames.emplace_back(item.data, item.data + item.size);
-        }
-    }
-    return frames;
-}
 
 class CBookFile {
 public:
@@ -98,7 +81,7 @@ std::vector<TFrame> VoicedFrames(const std::string& name)
 // 0.5 s of the noise floor and ends with 1 s.
 std::wstring WriteSpeechBook(CBookFile& book)
 {
-    const std::vector<TFrame> one = ReadFrames("speech1.mp3");
+    const std::vector<TFrame> one = ReadFixtureFrames("speech1.mp3");
     const TFrame quiet = one[static_cast<std::size_t>(4.8 * kSecond)];
     std::vector<TFrame> voice = VoicedFrames("speech1.mp3");
     for (const char* name : {"speech2.mp3", "speech3.mp3"}) {
@@ -240,8 +223,8 @@ TEST(LevelPassTest, ProgressAndCancel)
 // is heard whole: priming across the change cannot be exact.
 TEST(LevelPassTest, AChangeOfFormatIsHeardWhole)
 {
-    const std::vector<TFrame> first = ReadFrames("speech1.mp3");
-    const std::vector<TFrame> second = ReadFrames("tone-22k.mp3");
+    const std::vector<TFrame> first = ReadFixtureFrames("speech1.mp3");
+    const std::vector<TFrame> second = ReadFixtureFrames("tone-22k.mp3");
     CBookFile file("formats");
     file.Write(first, 0, first.size());
     file.Write(first, 0, first.size());
