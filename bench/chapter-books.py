@@ -18,7 +18,7 @@ under the whole book), plans each with
 
 The material (some 40 MB per hour of book) stays in --work, outside the
 repository. Not part of the test suite:
-  bench/chapter-books.py --exe build/src/cli/korvane-split [--work DIR] [--minutes 60]
+  bench/chapter-books.py --exe build/src/cli/korvane-split [--work DIR] [--minutes 60] [--chapter-every 12 20]
 """
 
 import argparse
@@ -52,7 +52,11 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "korvane-chapter-books"))
     parser.add_argument("--minutes", type=int, default=60)
+    parser.add_argument("--chapter-every", type=float, nargs=2, metavar=("MIN", "MAX"), default=(2.5, 4.0),
+                        help="minutes between chapters, drawn between MIN and MAX (default 2.5 4: many headings "
+                             "an hour, the hardest case for the recogniser's share of the time)")
     args = parser.parse_args()
+    chapter_every = (round(args.chapter_every[0] * 60), round(args.chapter_every[1] * 60))
 
     # The room tone of each book: None for pauses of digital silence, else the noise floor in dBFS.
     books = [(language, seed, options, room_tone) for room_tone in (None, ROOM_TONE_DB)
@@ -62,7 +66,8 @@ def main():
     reference = "-4" if chapter_book.RATE >= 32000 else "-2"
     total = {"headings": 0, "found": 0, "false": 0, "english": 0, "titled": 0, "hours": 0.0}
     for language, seed, options, room_tone in books:
-        mp3, truth = chapter_book.make_book(args.work, args.minutes, language, seed, room_tone=room_tone)
+        mp3, truth = chapter_book.make_book(args.work, args.minutes, language, seed, chapter_every=chapter_every,
+                                             room_tone=room_tone)
         plan_time, plan_peak, p = timed([args.exe, "--find-chapters", "--dry-run", "-o", args.work] + options + [mp3])
         if p.returncode != 0:
             print("%s: korvane-split failed: %s" % (mp3, p.stderr))

@@ -148,6 +148,8 @@ def make_book(work, minutes, language="English", seed=1, chapter_every=(150, 240
     base = os.path.join(work, "%s-%dmin-%d" % (language, minutes, seed))
     if room_tone is not None:
         base += "-room%d" % -room_tone
+    if tuple(chapter_every) != (150, 240):
+        base += "-every%d-%d" % tuple(chapter_every)
     mp3, truth_path = base + ".mp3", base + ".json"
     if os.path.exists(mp3) and os.path.exists(truth_path):
         with open(truth_path) as f:
