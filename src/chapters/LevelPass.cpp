@@ -123,13 +123,6 @@ TLevelPass HearAll(const std::wstring& path, const TChapterSearchOptions& option
     return pass;
 }
 
-// The same audio format as far as the decoder's priming goes.
-bool SameFormat(const TMpegHeaderFields& a, const TMpegHeaderFields& b)
-{
-    return a.version == b.version && a.layer == b.layer && a.sampleRateIndex == b.sampleRateIndex &&
-           (a.channelMode == 3) == (b.channelMode == 3);
-}
-
 // The sparse pass over one file; see LevelPass.h.
 class CSparsePass {
 public:
@@ -247,7 +240,7 @@ int CSparsePass::HearFirst()
     const std::uint64_t size = std::filesystem::file_size(PathFromWide(path), ec);
     constexpr std::uint64_t kNone = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t tailBytes = 0;  // by the first frame's bitrate; Plan hears what a VBR file's tail lacks
-    TMpegHeaderFields first{};
+    std::uint32_t first = 0;  // the first frame's header word
     // The sample's stretches, placed by bytes: `count` of `length` bytes
     // each, centred in equal parts of the file.
     std::uint64_t count = 1;
@@ -281,10 +274,10 @@ int CSparsePass::HearFirst()
         },
         [&](std::size_t index, const TDecodedFrame& frame, int what) {
             if (frame.size >= 4) {
-                const TMpegHeaderFields fields = GetMpegHeaderFields(ReadHeaderWord(frame.data));
+                const std::uint32_t word = ReadHeaderWord(frame.data);
                 if (index == 0) {
-                    first = fields;
-                } else if (!SameFormat(first, fields)) {
+                    first = word;
+                } else if (!IsSamePrimingFormat(first, word)) {
                     formatChanged = true;
                     return false;
                 }

@@ -64,16 +64,6 @@ constexpr std::size_t kReservoirCompact = 65536;
 // least 500 bytes).
 constexpr unsigned kPrimingBitrateIndex = 14;
 
-// Frames of the same format as far as priming is concerned: a decoder's
-// state carries over between them unchanged.
-bool SameFormat(std::uint32_t a, std::uint32_t b)
-{
-    const TMpegHeaderFields x = GetMpegHeaderFields(a);
-    const TMpegHeaderFields y = GetMpegHeaderFields(b);
-    return x.version == y.version && x.layer == y.layer && x.sampleRateIndex == y.sampleRateIndex &&
-           (x.channelMode == 3) == (y.channelMode == 3);
-}
-
 // The granules of a Layer III frame when none carries spectral data
 // (part2_3_length 0 for every channel; ISO/IEC 11172-3 2.4.1.7, ISO/IEC
 // 13818-3 2.4.1.7), else 0. The field opens each granule's block of the
@@ -109,6 +99,50 @@ unsigned SilentGranules(const std::uint8_t* frame, std::uint32_t size)
     return granules;
 }
 
+// A frame of silence with a CRC and no padding, of the format of `fields`
+// at `bitrateIndex`, into `frame`; false where no such frame has a size.
+bool MakeSilentFrame(TMpegHeaderFields fields, unsigned bitrateIndex, std::vector<std::uint8_t>& frame)
+{
+    fields.protection = true;
+    fields.padding = false;
+    fields.bitrateIndex = bitrateIndex;
+    const std::uint32_t word = MakeMpegHeaderWord(fields);
+    TMpegAudioHeader header;
+    if (!ParseMpegAudioHeader(word, header) || header.frameSize == 0) {
+        return false;
+    }
+    frame.assign(header.frameSize, 0);
+    frame[0] = static_cast<std::uint8_t>(word >> 24);
+    frame[1] = static_cast<std::uint8_t>(word >> 16);
+    frame[2] = static_cast<std::uint8_t>(word >> 8);
+    frame[3] = static_cast<std::uint8_t>(word);
+    return true;
+}
+
+// The bytes a Layer III frame borrows from the data areas before it: its
+// main_data_begin (9 bits in MPEG-1, 8 in MPEG-2/2.5, after the CRC if any).
+std::uint32_t BorrowedBytes(const std::uint8_t* frame, std::size_t size)
+{
+    const std::uint32_t word = ReadHeaderWord(frame);
+    const std::size_t offset = 4 + ((word & 0x00010000) == 0 ? 2 : 0);
+    if (size <= offset + 1) {
+        return 0;
+    }
+    return GetMpegHeaderFields(word).version == EMpeg1 ? (std::uint32_t{frame[offset]} << 1 | frame[offset + 1] >> 7)
+                                                        : frame[offset];
+}
+
+// Puts the last `borrowed` bytes of `areas` before `end` at the end of the
+// data area of `silent` (made by MakeSilentFrame), as many as both hold.
+void CarryReservoir(const std::vector<std::uint8_t>& areas, std::size_t end, std::uint32_t borrowed,
+                    std::vector<std::uint8_t>& silent)
+{
+    const std::size_t room = silent.size() - 4 - GetSideInfoSize(ReadHeaderWord(silent.data()));
+    const std::size_t take = std::min<std::size_t>({borrowed, end, room});
+    const auto from = areas.begin() + static_cast<std::ptrdiff_t>(end - take);
+    std::copy(from, from + static_cast<std::ptrdiff_t>(take), silent.end() - static_cast<std::ptrdiff_t>(take));
+}
+
 int InitLibrary()
 {
     // A no-op since libmpg123 1.27, required once by older versions.
@@ -129,6 +163,14 @@ std::uint32_t SumOfSquares(const unsigned char* pcm, std::size_t count)
 }
 
 } // namespace
+
+bool IsSamePrimingFormat(std::uint32_t a, std::uint32_t b)
+{
+    const TMpegHeaderFields x = GetMpegHeaderFields(a);
+    const TMpegHeaderFields y = GetMpegHeaderFields(b);
+    return x.version == y.version && x.layer == y.layer && x.sampleRateIndex == y.sampleRateIndex &&
+           (x.channelMode == 3) == (y.channelMode == 3);
+}
 
 class CMpg123Mp3Decoder::impl : public IMp3Decoder {
 public:
@@ -265,7 +307,7 @@ int CMpg123Mp3Decoder::impl::ReadAudioFrame(TDecodedFrame& frame, std::uint32_t 
     ++m_framesRead;
     const TMpegAudioHeader& header = *m_item.header;
     const std::uint32_t word = ReadHeaderWord(m_item.data);
-    if (m_sinceStart > 0 && !SameFormat(word, m_lastWord) && !m_decodeAll) {
+    if (m_sinceStart > 0 && !IsSamePrimingFormat(word, m_lastWord) && !m_decodeAll) {
         // Priming across a change of format cannot reproduce what a decoder
         // fed every frame holds: decode everything from here on.
         m_decodeAll = true;
@@ -419,48 +461,28 @@ void CMpg123Mp3Decoder::impl::Prime()
         return;  // cannot happen: the frames are kept from the start on
     }
     for (std::uint64_t i = 0; i < before; ++i) {
-        if (!SameFormat(ReadHeaderWord(m_held[before - 1 - i].bytes.data()), word)) {
+        if (!IsSamePrimingFormat(ReadHeaderWord(m_held[before - 1 - i].bytes.data()), word)) {
             return;
         }
     }
     if (m_sinceStart > g) {
-        TMpegHeaderFields silent = fields;
-        silent.protection = true;
-        silent.padding = false;
-        if (layer3) {
-            silent.bitrateIndex = kPrimingBitrateIndex;
-        } else if (silent.bitrateIndex == 0) {
+        if (!layer3 && fields.bitrateIndex == 0) {
             return;  // free format: no silent frame of known size
         }
-        const std::uint32_t silentWord = MakeMpegHeaderWord(silent);
-        TMpegAudioHeader silentHeader;
-        if (!ParseMpegAudioHeader(silentWord, silentHeader) || silentHeader.frameSize == 0) {
+        std::vector<std::uint8_t> frame;
+        if (!MakeSilentFrame(fields, layer3 ? kPrimingBitrateIndex : fields.bitrateIndex, frame)) {
             return;
         }
-        std::vector<std::uint8_t> frame(silentHeader.frameSize, 0);
-        frame[0] = static_cast<std::uint8_t>(silentWord >> 24);
-        frame[1] = static_cast<std::uint8_t>(silentWord >> 16);
-        frame[2] = static_cast<std::uint8_t>(silentWord >> 8);
-        frame[3] = static_cast<std::uint8_t>(silentWord);
-
         const std::uint64_t rest = (m_sinceStart - g) % modulus;
         const std::uint64_t count = rest == 0 ? modulus : rest;
         for (std::uint64_t i = 0; i < count; ++i) {
             if (i + 1 == count && layer3) {
                 // The reservoir of frame s - G, at the end of the data area.
                 const THeldFrame& first = m_held[g - 1];
-                const std::uint64_t offset = 4 + ((ReadHeaderWord(first.bytes.data()) & 0x00010000) == 0 ? 2 : 0);
-                std::uint32_t borrowed = 0;
-                if (first.bytes.size() > offset + 1) {
-                    borrowed = mpeg1 ? (std::uint32_t{first.bytes[offset]} << 1 | first.bytes[offset + 1] >> 7)
-                                     : first.bytes[offset];
-                }
                 const std::uint64_t available =
                     first.dataPosition >= m_dataBase ? first.dataPosition - m_dataBase : 0;
-                const std::size_t take = static_cast<std::size_t>(
-                    std::min<std::uint64_t>({borrowed, available, frame.size() - 4 - GetSideInfoSize(silentWord)}));
-                const auto from = m_dataAreas.begin() + static_cast<std::ptrdiff_t>(available - take);
-                std::copy(from, from + static_cast<std::ptrdiff_t>(take), frame.end() - static_cast<std::ptrdiff_t>(take));
+                CarryReservoir(m_dataAreas, static_cast<std::size_t>(available),
+                               BorrowedBytes(first.bytes.data(), first.bytes.size()), frame);
             }
             DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);
         }
@@ -488,31 +510,11 @@ void CMpg123Mp3Decoder::impl::PrimeReservoir()
         OpenFreshStream();
         return;
     }
-    TMpegHeaderFields silent = fields;
-    silent.protection = true;
-    silent.padding = false;
-    silent.bitrateIndex = kPrimingBitrateIndex;
-    const std::uint32_t silentWord = MakeMpegHeaderWord(silent);
-    TMpegAudioHeader silentHeader;
-    if (!ParseMpegAudioHeader(silentWord, silentHeader) || silentHeader.frameSize == 0) {
+    std::vector<std::uint8_t>& frame = m_primingFrame;
+    if (!MakeSilentFrame(fields, kPrimingBitrateIndex, frame)) {
         return;
     }
-    const std::uint64_t offset = 4 + ((word & 0x00010000) == 0 ? 2 : 0);
-    std::uint32_t borrowed = 0;
-    if (m_item.size > offset + 1) {
-        borrowed = fields.version == EMpeg1 ? (std::uint32_t{m_item.data[offset]} << 1 | m_item.data[offset + 1] >> 7)
-                                            : m_item.data[offset];
-    }
-    std::vector<std::uint8_t>& frame = m_primingFrame;
-    frame.assign(silentHeader.frameSize, 0);
-    frame[0] = static_cast<std::uint8_t>(silentWord >> 24);
-    frame[1] = static_cast<std::uint8_t>(silentWord >> 16);
-    frame[2] = static_cast<std::uint8_t>(silentWord >> 8);
-    frame[3] = static_cast<std::uint8_t>(silentWord);
-    const std::size_t take = static_cast<std::size_t>(
-        std::min<std::uint64_t>({borrowed, m_dataAreas.size(), frame.size() - 4 - GetSideInfoSize(silentWord)}));
-    std::copy(m_dataAreas.end() - static_cast<std::ptrdiff_t>(take), m_dataAreas.end(),
-              frame.end() - static_cast<std::ptrdiff_t>(take));
+    CarryReservoir(m_dataAreas, m_dataAreas.size(), BorrowedBytes(m_item.data, m_item.size), frame);
     float ignored = 0.0f;
     DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);
     DecodeFrame(frame.data(), static_cast<std::uint32_t>(frame.size()), false, ignored);

@@ -38,3 +38,9 @@ private:
     class impl;
     std::unique_ptr<impl> m_impl;
 };
+
+// Frames of the same format as far as the decoder's priming is concerned (MPEG
+// version, layer, sample rate, mono or not): its state carries over between
+// them unchanged. Past the first frame of another format, the decoder decodes
+// every frame, whatever the flags ask.
+bool IsSamePrimingFormat(std::uint32_t a, std::uint32_t b);
